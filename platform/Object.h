@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plk {
+
+// Every engine object (scene object or component) has a slot in one table; a handle keeps the
+// slot index and the generation it saw, so it reads as empty once the object is destroyed.
+struct ObjectId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  // 0 never names a live object
+  bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId Id() const { return id_; }
+  // The live object behind an id, or null once it is destroyed.
+  static Object* Resolve(ObjectId id);
+  static size_t LiveCount();
+
+ private:
+  ObjectId id_;
+};
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* object) : id_(object ? object->Id() : ObjectId{}) {}  // NOLINT: implicit on purpose
+  T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }
+  T* operator->() const {
+    T* p = Get();
+    return p;
+  }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Handle& o) const { return id_ == o.id_; }
+  ObjectId Id() const { return id_; }
+  void Reset() { id_ = {}; }
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace plk

@@ -1,0 +1,136 @@
+#include "platform/GameObject.h"
+
+#include "tests/platform/SceneFixture.h"
+
+namespace plk {
+
+using GameObjectTest = SceneTest;
+
+struct Probe : Component {
+  std::vector<std::string>* log = nullptr;
+  void Say(const char* w) { if (log) log->push_back(w); }
+  void Awake() override { Say("awake"); }
+  void OnEnable() override { Say("enable"); }
+  void OnDisable() override { Say("disable"); }
+  void Start() override { Say("start"); }
+  void Update() override { Say("update"); }
+  void OnDestroy() override { Say("destroy"); }
+};
+
+TEST(Euler, ReadBackConventions) {
+  struct Case { const char* label; Vec3 set; Vec3 expected; };
+  const Case cases[] = {
+      {"plain z tilt", {0, 0, 29}, {0, 0, 29}},
+      {"negative z reads in [0, 360)", {0, 0, -29}, {0, 0, 331}},
+      {"x from [-90, 90]: 290 stays 290", {290, 45, 0}, {290, 45, 0}},
+      {"x past 90 folds over into y and z", {120, 0, 0}, {60, 180, 180}},
+      {"stage tilt and spin", {-5.367f, 0, 12}, {354.633f, 0, 12}},
+      {"wraps 361 to 1", {0, 361, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Vec3 e = Quat::Euler(c.set).ToEuler();
+    EXPECT_NEAR(e.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(e.y, c.expected.y, 0.01f);
+    EXPECT_NEAR(e.z, c.expected.z, 0.01f);
+  }
+  // Order z, then x, then y: a point on +x under z 90 then y 90.
+  Vec3 p = Quat::Euler(0, 90, 90) * Vec3{1, 0, 0};
+  EXPECT_NEAR(p.x, 0, 1e-5f);
+  EXPECT_NEAR(p.y, 1, 1e-5f);
+  EXPECT_NEAR(p.z, 0, 1e-5f);
+  // Positive y turns +z towards +x (left-handed, y up).
+  Vec3 f = Quat::Euler(0, 90, 0) * Vec3{0, 0, 1};
+  EXPECT_NEAR(f.x, 1, 1e-5f);
+}
+
+TEST_F(GameObjectTest, PerFrameEulerWritesAccumulateAndWrap) {
+  GameObject* o = scene().CreateObject("mover");
+  // "(290, previous y + 1, 0)" every frame, and a z spin past 360.
+  for (int i = 0; i < 400; ++i) {
+    Vec3 e = o->localEulerAngles();
+    o->SetLocalEulerAngles({290, e.y + 1, 0});
+  }
+  EXPECT_NEAR(o->localEulerAngles().y, 40, 0.1f);
+  EXPECT_NEAR(o->localEulerAngles().x, 290, 0.01f);
+  o->SetLocalEulerAngles({0, 359, 0});
+  o->SetLocalEulerAngles({0, o->localEulerAngles().y + 3, 0});
+  EXPECT_NEAR(o->localEulerAngles().y, 2, 0.01f);
+  for (int i = 0; i < 200; ++i) {
+    Vec3 e = o->localEulerAngles();
+    o->SetLocalEulerAngles({-5.367f, 0, e.z + 2.5f});
+  }
+  EXPECT_NEAR(o->localEulerAngles().z, 140, 0.2f);
+  EXPECT_NEAR(o->localEulerAngles().x, 354.633f, 0.01f);
+}
+
+TEST_F(GameObjectTest, HierarchyPosesAndReparenting) {
+  GameObject* stage = scene().CreateObject("stage");
+  stage->SetLocalPosition({1, 0, 0});
+  stage->SetLocalEulerAngles({0, 0, 90});
+  stage->SetLocalScale({2, 2, 2});
+  GameObject* peg = scene().CreateObject("peg", stage);
+  peg->SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(peg->position().x, 1, 1e-5f);
+  EXPECT_NEAR(peg->position().y, 2, 1e-5f);
+  EXPECT_EQ(stage->FindChild("peg"), peg);
+
+  peg->SetParent(nullptr, true);  // world pose kept
+  EXPECT_NEAR(peg->position().y, 2, 1e-5f);
+  EXPECT_NEAR(peg->lossyScale().x, 2, 1e-5f);
+  peg->SetParent(stage, false);  // local pose kept
+  EXPECT_NEAR(peg->localPosition().y, 2, 1e-5f);
+  EXPECT_EQ(stage->childCount(), 1u);
+  EXPECT_EQ(scene().roots().size(), 1u);
+}
+
+TEST_F(GameObjectTest, ActivationOrderAndDeferredDestruction) {
+  std::vector<std::string> log;
+  GameObject* parent = scene().CreateObject("p");
+  GameObject* child = scene().CreateObject("c", parent);
+  parent->SetActive(false);
+  Probe* probe = child->AddComponent<Probe>();
+  probe->log = &log;
+  Frames(1);
+  EXPECT_TRUE(log.empty());  // no reaction while the hierarchy is inactive
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+
+  parent->SetActive(true);
+  Frames(1);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "update", "disable", "enable"}));
+
+  log.clear();
+  Handle<Probe> h(probe);
+  Handle<GameObject> hc(child);
+  Scene::Destroy(parent);
+  EXPECT_TRUE(h);  // still there until the frame ends
+  EXPECT_EQ(h.Get(), probe);
+  Frames(1);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(hc);
+  EXPECT_EQ(h.Get(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"disable", "destroy"}));  // no update once destroyed
+
+  // A new object reusing the slot does not revive the old handle.
+  GameObject* fresh = scene().CreateObject("fresh");
+  EXPECT_FALSE(hc);
+  EXPECT_EQ(Handle<GameObject>(fresh).Get(), fresh);
+}
+
+TEST_F(GameObjectTest, ComponentLookupInParentAndChildren) {
+  GameObject* chest = scene().CreateObject("chest");
+  Probe* p = chest->AddComponent<Probe>();
+  GameObject* lid = scene().CreateObject("lid", chest);
+  EXPECT_EQ(lid->GetComponentInParent<Probe>(), p);
+  EXPECT_EQ(lid->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(chest->GetComponentInChildren<Probe>(), p);
+  Scene::Destroy(p);
+  EXPECT_EQ(chest->GetComponent<Probe>(), nullptr);
+  Frames(1);
+  EXPECT_TRUE(chest->components().empty());
+}
+
+}  // namespace plk
