@@ -1,0 +1,32 @@
+#include "platform/Json.h"
+
+#include <gtest/gtest.h>
+
+namespace plk {
+
+TEST(Json, KeepsOrderAndTellsIntegersFromDecimals) {
+  auto j = Json::Parse(R"({"res":{"b":1,"a":30.0,"e":1e3,"s":"x","n":null},"list":[1,2]})");
+  ASSERT_TRUE(j);
+  const Json* res = j->Find("res");
+  ASSERT_TRUE(res && res->isObject());
+  ASSERT_EQ(res->members().size(), 5u);
+  EXPECT_EQ(res->members()[0].first, "b");
+  EXPECT_EQ(res->members()[1].first, "a");
+  EXPECT_TRUE(res->Find("b")->isInt());
+  EXPECT_TRUE(res->Find("a")->isFloat());
+  EXPECT_TRUE(res->Find("e")->isFloat());
+  EXPECT_DOUBLE_EQ(res->Find("e")->asDouble(), 1000.0);
+  EXPECT_TRUE(res->Find("n")->isNull());
+  EXPECT_EQ(j->At("list[1]")->asInt(), 2);
+  EXPECT_EQ(j->At("res.s")->asString(), "x");
+  EXPECT_EQ(j->At("res.missing"), nullptr);
+  EXPECT_EQ(j->At("list[9]"), nullptr);
+
+  std::string err;
+  EXPECT_FALSE(Json::Parse("{\"a\":", &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_FALSE(Json::Parse(""));
+  EXPECT_EQ(Json::Parse(j->Dump()).value(), *j);
+}
+
+}  // namespace plk
