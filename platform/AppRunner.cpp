@@ -25,6 +25,23 @@ void OpenLog(const AppOptions& o) {
   Log::OpenFile(FileIO::Join(dir, o.headless ? "plinkra-headless.log" : "plinkra.log"));
 }
 
+// The application events a scenario can fire: focus lost/gained, pause, resume.
+void RegisterAppEventCommands(Scene& scene) {
+  Harness::RegisterCommand("focus", [&scene](const std::vector<std::string>& a, std::string* error) {
+    if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return *error = "focus lost|gained", false;
+    scene.SendFocus(a[0] == "gained");
+    return true;
+  });
+  Harness::RegisterCommand("pause", [&scene](const std::vector<std::string>&, std::string*) {
+    scene.SendPause(true);
+    return true;
+  });
+  Harness::RegisterCommand("resume", [&scene](const std::vector<std::string>&, std::string*) {
+    scene.SendPause(false);
+    return true;
+  });
+}
+
 void ClearFolder(const std::string& dir) {
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
@@ -62,6 +79,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
   }
 
   Scene scene;
+  RegisterAppEventCommands(scene);
   buildScene(scene);
   bool shotTaken = false;
   auto last = std::chrono::steady_clock::now();
