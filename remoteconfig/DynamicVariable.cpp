@@ -161,6 +161,21 @@ NumberKind ClassifyNumberText(const std::string& text) {
   return decimal ? NumberKind::Decimal : NumberKind::Whole;
 }
 
+bool UpdateFromNumberText(const std::string& name, const std::string& text) {
+  NumberKind kind = ClassifyNumberText(text);
+  if (kind == NumberKind::NotANumber) return false;
+  if (kind == NumberKind::Whole) {
+    if (std::optional<int64_t> whole = ParseLong(text)) {
+      DynamicVariable<int64_t>::Update(name, *whole);
+      return true;
+    }
+  }
+  std::optional<double> decimal = ParseDouble(text);
+  if (!decimal) return false;  // beyond the range of a double
+  DynamicVariable<double>::Update(name, *decimal);
+  return true;
+}
+
 template class DynamicVariable<bool>;
 template class DynamicVariable<int64_t>;
 template class DynamicVariable<double>;

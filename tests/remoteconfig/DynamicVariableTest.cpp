@@ -206,4 +206,37 @@ TEST(DynamicVariableText, ConfigurationNumbersAreTypedByHowTheyAreWritten) {
   }
 }
 
+TEST_F(DynamicVariables, NumbersReachTheRegistryOfHowTheyAreWritten) {
+  struct Case {
+    const char* label;
+    const char* name;
+    const char* text;
+    int64_t ballCost;
+    double rotation;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"whole to an integer", "I_NEW_BALL_COST", "1200", 1200, 29.116, false},
+      {"2^32 + 1 kept whole", "I_NEW_BALL_COST", "4294967297", 4294967297LL, 29.116, false},
+      {"an exponent is a decimal number, never 0 or 1", "I_NEW_BALL_COST", "1e3", 1000, 29.116, true},
+      {"a decimal point", "I_NEW_BALL_COST", "1200.0", 1000, 29.116, true},
+      {"too big for 64 bits", "I_NEW_BALL_COST", "9223372036854775808", 1000, 29.116, true},
+      {"whole to a decimal variable", "F_ROTATION_MAX", "30", 1000, 29.116, true},
+      {"decimal point", "F_ROTATION_MAX", "30.0", 1000, 30.0, false},
+      {"exponent with a decimal point", "F_ROTATION_MAX", "1.0e3", 1000, 1000.0, false},
+      {"exponent without one", "F_ROTATION_MAX", "1e3", 1000, 1000.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DVR::Reset();
+    plk::Log::Reset();
+    EXPECT_TRUE(NBSDK::UpdateFromNumberText(c.name, c.text));
+    EXPECT_EQ(static_cast<int64_t>(DVR::NEW_BALL_COST), c.ballCost);
+    EXPECT_DOUBLE_EQ(DVR::ROTATION_MAX, c.rotation);
+    EXPECT_EQ(plk::Log::Contains(std::string("No dynamic variable named ") + c.name), c.warned);
+  }
+  EXPECT_FALSE(NBSDK::UpdateFromNumberText("I_NEW_BALL_COST", "12x"));
+  EXPECT_FALSE(NBSDK::UpdateFromNumberText("F_ROTATION_MAX", "1e999"));
+}
+
 }  // namespace
