@@ -1,5 +1,6 @@
 #include "game/gv.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <random>
@@ -125,12 +126,26 @@ int32_t RandomRange(int32_t lo, int32_t hi) {
   return std::uniform_int_distribution<int32_t>(lo, hi - 1)(engine);
 }
 
+// Appends in one step as the platform's list does, so the saved shape matches: capacity grown
+// once (doubled, or to the new count if that is more), one modification.
+void AppendRange(plk::List<std::string>& list, std::vector<std::string> entries) {
+  std::vector<std::string> storage = list.Storage();
+  int32_t size = list.Count();
+  int32_t needed = size + static_cast<int32_t>(entries.size());
+  if (needed > static_cast<int32_t>(storage.size())) {
+    int32_t capacity = storage.empty() ? 4 : static_cast<int32_t>(storage.size()) * 2;
+    storage.resize(static_cast<size_t>(std::max(capacity, needed)));
+  }
+  for (std::string& entry : entries) storage[static_cast<size_t>(size++)] = std::move(entry);
+  list = plk::List<std::string>::FromStorage(std::move(storage), size, list.Version() + 1);
+}
+
 void Pad(SaveData::StringList& list, int32_t max, const char* stem) {
   if (!list) list.emplace();
   std::vector<std::string> collected;
   for (int32_t i = 0; i < max; ++i)
     if (i >= list->Count()) collected.push_back(stem + std::to_string(i));
-  for (std::string& name : collected) list->Add(std::move(name));
+  AppendRange(*list, std::move(collected));
 }
 
 plk::List<std::string> Stems(const std::string& tuningText, const char* stem) {

@@ -160,6 +160,23 @@ TEST_F(LevelCatalogue, ATunedBossSequenceIsPaddedAndPlayedInItsOrder) {
   EXPECT_EQ(levels[7], Paths{"Boss3"});
 }
 
+// The lists are saved with their backing capacity and modification count, so they are built the
+// way the platform's list builds them: one Add per token, then the padding appended in one step.
+TEST_F(LevelCatalogue, ListsKeepThePlatformShape) {
+  DVR::BOSS_SEQUENCE.value = "3_1";
+  StartServices();
+  const auto& bosses = *record.bossSequenceStart;  // 2 adds (capacity 4), then 18 at once
+  EXPECT_EQ(bosses.Capacity(), 20);
+  EXPECT_EQ(bosses.Version(), 3);
+  const auto& levels = *record.levelSequenceStart;  // 13 adds (capacity 16), then 5 at once
+  EXPECT_EQ(levels.Capacity(), 32);
+  EXPECT_EQ(levels.Version(), 14);
+  record.currentLevel = 18;
+  gv::GetWorldPath(-1, false);
+  EXPECT_EQ(record.levelSequence->Capacity(), 64);  // 54 adds, then two writes per swap
+  EXPECT_EQ(record.levelSequence->Version(), 54 + 2 * 54);
+}
+
 TEST_F(LevelCatalogue, ALongerTunedListIsKeptAsItIs) {
   std::string longer;
   for (int i = 21; i >= 0; --i) longer += std::to_string(i) + (i ? "_" : "");
