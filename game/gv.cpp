@@ -60,7 +60,6 @@ const FBRef& Tuning() {
   return *gv::tuning;
 }
 
-
 std::vector<std::string> SplitTokens(const std::string& text) {
   std::vector<std::string> tokens;
   size_t start = 0;
@@ -72,7 +71,9 @@ std::vector<std::string> SplitTokens(const std::string& text) {
   }
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A remote table with a token that is not a 32-bit whole number keeps its other entries: the
 // bad one is left out with a warning rather than stopping the tuning set-up.
@@ -99,7 +100,8 @@ std::vector<int32_t> IntTable(const std::string& text, const char* what) {
 // the end wraps like the writers do instead of reading outside the list.
 std::string Entry(const SaveData::StringList& list, int64_t index, const char* what) {
   if (!list || list->Empty()) {
-    plk::Log::Warning(std::string("No ") + what + " to choose a stage from; playing " + gv::kFallbackWorld + ".");
+    plk::Log::Warning(std::string("No ") + what + " to choose a stage from; playing " + gv::kFallbackWorld +
+                      ".");
     return gv::kFallbackWorld;
   }
   int64_t size = list->Count();
@@ -180,18 +182,30 @@ void gv::BuildLevelSequence() {
   Record().levelSequence = std::move(stages);
 }
 
-void gv::GenerateRemoveAdsLevels() { removeAdsLevels = IntTable(Tuning().no_ads_popup_levels, "no_ads_popup_levels"); }
-void gv::GenerateRateLevels() { rateLevels = IntTable(Tuning().ask_rate_levels, "ask_rate_levels"); }
-void gv::GenerateChestRewards() { chestRewards = IntTable(Tuning().chest_gold, "chest_gold"); }
-void gv::GeneratePresentRewards() { presentRewards = IntTable(Tuning().present_reward, "present_reward"); }
+void gv::GenerateRemoveAdsLevels() {
+  removeAdsLevels = IntTable(Tuning().no_ads_popup_levels, "no_ads_popup_levels");
+}
+void gv::GenerateRateLevels() {
+  rateLevels = IntTable(Tuning().ask_rate_levels, "ask_rate_levels");
+}
+void gv::GenerateChestRewards() {
+  chestRewards = IntTable(Tuning().chest_gold, "chest_gold");
+}
+void gv::GeneratePresentRewards() {
+  presentRewards = IntTable(Tuning().present_reward, "present_reward");
+}
 
-bool gv::isBossNext() { return Tuning().boss_frequency == static_cast<int64_t>(Record().bossLevelCounter) + 1; }
+bool gv::isBossNext() {
+  return Tuning().boss_frequency == static_cast<int64_t>(Record().bossLevelCounter) + 1;
+}
 
 int32_t gv::GetBossLevel() {
   return Record().bossLevelCounter < Tuning().boss_frequency ? -1 : Record().bossLevelLoc;
 }
 
-std::string gv::GetBossPath() { return Entry(Record().bossSequenceStart, Record().bossLevelLoc, "the boss order"); }
+std::string gv::GetBossPath() {
+  return Entry(Record().bossSequenceStart, Record().bossLevelLoc, "the boss order");
+}
 
 std::string gv::GetDebugWorldPath(int32_t id) {
   return Entry(DesignOrderedStages(), id, "the stage list");
@@ -228,7 +242,9 @@ bool gv::CheckRemoveAdsPopup() {
   return false;
 }
 
-bool gv::isNoAds() { return Record().removedAds; }
+bool gv::isNoAds() {
+  return Record().removedAds;
+}
 
 int32_t gv::GetBoardID() {
   int32_t board = Record().currentLevel;
@@ -242,7 +258,9 @@ float gv::GetBallScale(int32_t amount) {
   return 0.03f;
 }
 
-void gv::ResetStartTime() { startedGameTime = links.utcNow ? links.utcNow() : std::chrono::system_clock::now(); }
+void gv::ResetStartTime() {
+  startedGameTime = links.utcNow ? links.utcNow() : std::chrono::system_clock::now();
+}
 
 int32_t gv::GetTimePassed() {
   return GetSecondsPassed(startedGameTime, links.utcNow ? links.utcNow() : std::chrono::system_clock::now());

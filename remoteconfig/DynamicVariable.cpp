@@ -89,9 +89,15 @@ void DynamicVariable<T>::RestoreAll(const ParseMethod& parse) {
   }
 }
 
-std::string ValueText(bool v) { return v ? "True" : "False"; }
-std::string ValueText(int64_t v) { return std::to_string(v); }
-std::string ValueText(const std::string& v) { return v; }
+std::string ValueText(bool v) {
+  return v ? "True" : "False";
+}
+std::string ValueText(int64_t v) {
+  return std::to_string(v);
+}
+std::string ValueText(const std::string& v) {
+  return v;
+}
 
 // Up to 15 significant digits, exponent as "E+20" / "E-05", always "." as the separator.
 std::string ValueText(double v) {
@@ -133,7 +139,9 @@ std::optional<double> ParseDouble(const std::string& text) {
   return v;
 }
 
-std::optional<std::string> ParseString(const std::string& text) { return text; }
+std::optional<std::string> ParseString(const std::string& text) {
+  return text;
+}
 
 NumberKind ClassifyNumberText(const std::string& text) {
   size_t i = 0, n = text.size();

@@ -13,7 +13,9 @@
 namespace {
 
 // Each 32-bit field takes the low 32 bits of its 64-bit variable.
-int32_t Low32(int64_t value) { return static_cast<int32_t>(value); }
+int32_t Low32(int64_t value) {
+  return static_cast<int32_t>(value);
+}
 
 std::string FloatText(float v) {
   char buffer[32];
@@ -96,8 +98,8 @@ std::string FBRef::DebugSummary() const {
       {'P', std::to_string(bowl_segment_value)},
   };
   const std::pair<char, const std::string*> strings[] = {
-      {'T', &chest_gold},     {'U', &present_reward},  {'V', &ask_rate_levels}, {'W', &no_ads_popup_levels},
-      {'X', &boss_sequence},  {'Y', &level_sequence},  {'Z', &exp_per_new_ball},
+      {'T', &chest_gold},    {'U', &present_reward}, {'V', &ask_rate_levels},  {'W', &no_ads_popup_levels},
+      {'X', &boss_sequence}, {'Y', &level_sequence}, {'Z', &exp_per_new_ball},
   };
   std::string text;
   for (const auto& [letter, value] : numbers) text += std::string(1, letter) + ": " + value + "  ";

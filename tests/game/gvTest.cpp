@@ -1,8 +1,7 @@
-#include "game/gv.h"
-
 #include <algorithm>
 #include <set>
 
+#include "game/gv.h"
 #include "tests/game/TuningFixture.h"
 
 namespace {
@@ -255,7 +254,10 @@ TEST_F(LevelCatalogue, TablesFromTheTuningStrings) {
 }
 
 TEST_F(LevelCatalogue, BoardNumberAndBallScale) {
-  struct Case { int32_t level; int32_t board; };
+  struct Case {
+    int32_t level;
+    int32_t board;
+  };
   for (Case c : {Case{0, 0}, Case{17, 17}, Case{18, 0}, Case{40, 4}}) {
     record.currentLevel = c.level;
     EXPECT_EQ(gv::GetBoardID(), c.board) << c.level;

@@ -1,7 +1,6 @@
-#include "remoteconfig/FBRef.h"
-
 #include <cmath>
 
+#include "remoteconfig/FBRef.h"
 #include "tests/game/TuningFixture.h"
 
 namespace {
@@ -70,12 +69,14 @@ TEST_F(TuningParameters, FetchedValuesReachTheirFields) {
       {"2^32 + 1 keeps its low 32 bits",
        [] { DynamicVariable<int64_t>::Update("I_NEW_BALL_COST", (int64_t{1} << 32) + 1); },
        [](const FBRef& f) { EXPECT_EQ(f.new_ball_cost, 1); }},
-      {"2^31 wraps negative", [] { DynamicVariable<int64_t>::Update("I_AD_FREQUENCY_SECONDS", int64_t{1} << 31); },
+      {"2^31 wraps negative",
+       [] { DynamicVariable<int64_t>::Update("I_AD_FREQUENCY_SECONDS", int64_t{1} << 31); },
        [](const FBRef& f) { EXPECT_EQ(f.ad_frequency_seconds, INT32_MIN); }},
       {"the open-game wait keeps its initial value",
        [] { DynamicVariable<int64_t>::Update("I_OPEN_GAME_AD_WAIT", 0); },
        [](const FBRef& f) { EXPECT_EQ(f.open_game_ad_wait, 1); }},
-      {"the bowl value is an integer variable", [] { DynamicVariable<int64_t>::Update("F_BOWL_SEGMENT_VALUE", 40); },
+      {"the bowl value is an integer variable",
+       [] { DynamicVariable<int64_t>::Update("F_BOWL_SEGMENT_VALUE", 40); },
        [](const FBRef& f) { EXPECT_EQ(f.bowl_segment_value, 40); }},
       {"a string table", [] { DynamicVariable<std::string>::Update("S_PRESENT_REWARD", "1_2"); },
        [](const FBRef& f) {
