@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -83,6 +86,26 @@ TEST_F(DynamicVariables, AnUpdateIsPersistedAndRestoredAtTheNextLaunch) {
   EXPECT_EQ(static_cast<int64_t>(DVR::KEY_FREQUENCY), -3);
   EXPECT_EQ(static_cast<int64_t>(DVR::AD_FREQUENCY_SECONDS), 35);  // never stored: default
   EXPECT_EQ(plk::Log::History().size(), 0u);
+}
+
+TEST_F(DynamicVariables, FetchedValuesOutliveTheProcessThroughThePreferenceFile) {
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("plk_dv_" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(file);
+  plk::Prefs::SetFile(file.string());
+  DynamicVariable<int64_t>::Update("I_AD_FREQUENCY_SECONDS", 45);
+  DynamicVariable<double>::Update("F_ROTATION_MAX", 31.5);
+  DynamicVariable<std::string>::Update("S_CHEST_GOLD", "5_10");
+  ASSERT_TRUE(plk::Prefs::Flush());
+
+  DVR::Reset();  // a new launch: defaults, then the file, then the restore
+  plk::Prefs::SetFile(file.string());
+  RestoreEveryType();
+  EXPECT_EQ(static_cast<int64_t>(DVR::AD_FREQUENCY_SECONDS), 45);
+  EXPECT_DOUBLE_EQ(DVR::ROTATION_MAX, 31.5);
+  EXPECT_EQ(std::string(DVR::CHEST_GOLD), "5_10");
+  plk::Prefs::Reset();
+  std::filesystem::remove(file);
 }
 
 TEST_F(DynamicVariables, AnUpdateOfAnUnknownNameWarnsAndChangesNothing) {
