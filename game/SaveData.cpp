@@ -1,13 +1,16 @@
 #include "game/SaveData.h"
 
+plk::List<int32_t> SaveData::NineFlags(int32_t first) { return {first, 0, 0, 0, 0, 0, 0, 0, 0}; }
+plk::List<int32_t> SaveData::FancyExpNeeded() { return {2, 3, 1, 4, 6, 2, 3, 5, 3}; }
+
 SaveData::SaveData()
     : ballValue(1),
-      basicBalls(plk::List<int32_t>{1, 0, 0, 0, 0, 0, 0, 0, 0}),
-      fancyBalls(plk::List<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0}),
-      rewardBalls(plk::List<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0}),
-      fancyBallsEXP(plk::List<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0}),
-      fancyBallsEXPMax(plk::List<int32_t>{2, 3, 1, 4, 6, 2, 3, 5, 3}),
-      keyBalls(plk::List<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0}),
+      basicBalls(NineFlags(1)),
+      fancyBalls(NineFlags()),
+      rewardBalls(NineFlags()),
+      fancyBallsEXP(NineFlags()),
+      fancyBallsEXPMax(FancyExpNeeded()),
+      keyBalls(NineFlags()),
       activeLanguage("eng"),
       audioEnabled(true),
       firstOpen(true),

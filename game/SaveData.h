@@ -60,5 +60,10 @@ class SaveData {
 
   bool operator==(const SaveData&) const = default;
 
+  // The skin lists of a first start: nine flags with only the first one maybe set, and the
+  // progress needed per fancy skin. Built entry by entry, like every list of the record.
+  static plk::List<int32_t> NineFlags(int32_t first = 0);
+  static plk::List<int32_t> FancyExpNeeded();
+
   static constexpr int kFieldCount = 39;
 };

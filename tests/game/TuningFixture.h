@@ -16,13 +16,17 @@
 // A fresh install: a new save record, default variables, seeded randomness, saves counted.
 class TuningFixture : public ::testing::Test {
  protected:
+  TuningFixture() : record(FreshRecord()) {}
+  static SaveData& FreshRecord() {
+    pd::saveData = std::make_unique<SaveData>();
+    return *pd::saveData;
+  }
+
   void SetUp() override {
     plk::Prefs::Reset();
     plk::Log::Reset();
     DVR::Reset();
     gv::Reset();
-    record = SaveData();
-    pd::saveData = &record;
     gv::links.save = [this] { ++saves; };
     gv::links.randomRange = [this](int32_t lo, int32_t hi) {
       return std::uniform_int_distribution<int32_t>(lo, hi - 1)(random);
@@ -32,7 +36,7 @@ class TuningFixture : public ::testing::Test {
   void TearDown() override {
     gv::Reset();
     DVR::Reset();
-    pd::saveData = nullptr;
+    pd::saveData.reset();
   }
 
   // The controller's service start: a new tuning holder each run.
@@ -42,7 +46,7 @@ class TuningFixture : public ::testing::Test {
     fire.Setup();
   }
 
-  SaveData record;
+  SaveData& record;  // the live record, pd::saveData
   FBRef fire;
   std::mt19937 random{1234};
   int saves = 0;
