@@ -1,6 +1,10 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "game/DataManager.h"
 #include "game/gv.h"
 #include "tests/game/TuningFixture.h"
 
@@ -286,6 +290,22 @@ TEST_F(LevelCatalogue, SetLanguageStoresSavesAndLoadsTheTextSet) {
   EXPECT_EQ(record.activeLanguage, "ja");
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(loaded, "ja");
+}
+
+TEST_F(LevelCatalogue, WithoutATestHookTheRecordIsSavedToItsFile) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("plk_gv_save_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  DataManager::SetDataFolder(folder.string());
+  StartServices();
+  gv::links.save = nullptr;
+  record.currentLevel = 18;
+  int writtenBefore = DataManager::Stats().written;
+  gv::GetWorldPath(-1, false);  // builds the long-run list and saves
+  EXPECT_EQ(DataManager::Stats().written, writtenBefore + 1);
+  EXPECT_TRUE(std::filesystem::exists(DataManager::FilePath()));
+  DataManager::Reset();
+  std::filesystem::remove_all(folder);
 }
 
 TEST(gvStatics, ProcessStartValues) {
