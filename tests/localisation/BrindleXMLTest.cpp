@@ -194,6 +194,11 @@ TEST(BrindleXML, MalformedXmlRaisesTheReadersError) {
   }
   BrindleXML a("<a><b/></a>");
   EXPECT_THROW(a.SetText("<d>cow"), plk::XmlError);
+
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += "<n>";
+  for (int i = 0; i < 2000; ++i) deep += "</n>";
+  EXPECT_THROW(BrindleXML{deep}, plk::XmlError) << "nesting past the reader's depth limit is refused, not recursed";
 }
 
 }  // namespace
