@@ -1,5 +1,6 @@
 #include "localisation/Localizer.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <utility>
 
@@ -132,6 +133,7 @@ std::string Localizer::GetString(const std::string& key) {
 }
 
 void Localizer::str(plk::TextTarget* textRef, const std::string& key, const std::string& num) {
+  assert(textRef != nullptr && "str needs the text component to fill");
   const std::string* value = FindValue(key);
   std::string text = value != nullptr ? *value : "not found";
   if (!num.empty()) text = AddNum(text, num);

@@ -4,6 +4,7 @@
 #include <libxml/xmlreader.h>
 
 #include <cassert>
+#include <limits>
 
 namespace plk {
 
@@ -72,6 +73,11 @@ XmlTextReader::XmlTextReader(std::string_view data) : state_(std::make_unique<St
   if (state_->data.empty()) {
     state_->failed = true;
     state_->errors.first = "Document is empty";
+    return;
+  }
+  if (state_->data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    state_->failed = true;
+    state_->errors.first = "Document is too large";
     return;
   }
   state_->reader = xmlReaderForMemory(state_->data.data(), static_cast<int>(state_->data.size()), nullptr,

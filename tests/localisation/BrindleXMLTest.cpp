@@ -199,6 +199,24 @@ TEST(BrindleXML, MalformedXmlRaisesTheReadersError) {
   for (int i = 0; i < 2000; ++i) deep += "<n>";
   for (int i = 0; i < 2000; ++i) deep += "</n>";
   EXPECT_THROW(BrindleXML{deep}, plk::XmlError) << "nesting past the reader's depth limit is refused, not recursed";
+
+  std::string laughs = "<!DOCTYPE l [<!ENTITY l0 'lol'>";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " '";
+    for (int j = 0; j < 10; ++j) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "'>";
+  }
+  laughs += "]><l a='&l9;'>&l9;</l>";
+  EXPECT_THROW(BrindleXML{laughs}, plk::XmlError) << "entity expansion that explodes is refused";
+}
+
+TEST(BrindleXML, ExternalEntitiesAreNeverLoaded) {
+  std::string text;
+  try {
+    text = BrindleXML("<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><r>&e;</r>").Text();
+  } catch (const plk::XmlError&) {
+  }
+  EXPECT_EQ(text.find("root:"), std::string::npos) << text;
 }
 
 }  // namespace
