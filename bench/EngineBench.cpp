@@ -64,4 +64,3 @@ BENCHMARK(BM_ThousandsOfComponents)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicr
 
 }  // namespace
 
-BENCHMARK_MAIN();
