@@ -155,5 +155,22 @@ TEST(Nrbf, RejectsWhatIsNotTheAcceptedShapeWithAReason) {
   }
 }
 
+// Runs of nulls cost five bytes each however long they claim to be: the reader's limits, not the
+// claimed lengths, decide what it builds.
+TEST(Nrbf, ArraysOfClaimedNullsStopAtTheLimits) {
+  Bytes stream = Hex("00 01000000 FFFFFFFF 01000000 00000000");
+  for (int32_t id = 2; id < 12; ++id) {
+    Bytes array = Cat({Hex("11"), I32(id), I32(Nrbf::kMaxArrayLength), Hex("0E"), I32(Nrbf::kMaxArrayLength)});
+    stream.insert(stream.end(), array.begin(), array.end());
+  }
+  stream.push_back(0x0B);
+  Nrbf::ReadResult read = Nrbf::Read(stream);
+  EXPECT_FALSE(read.record);
+  EXPECT_NE(read.error.find("too many array entries"), std::string::npos) << read.error;
+
+  Bytes tooLong = Cat({Hex("00 01000000 FFFFFFFF 01000000 00000000 11 02000000"), I32(Nrbf::kMaxArrayLength + 1)});
+  EXPECT_NE(Nrbf::Read(tooLong).error.find("array length 65537 is out of range"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plk
