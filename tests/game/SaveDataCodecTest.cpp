@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/DataManager.h"
+#include "game/pd.h"
 #include "tests/platform/NrbfBytes.h"
 
 namespace {
@@ -135,6 +137,8 @@ TEST(SaveDataCodec, EverySingleByteFlipDecodesOrIsRefused) {
         ++decoded;
         std::string again;
         ASSERT_TRUE(SaveDataCodec::Decode(SaveDataCodec::Encode(*d), again)) << "byte " << i << ": " << again;
+        pd::saveData = std::make_unique<SaveData>(std::move(*d));
+        DataManager::VerifyData();  // what the load does next must hold up too
       } else {
         ++refused;
         ASSERT_FALSE(error.empty()) << "byte " << i;
@@ -143,6 +147,7 @@ TEST(SaveDataCodec, EverySingleByteFlipDecodesOrIsRefused) {
   }
   EXPECT_GT(decoded, 0);
   EXPECT_GT(refused, 0);
+  DataManager::Reset();
 }
 
 }  // namespace
