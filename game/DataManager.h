@@ -32,6 +32,7 @@ class DataManager {
   };
   static const SaveStats& Stats();
 
-  // Forgets the folder, the gate, the counters and the live record; for tests.
+  // Restores the save name and forgets the folder, the gate, the counters and the live record;
+  // for tests.
   static void Reset();
 };
