@@ -152,7 +152,7 @@ void DataManager::VerifyData() {
 }
 
 void DataManager::Reset() {
-  savePath = "coresaverRawFinal3";
+  savePath = kDefaultSavePath;
   dataFolder.clear();
   consentGate = nullptr;
   stats = {};
