@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long kMaxRedirects = 5;
-constexpr int kWorkerPollMs = 500;    // idle wait of the worker; new requests wake it at once
+constexpr int kWorkerPollMs = 500;          // idle wait of the worker; new requests wake it at once
 constexpr double kPumpInterval = 1.0 / 60;  // Wait runs the pump about once a frame
 
 // One transfer, owned by the worker thread while it runs.
@@ -51,7 +51,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::string line(data, size * count);
   if (line.rfind("HTTP/", 0) == 0) {  // a new status line: after a redirect the last one counts
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+      line.pop_back();
     t->statusLine = line;
   }
   return size * count;
@@ -237,10 +238,16 @@ void Deliver(Http::RequestId id, HttpResult result) {
 
 }  // namespace
 
-void Http::SetOptions(const Options& options) { S().options = options; }
-const Http::Options& Http::GetOptions() { return S().options; }
+void Http::SetOptions(const Options& options) {
+  S().options = options;
+}
+const Http::Options& Http::GetOptions() {
+  return S().options;
+}
 
-Http::RequestId Http::Get(const std::string& url, Callback done) { return Get(url, std::move(done), S().options); }
+Http::RequestId Http::Get(const std::string& url, Callback done) {
+  return Get(url, std::move(done), S().options);
+}
 
 Http::RequestId Http::Get(const std::string& url, Callback done, const Options& options) {
   RequestId id = S().nextId++;
@@ -296,7 +303,8 @@ std::string Http::EncodeQueryValue(std::string_view value) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : value) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';

@@ -46,7 +46,9 @@ std::optional<Fetcher::Response> Outcome(const plk::HttpResult& r) {
   return Fetcher::Response(r.body);
 }
 
-Fetcher::Response NetworkError() { return Fetcher::Response(0, "NETWORK_ERROR"); }
+Fetcher::Response NetworkError() {
+  return Fetcher::Response(0, "NETWORK_ERROR");
+}
 
 struct Disposer {
   plk::Http::RequestId id;
@@ -115,9 +117,15 @@ void Fetcher::SpawnInstanceIfNeeded() {
   instance = systemObject_->AddComponent<Fetcher>();
 }
 
-void Fetcher::SetWaitPump(std::function<void()> pump) { Rules().pump = std::move(pump); }
-void Fetcher::SetAttemptTimeout(double seconds) { Rules().attemptTimeout = seconds; }
-void Fetcher::SetDeadline(std::optional<Clock::time_point> deadline) { Rules().deadline = deadline; }
+void Fetcher::SetWaitPump(std::function<void()> pump) {
+  Rules().pump = std::move(pump);
+}
+void Fetcher::SetAttemptTimeout(double seconds) {
+  Rules().attemptTimeout = seconds;
+}
+void Fetcher::SetDeadline(std::optional<Clock::time_point> deadline) {
+  Rules().deadline = deadline;
+}
 
 void Fetcher::Reset() {
   Rules() = WaitRules();
