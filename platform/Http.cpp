@@ -92,6 +92,9 @@ void Configure(Transfer& t) {
   if (!t.options.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.caBundle.c_str());
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.options.attemptTimeoutSeconds * 1000));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.options.connectTimeoutSeconds * 1000));
+  // One connection per request: curl would silently resend on a reused connection that died.
+  curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we run on a thread
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);

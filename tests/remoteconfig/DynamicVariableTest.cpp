@@ -1,10 +1,9 @@
-#include "remoteconfig/DynamicVariable.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "remoteconfig/DVR.h"
+#include "remoteconfig/DynamicVariable.h"
 
 namespace {
 
@@ -29,21 +28,27 @@ class DynamicVariables : public ::testing::Test {
   }
 };
 
-const char* kNoVariable =
-    ". Please click the \"Setup\" button in settings to update your dynamic variables.";
+const char* kNoVariable = ". Please click the \"Setup\" button in settings to update your dynamic variables.";
 
 TEST_F(DynamicVariables, TheGameVariablesAreRegisteredInOrderWithTheirDefaults) {
   const auto& ints = DynamicVariable<int64_t>::dynamicVariables().InOrder();
   std::vector<std::pair<std::string, int64_t>> seen;
   for (auto* v : ints) seen.emplace_back(v->Name(), v->value);
   const std::vector<std::pair<std::string, int64_t>> expected = {
-      {"I_OPEN_GAME_AD_WAIT", 1},        {"I_INTERSTITIAL_AFTER_FIRST_LEVEL", 0},
-      {"I_REWARD_RESETS_TIMER", 1},      {"I_NEW_BALL_COST", 1000},
-      {"I_TENJIN_ID", 0},                {"I_AD_FREQUENCY_SECONDS", 35},
-      {"I_DOUBLEMULTIPLIER_FREQUENCY_LEVELS", 1}, {"I_KEY_FREQUENCY", 0},
-      {"I_BOSS_FREQUENCY", 1},           {"I_BALL_MENU_REWARD_AMOUNT", 500},
-      {"I_NEW_FANCY_COST", 1500},        {"I_ADS_BETWEEN_LEVELS", 0},
-      {"I_RETRIES_BEFORE_ADS", 0},       {"F_BOWL_SEGMENT_VALUE", 25},
+      {"I_OPEN_GAME_AD_WAIT", 1},
+      {"I_INTERSTITIAL_AFTER_FIRST_LEVEL", 0},
+      {"I_REWARD_RESETS_TIMER", 1},
+      {"I_NEW_BALL_COST", 1000},
+      {"I_TENJIN_ID", 0},
+      {"I_AD_FREQUENCY_SECONDS", 35},
+      {"I_DOUBLEMULTIPLIER_FREQUENCY_LEVELS", 1},
+      {"I_KEY_FREQUENCY", 0},
+      {"I_BOSS_FREQUENCY", 1},
+      {"I_BALL_MENU_REWARD_AMOUNT", 500},
+      {"I_NEW_FANCY_COST", 1500},
+      {"I_ADS_BETWEEN_LEVELS", 0},
+      {"I_RETRIES_BEFORE_ADS", 0},
+      {"F_BOWL_SEGMENT_VALUE", 25},
       {"I_AMAZING_POPUP_FREQUENCY", 2},
   };
   EXPECT_EQ(seen, expected);
@@ -169,11 +174,21 @@ TEST(DynamicVariableText, IntegerTextsAreWholeDecimalsOnly) {
     std::optional<int64_t> value;
   };
   const Case cases[] = {
-      {"1200", 1200},   {"-3", -3},           {"+5", 5},          {"0", 0},
-      {"4294967297", 4294967297LL},           {"9223372036854775807", INT64_MAX},
-      {"1e3", std::nullopt},                  {"1E3", std::nullopt}, {"1.0", std::nullopt},
-      {"30.0", std::nullopt},                 {"", std::nullopt},    {" 1", std::nullopt},
-      {"1 ", std::nullopt},                   {"+-1", std::nullopt}, {"9223372036854775808", std::nullopt},
+      {"1200", 1200},
+      {"-3", -3},
+      {"+5", 5},
+      {"0", 0},
+      {"4294967297", 4294967297LL},
+      {"9223372036854775807", INT64_MAX},
+      {"1e3", std::nullopt},
+      {"1E3", std::nullopt},
+      {"1.0", std::nullopt},
+      {"30.0", std::nullopt},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"+-1", std::nullopt},
+      {"9223372036854775808", std::nullopt},
       {"0x10", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -194,11 +209,11 @@ TEST(DynamicVariableText, ConfigurationNumbersAreTypedByHowTheyAreWritten) {
     NumberKind kind;
   };
   const Case cases[] = {
-      {"30", NumberKind::Whole},        {"-12", NumberKind::Whole},        {"4294967297", NumberKind::Whole},
-      {"30.0", NumberKind::Decimal},    {"1e3", NumberKind::Decimal},      {"1E+3", NumberKind::Decimal},
-      {"1.0e3", NumberKind::Decimal},   {"-0.5", NumberKind::Decimal},     {"", NumberKind::NotANumber},
-      {"01", NumberKind::NotANumber},   {"1.", NumberKind::NotANumber},    {".5", NumberKind::NotANumber},
-      {"1e", NumberKind::NotANumber},   {"+1", NumberKind::NotANumber},    {"1x", NumberKind::NotANumber},
+      {"30", NumberKind::Whole},      {"-12", NumberKind::Whole},     {"4294967297", NumberKind::Whole},
+      {"30.0", NumberKind::Decimal},  {"1e3", NumberKind::Decimal},   {"1E+3", NumberKind::Decimal},
+      {"1.0e3", NumberKind::Decimal}, {"-0.5", NumberKind::Decimal},  {"", NumberKind::NotANumber},
+      {"01", NumberKind::NotANumber}, {"1.", NumberKind::NotANumber}, {".5", NumberKind::NotANumber},
+      {"1e", NumberKind::NotANumber}, {"+1", NumberKind::NotANumber}, {"1x", NumberKind::NotANumber},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

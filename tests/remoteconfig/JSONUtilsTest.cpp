@@ -129,7 +129,9 @@ TEST(JSONUtils, AppliesAnswersByTheJsonTypeOfEachValue) {
     EXPECT_EQ(JSONUtils::ExtractIDAndUpdateDynamicVariables(c.body), c.id);
     EXPECT_EQ(Snapshot(), expected);
     for (const std::string& fragment : c.logged) EXPECT_TRUE(plk::Log::Contains(fragment)) << fragment;
-    if (c.logged.empty()) EXPECT_TRUE(plk::Log::History().empty());
+    if (c.logged.empty()) {
+      EXPECT_TRUE(plk::Log::History().empty());
+    }
   }
   DVR::Reset();
   plk::Prefs::Reset();
