@@ -33,11 +33,20 @@ std::string Escape(const std::string& raw) {
   out.reserve(raw.size());
   for (char c : raw) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -53,11 +62,20 @@ std::optional<std::string> Unescape(std::string_view text) {
     }
     if (++i == text.size()) return std::nullopt;
     switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -150,9 +168,13 @@ void Prefs::SetFile(const std::string& path) {
   s.values = std::move(*values);
 }
 
-const std::string& Prefs::File() { return State().path; }
+const std::string& Prefs::File() {
+  return State().path;
+}
 
-bool Prefs::HasKey(const std::string& key) { return State().values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) {
+  return State().values.count(key) != 0;
+}
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
   auto it = State().values.find(key);
@@ -168,8 +190,12 @@ int32_t Prefs::GetInt(const std::string& key, int32_t fallback) {
   return i ? *i : fallback;
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) { Change(key, value); }
-void Prefs::SetInt(const std::string& key, int32_t value) { Change(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  Change(key, value);
+}
+void Prefs::SetInt(const std::string& key, int32_t value) {
+  Change(key, value);
+}
 
 void Prefs::DeleteKey(const std::string& key) {
   if (State().values.erase(key)) State().dirty = true;
@@ -193,6 +219,8 @@ bool Prefs::Flush() {
   return true;
 }
 
-void Prefs::Reset() { SetFile(""); }
+void Prefs::Reset() {
+  SetFile("");
+}
 
 }  // namespace plk

@@ -9,6 +9,8 @@ namespace plk {
 // the other type gives the fallback. Without a file (tests, before start-up) it lives in memory.
 class Prefs {
  public:
+  static constexpr const char* kFileName = "prefs.txt";  // inside the data folder
+
   // Loads `path` (a missing file is an empty store; a damaged one logs a line and starts empty)
   // and makes it the target of every later Flush. An empty path switches to memory only.
   static void SetFile(const std::string& path);

@@ -30,7 +30,8 @@ void DVR::Init() {}
 namespace {
 template <typename T>
 void ResetRegistry() {
-  for (auto* variable : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder()) variable->value = variable->Default();
+  for (auto* variable : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder())
+    variable->value = variable->Default();
 }
 }  // namespace
 

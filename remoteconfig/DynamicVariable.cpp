@@ -89,9 +89,15 @@ void DynamicVariable<T>::RestoreAll(const ParseMethod& parse) {
   }
 }
 
-std::string ValueText(bool v) { return v ? "True" : "False"; }
-std::string ValueText(int64_t v) { return std::to_string(v); }
-std::string ValueText(const std::string& v) { return v; }
+std::string ValueText(bool v) {
+  return v ? "True" : "False";
+}
+std::string ValueText(int64_t v) {
+  return std::to_string(v);
+}
+std::string ValueText(const std::string& v) {
+  return v;
+}
 
 // Up to 15 significant digits, exponent as "E+20" / "E-05", always "." as the separator.
 std::string ValueText(double v) {
@@ -133,7 +139,9 @@ std::optional<double> ParseDouble(const std::string& text) {
   return v;
 }
 
-std::optional<std::string> ParseString(const std::string& text) { return text; }
+std::optional<std::string> ParseString(const std::string& text) {
+  return text;
+}
 
 NumberKind ClassifyNumberText(const std::string& text) {
   size_t i = 0, n = text.size();
@@ -159,6 +167,21 @@ NumberKind ClassifyNumberText(const std::string& text) {
   }
   if (i != n) return NumberKind::NotANumber;
   return decimal ? NumberKind::Decimal : NumberKind::Whole;
+}
+
+bool UpdateFromNumberText(const std::string& name, const std::string& text) {
+  NumberKind kind = ClassifyNumberText(text);
+  if (kind == NumberKind::NotANumber) return false;
+  if (kind == NumberKind::Whole) {
+    if (std::optional<int64_t> whole = ParseLong(text)) {
+      DynamicVariable<int64_t>::Update(name, *whole);
+      return true;
+    }
+  }
+  std::optional<double> decimal = ParseDouble(text);
+  if (!decimal) return false;  // beyond the range of a double
+  DynamicVariable<double>::Update(name, *decimal);
+  return true;
 }
 
 template class DynamicVariable<bool>;

@@ -70,6 +70,11 @@ std::optional<std::string> ParseString(const std::string& text);
 enum class NumberKind { Whole, Decimal, NotANumber };
 NumberKind ClassifyNumberText(const std::string& text);
 
+// Updates `name` from a number as the answer wrote it: a whole number goes to the integer
+// registry, a decimal one (or a whole number too big for 64 bits) to the double registry, where
+// an integer variable's name is unknown and draws the usual warning. False for a non-number.
+bool UpdateFromNumberText(const std::string& name, const std::string& text);
+
 extern template class DynamicVariable<bool>;
 extern template class DynamicVariable<int64_t>;
 extern template class DynamicVariable<double>;

@@ -1,5 +1,3 @@
-#include "platform/Prefs.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 namespace plk {
 namespace {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -83,6 +86,26 @@ TEST_F(DynamicVariables, AnUpdateIsPersistedAndRestoredAtTheNextLaunch) {
   EXPECT_EQ(static_cast<int64_t>(DVR::KEY_FREQUENCY), -3);
   EXPECT_EQ(static_cast<int64_t>(DVR::AD_FREQUENCY_SECONDS), 35);  // never stored: default
   EXPECT_EQ(plk::Log::History().size(), 0u);
+}
+
+TEST_F(DynamicVariables, FetchedValuesOutliveTheProcessThroughThePreferenceFile) {
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("plk_dv_" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(file);
+  plk::Prefs::SetFile(file.string());
+  DynamicVariable<int64_t>::Update("I_AD_FREQUENCY_SECONDS", 45);
+  DynamicVariable<double>::Update("F_ROTATION_MAX", 31.5);
+  DynamicVariable<std::string>::Update("S_CHEST_GOLD", "5_10");
+  ASSERT_TRUE(plk::Prefs::Flush());
+
+  DVR::Reset();  // a new launch: defaults, then the file, then the restore
+  plk::Prefs::SetFile(file.string());
+  RestoreEveryType();
+  EXPECT_EQ(static_cast<int64_t>(DVR::AD_FREQUENCY_SECONDS), 45);
+  EXPECT_DOUBLE_EQ(DVR::ROTATION_MAX, 31.5);
+  EXPECT_EQ(std::string(DVR::CHEST_GOLD), "5_10");
+  plk::Prefs::Reset();
+  std::filesystem::remove(file);
 }
 
 TEST_F(DynamicVariables, AnUpdateOfAnUnknownNameWarnsAndChangesNothing) {
@@ -219,6 +242,39 @@ TEST(DynamicVariableText, ConfigurationNumbersAreTypedByHowTheyAreWritten) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(NBSDK::ClassifyNumberText(c.text), c.kind);
   }
+}
+
+TEST_F(DynamicVariables, NumbersReachTheRegistryOfHowTheyAreWritten) {
+  struct Case {
+    const char* label;
+    const char* name;
+    const char* text;
+    int64_t ballCost;
+    double rotation;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"whole to an integer", "I_NEW_BALL_COST", "1200", 1200, 29.116, false},
+      {"2^32 + 1 kept whole", "I_NEW_BALL_COST", "4294967297", 4294967297LL, 29.116, false},
+      {"an exponent is a decimal number, never 0 or 1", "I_NEW_BALL_COST", "1e3", 1000, 29.116, true},
+      {"a decimal point", "I_NEW_BALL_COST", "1200.0", 1000, 29.116, true},
+      {"too big for 64 bits", "I_NEW_BALL_COST", "9223372036854775808", 1000, 29.116, true},
+      {"whole to a decimal variable", "F_ROTATION_MAX", "30", 1000, 29.116, true},
+      {"decimal point", "F_ROTATION_MAX", "30.0", 1000, 30.0, false},
+      {"exponent with a decimal point", "F_ROTATION_MAX", "1.0e3", 1000, 1000.0, false},
+      {"exponent without one", "F_ROTATION_MAX", "1e3", 1000, 1000.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DVR::Reset();
+    plk::Log::Reset();
+    EXPECT_TRUE(NBSDK::UpdateFromNumberText(c.name, c.text));
+    EXPECT_EQ(static_cast<int64_t>(DVR::NEW_BALL_COST), c.ballCost);
+    EXPECT_DOUBLE_EQ(DVR::ROTATION_MAX, c.rotation);
+    EXPECT_EQ(plk::Log::Contains(std::string("No dynamic variable named ") + c.name), c.warned);
+  }
+  EXPECT_FALSE(NBSDK::UpdateFromNumberText("I_NEW_BALL_COST", "12x"));
+  EXPECT_FALSE(NBSDK::UpdateFromNumberText("F_ROTATION_MAX", "1e999"));
 }
 
 }  // namespace
