@@ -57,10 +57,10 @@ void Apply(const std::string& name, const plk::Json& value, std::string& id) {
       DynamicVariable<bool>::Update(key, value.asBool());
       break;
     case plk::Json::Type::Int:
-      DynamicVariable<int64_t>::Update(key, value.asInt());
-      break;
     case plk::Json::Type::Float:
-      DynamicVariable<double>::Update(key, value.asDouble());
+      // The registry follows how the number is written: one rule with the stored values' parsers.
+      if (!UpdateFromNumberText(key, value.ScalarText()))
+        throw ApplyError("unreadable number", "res." + name);
       break;
     case plk::Json::Type::Null:
       throw ApplyError("the value of \"" + name + "\" is null", "res." + name);
