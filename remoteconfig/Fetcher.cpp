@@ -60,12 +60,14 @@ struct AsyncFetch : std::enable_shared_from_this<AsyncFetch> {
   std::string url;
   Fetcher::HTTPResponseDeliverer deliverer;
   int attempt = 0;
+  plk::Http::RequestId request = 0;
   bool finished = false;
 
   void Next() {
     if (attempt++ >= Constants::TRIES_BEFORE_ABORTING) return Finish(NetworkError());
     auto self = shared_from_this();
-    StartAttempt(url, [self](const plk::HttpResult& r) {
+    request = StartAttempt(url, [self](const plk::HttpResult& r) {
+      Disposer done{self->request};
       if (auto response = Outcome(r)) return self->Finish(*response);
       self->Next();
     });

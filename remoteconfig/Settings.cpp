@@ -64,7 +64,11 @@ std::optional<Settings> Settings::Load(const std::string& resourcePath) {
           ? plk::FileIO::Join(plk::FileIO::Join(S().assetRoot, "settings"), resourcePath + ".json")
           : S().overrideFile;
   std::optional<std::string> text = plk::FileIO::ReadText(path);
-  if (!text) return std::nullopt;
+  if (!text) {
+    // A missing asset stops the launch quietly; a missing override file is a tester's mistake.
+    if (!S().overrideFile.empty()) plk::Log::Error("Settings file " + path + " could not be read.");
+    return std::nullopt;
+  }
   std::string error;
   std::optional<plk::Json> json = plk::Json::Parse(*text, &error);
   if (!json || !json->isObject()) {
