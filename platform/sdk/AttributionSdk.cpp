@@ -81,7 +81,7 @@ void AttributionInstance::Transaction(const std::string& productId, const std::s
 
 void AttributionInstance::SubscribeAdImpressions(AdMediationSdk& ads) {
   if (index_ < 0) return;
-  if (ads_ == &ads) return;
+  // Replace rather than skip: the ad SDK may have been reset and forgotten the old subscription.
   if (ads_) ads_->UnsubscribeImpressions(impressionSubscription_);
   ads_ = &ads;
   impressionSubscription_ = ads.SubscribeImpressions([this](const ImpressionData& d) {
