@@ -7,16 +7,17 @@
 
 namespace plk {
 
-AdMediationSdk::AdMediationSdk(AdSettings settings) : settings_(std::move(settings)), rng_(settings_.seed) {}
+AdMediationSdk::AdMediationSdk(AdSettings settings) : settings_(std::move(settings)), market_(settings_) {}
 
 void AdMediationSdk::SetSettings(const AdSettings& settings) {
   settings_ = settings;
-  rng_.seed(settings_.seed);
+  market_.Reseed();
 }
 
 void AdMediationSdk::Reset() {
   timeline_.Reset();
-  rng_.seed(settings_.seed);
+  market_.Reseed();
+  market_.ClearScripts();
   listeners_.clear();
   impressionSubscribers_.clear();
   initializing_ = initialized_ = false;
@@ -24,8 +25,8 @@ void AdMediationSdk::Reset() {
   adapters_.clear();
   units_.clear();
   banners_.clear();
-  scripts_.clear();
   session_.reset();
+  sessionShown_ = false;
   impressions_ = 0;
   consent_ = AdConsentStatus::Unknown;
   consentDialogLoaded_ = false;
@@ -142,7 +143,7 @@ bool AdMediationSdk::ShouldShowConsentDialog() const {
 
 void AdMediationSdk::LoadConsentDialog() {
   if (!CheckReady("load consent dialog", "")) return;
-  timeline_.After(LoadSeconds(), [this] {
+  timeline_.After(market_.LoadSeconds(), [this] {
     consentDialogLoaded_ = true;
     Emit("consent dialog loaded", "", "", [](AdListener& l) { l.OnConsentDialogLoaded(); });
   });
@@ -159,35 +160,6 @@ void AdMediationSdk::ShowConsentDialog() {
 }
 
 // ---- full-screen ads: loading
-
-AdOutcome AdMediationSdk::NextOutcome(AdFormat format, const std::string& adUnitId, bool* scripted) {
-  auto it = scripts_.find(adUnitId);
-  if (it != scripts_.end() && !it->second.empty()) {
-    AdOutcome o = it->second.front();
-    it->second.pop_front();
-    *scripted = true;
-    return o;
-  }
-  *scripted = false;
-  std::uniform_real_distribution<double> u01(0.0, 1.0);
-  const double fill = format == AdFormat::Banner ? settings_.bannerFillRate : settings_.fillRate;
-  if (u01(rng_) >= fill) return AdOutcome::NoFill;
-  if (format == AdFormat::Banner) return AdOutcome::Watched;
-  if (u01(rng_) < settings_.failToPlayRate) return AdOutcome::FailedToPlay;
-  if (format == AdFormat::Rewarded && u01(rng_) < settings_.earlyCloseRate) return AdOutcome::ClosedEarly;
-  return AdOutcome::Watched;
-}
-
-double AdMediationSdk::LoadSeconds() {
-  const double lo = settings_.loadSecondsMin, hi = std::max(settings_.loadSecondsMin, settings_.loadSecondsMax);
-  return std::uniform_real_distribution<double>(lo, hi)(rng_);
-}
-
-std::string AdMediationSdk::PickNetwork() {
-  if (settings_.networks.empty()) return "house";
-  std::uniform_int_distribution<size_t> pick(0, settings_.networks.size() - 1);
-  return settings_.networks[pick(rng_)];
-}
 
 void AdMediationSdk::RequestInterstitial(const std::string& adUnitId, const std::string& keywords,
                                          const std::string& userDataKeywords) {
@@ -220,9 +192,9 @@ void AdMediationSdk::RequestFullscreen(AdFormat format, const std::string& adUni
   }
   unit->state = LoadState::Loading;
   unit->generation = nextGeneration_++;
-  unit->outcome = NextOutcome(format, adUnitId, &unit->scripted);
+  unit->outcome = market_.NextOutcome(format, adUnitId, &unit->scripted);
   const uint64_t generation = unit->generation;
-  timeline_.After(LoadSeconds(), [this, key, generation] { FinishLoad(key, generation); });
+  timeline_.After(market_.LoadSeconds(), [this, key, generation] { FinishLoad(key, generation); });
 }
 
 void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
@@ -239,7 +211,7 @@ void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
     return;
   }
   unit.state = LoadState::Loaded;
-  unit.network = PickNetwork();
+  unit.network = market_.PickNetwork();
   timeline_.After(settings_.expirySeconds, [this, key, generation] { Expire(key, generation); });
   if (key.first == AdFormat::Interstitial)
     Emit("interstitial loaded", id, unit.network, [&](AdListener& l) { l.OnInterstitialLoaded(id); });
@@ -268,14 +240,9 @@ bool AdMediationSdk::HasRewarded(const std::string& adUnitId) const {
   return it != units_.end() && it->second.state == LoadState::Loaded;
 }
 
-void AdMediationSdk::ScriptNext(const std::string& adUnitId, AdOutcome outcome) {
-  scripts_[adUnitId].push_back(outcome);
-}
+void AdMediationSdk::ScriptNext(const std::string& adUnitId, AdOutcome outcome) { market_.Script(adUnitId, outcome); }
 
-size_t AdMediationSdk::ScriptedLeft(const std::string& adUnitId) const {
-  auto it = scripts_.find(adUnitId);
-  return it == scripts_.end() ? 0 : it->second.size();
-}
+size_t AdMediationSdk::ScriptedLeft(const std::string& adUnitId) const { return market_.ScriptedLeft(adUnitId); }
 
 // ---- full-screen ads: showing
 
@@ -316,9 +283,11 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
   session_.emplace(format, adUnitId, unit->network, timeline_.Now(), rewarded ? settings_.rewardedSeconds : 0,
                    settings_.interstitialCloseDelaySeconds, autoClose);
   ++sessionId_;
+  sessionShown_ = false;
   const std::string network = unit->network;
   timeline_.After(0, [this, format, adUnitId, network, id = sessionId_] {
     if (!session_ || sessionId_ != id) return;
+    sessionShown_ = true;
     if (format == AdFormat::Rewarded)
       Emit("rewarded shown", adUnitId, network, [&](AdListener& l) { l.OnRewardedShown(adUnitId); });
     else
@@ -338,7 +307,7 @@ void AdMediationSdk::ShowRewarded(const std::string& adUnitId, const std::string
 }
 
 void AdMediationSdk::AdvanceSession() {
-  if (!session_) return;
+  if (!session_ || !sessionShown_) return;  // nothing happens on screen before "shown" is told
   const double now = timeline_.Now();
   if (session_->RewardDue(now)) {
     session_->MarkRewarded();
@@ -373,9 +342,7 @@ void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitI
   data.networkName = network;
   data.country = settings_.country;
   data.personalised = CanCollectPersonalInfo();
-  const double ecpm = format == AdFormat::Banner ? settings_.bannerEcpmUsd : settings_.ecpmUsd;
-  const double jitter = std::uniform_real_distribution<double>(0.5, 1.5)(rng_);
-  data.publisherRevenue = ecpm / 1000.0 * jitter * (data.personalised ? 1.0 : settings_.nonPersonalisedFactor);
+  data.publisherRevenue = market_.Revenue(format, data.personalised);
   Emit("impression tracked", adUnitId, network, [&](AdListener& l) { l.OnImpressionTracked(adUnitId, data); });
   const auto subscribers = impressionSubscribers_;
   for (const auto& s : subscribers)
@@ -442,8 +409,8 @@ void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition po
 void AdMediationSdk::LoadBanner(const std::string& adUnitId) {
   Banner& b = banners_.at(adUnitId);
   bool scripted = false;
-  const AdOutcome outcome = NextOutcome(AdFormat::Banner, adUnitId, &scripted);
-  timeline_.After(LoadSeconds(), [this, adUnitId, generation = b.generation, outcome] {
+  const AdOutcome outcome = market_.NextOutcome(AdFormat::Banner, adUnitId, &scripted);
+  timeline_.After(market_.LoadSeconds(), [this, adUnitId, generation = b.generation, outcome] {
     FinishBannerLoad(adUnitId, generation, outcome);
   });
 }
@@ -458,7 +425,7 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   }
   Banner& b = it->second;
   b.view.loaded = true;
-  b.view.networkName = PickNetwork();
+  b.view.networkName = market_.PickNetwork();
   b.impressionDue = true;
   const float height = b.view.heightDp;
   const std::string network = b.view.networkName;

@@ -3,12 +3,12 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/sdk/AdMarket.h"
 #include "platform/sdk/AdSession.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/SdkTimeline.h"
@@ -22,6 +22,8 @@ namespace plk {
 class AdMediationSdk {
  public:
   explicit AdMediationSdk(AdSettings settings = {});
+  AdMediationSdk(const AdMediationSdk&) = delete;  // listeners and subscribers hold its address
+  AdMediationSdk& operator=(const AdMediationSdk&) = delete;
 
   const AdSettings& Settings() const { return settings_; }
   // Replaces the settings and reseeds the random source; running requests keep their old timing.
@@ -127,13 +129,10 @@ class AdMediationSdk {
   void AdvanceSession();
   void CloseSession(uint64_t sessionId);
   void TrackImpression(AdFormat format, const std::string& adUnitId, const std::string& network);
-  AdOutcome NextOutcome(AdFormat format, const std::string& adUnitId, bool* scripted);
-  double LoadSeconds();
-  std::string PickNetwork();
 
   AdSettings settings_;
+  AdMarket market_;  // after settings_, which it reads
   SdkTimeline timeline_;
-  std::mt19937_64 rng_;
   std::vector<AdListener*> listeners_;
   std::vector<std::pair<int, std::function<void(const ImpressionData&)>>> impressionSubscribers_;
   int nextSubscription_ = 1;
@@ -143,9 +142,9 @@ class AdMediationSdk {
   std::set<UnitKey> adapters_;
   std::map<UnitKey, Unit> units_;
   std::map<std::string, Banner> banners_;
-  std::map<std::string, std::deque<AdOutcome>> scripts_;
   std::optional<AdSession> session_;
   uint64_t sessionId_ = 0;
+  bool sessionShown_ = false;
   uint64_t nextGeneration_ = 1;
   uint64_t impressions_ = 0;
   AdConsentStatus consent_ = AdConsentStatus::Unknown;

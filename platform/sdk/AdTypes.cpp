@@ -23,6 +23,15 @@ const char* AdOutcomeName(AdOutcome outcome) {
   return "watched";
 }
 
+std::optional<AdOutcome> AdOutcomeFromName(std::string_view name) {
+  std::string spaced(name);
+  for (char& c : spaced)
+    if (c == '-' || c == '_') c = ' ';
+  for (AdOutcome o : {AdOutcome::NoFill, AdOutcome::Watched, AdOutcome::ClosedEarly, AdOutcome::FailedToPlay})
+    if (spaced == AdOutcomeName(o)) return o;
+  return std::nullopt;
+}
+
 std::string ImpressionData::ToJson() const {
   return nlohmann::ordered_json{{"impression_id", impressionId},
                                 {"adunit_id", adUnitId},

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plk {
@@ -12,6 +14,8 @@ const char* AdFormatName(AdFormat format);
 // then plays out as named when shown.
 enum class AdOutcome { NoFill, Watched, ClosedEarly, FailedToPlay };
 const char* AdOutcomeName(AdOutcome outcome);
+// Reads "no fill", "watched", "closed early", "failed to play" (or with '-' or '_' for the spaces).
+std::optional<AdOutcome> AdOutcomeFromName(std::string_view name);
 
 enum class AdConsentStatus { Unknown, Granted, Denied };
 enum class BannerPosition { BottomCenter, TopCenter };

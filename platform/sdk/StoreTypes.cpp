@@ -34,4 +34,11 @@ const char* PurchaseFailureReasonName(PurchaseFailureReason reason) {
   return "Unknown";
 }
 
+std::optional<PurchaseOutcome> PurchaseOutcomeFromName(std::string_view name) {
+  if (name == "succeed") return PurchaseOutcome::Succeed;
+  if (name == "fail") return PurchaseOutcome::Fail;
+  if (name == "cancel") return PurchaseOutcome::Cancel;
+  return std::nullopt;
+}
+
 }  // namespace plk

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace plk {
 
@@ -28,6 +30,8 @@ enum class PurchaseProcessingResult { Complete, Pending };
 
 // How a purchase ends: scripted by tests and the harness, or chosen on the confirm sheet.
 enum class PurchaseOutcome { Succeed, Fail, Cancel };
+// Reads "succeed", "fail", "cancel".
+std::optional<PurchaseOutcome> PurchaseOutcomeFromName(std::string_view name);
 
 struct ProductDefinition {
   std::string id;
