@@ -85,7 +85,7 @@ std::string StoreReceipt::Build(StoreFront front, const std::string& packageName
     const std::string blob = PseudoBytes(transactionId + purchase.productId, 180);
     return Json{{"Store", "AppleAppStore"}, {"TransactionID", transactionId}, {"Payload", Base64(blob)}}.dump();
   }
-  const Json purchaseData = {{"orderId", purchase.orderId},
+  Json purchaseData = {{"orderId", purchase.orderId},
                              {"packageName", packageName},
                              {"productId", purchase.productId},
                              {"purchaseTime", purchase.purchaseTimeMs},
@@ -93,6 +93,14 @@ std::string StoreReceipt::Build(StoreFront front, const std::string& packageName
                              {"purchaseToken", purchase.purchaseToken},
                              {"quantity", 1},
                              {"acknowledged", purchase.acknowledged}};
+  if (product.definition.type == ProductType::Subscription) {
+    // Subscriptions carry their trial details, which the subscription reader needs.
+    purchaseData["autoRenewing"] = true;
+    purchaseData["developerPayload"] =
+        Json{{"developerPayload", ""}, {"is_free_trial", false}, {"has_introductory_price_trial", false},
+             {"is_updated", false}, {"accountId", ""}}
+            .dump();
+  }
   const std::string json = purchaseData.dump();
   const Json skuDetails = {{"productId", product.definition.id},
                            {"type", product.definition.type == ProductType::Subscription ? "subs" : "inapp"},

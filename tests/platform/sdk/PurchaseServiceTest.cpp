@@ -8,6 +8,7 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/sdk/PurchaseService.h"
+#include "platform/sdk/SubscriptionManager.h"
 #include "tests/platform/sdk/SdkTestSupport.h"
 
 namespace plk {
@@ -288,6 +289,29 @@ TEST_F(StoreTest, WindowedPurchaseWaitsOnTheConfirmSheet) {
   EXPECT_TRUE(store->Sheet().processing);
   Advance(*store, 1.1);
   EXPECT_EQ(listener.calls.back(), "purchase no_ads");
+}
+
+TEST_F(StoreTest, OnlySubscriptionReceiptsCarryTrialDetails) {
+  StoreSettings s = Settings();
+  s.listings.push_back({"vip", ProductType::Subscription, 4.99, "VIP", "Monthly"});
+  StoreRecorder listener;
+  PurchaseService store(s);
+  store.SetDataFolder(dir.Path());
+  store.Initialize(listener, {{"no_ads", "", ProductType::NonConsumable}, {"vip", "", ProductType::Subscription}});
+  Advance(store, 0.6);
+  store.InitiatePurchase("vip");
+  Advance(store, 1.1);
+  store.InitiatePurchase("no_ads");
+  Advance(store, 1.1);
+  ASSERT_EQ(listener.delivered.size(), 2u);
+  const Json vipData = Json::parse(Json::parse(Json::parse(listener.delivered[0].receipt)["Payload"].get<std::string>())["json"].get<std::string>());
+  const Json trial = Json::parse(vipData["developerPayload"].get<std::string>());
+  EXPECT_TRUE(trial.contains("is_free_trial") && trial.contains("has_introductory_price_trial"));
+  const auto info = SubscriptionManager(listener.delivered[0], "").GetSubscriptionInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_TRUE(info->isSubscribed);
+  EXPECT_EQ(info->productId, "vip");
+  EXPECT_FALSE(SubscriptionManager(listener.delivered[1], "").GetSubscriptionInfo().has_value());
 }
 
 TEST(StoreReceiptTest, PricesAreWrittenTheLocalWay) {
