@@ -28,7 +28,8 @@ AdOutcome AdMarket::NextOutcome(AdFormat format, const std::string& adUnitId, bo
 }
 
 double AdMarket::LoadSeconds() {
-  const double lo = settings_.loadSecondsMin, hi = std::max(settings_.loadSecondsMin, settings_.loadSecondsMax);
+  const double lo = settings_.loadSecondsMin,
+               hi = std::max(settings_.loadSecondsMin, settings_.loadSecondsMax);
   return std::uniform_real_distribution<double>(lo, hi)(rng_);
 }
 

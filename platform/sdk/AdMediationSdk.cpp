@@ -45,7 +45,9 @@ void AdMediationSdk::AddListener(AdListener* listener) {
     listeners_.push_back(listener);
 }
 
-void AdMediationSdk::RemoveListener(AdListener* listener) { std::erase(listeners_, listener); }
+void AdMediationSdk::RemoveListener(AdListener* listener) {
+  std::erase(listeners_, listener);
+}
 
 int AdMediationSdk::SubscribeImpressions(std::function<void(const ImpressionData&)> onImpression) {
   impressionSubscribers_.emplace_back(nextSubscription_, std::move(onImpression));
@@ -72,7 +74,8 @@ void AdMediationSdk::Emit(const char* what, const std::string& adUnitId, const s
 
 void AdMediationSdk::Post(const char* what, const std::string& adUnitId, const std::string& detail,
                           std::function<void(AdListener&)> call) {
-  timeline_.After(0, [this, what, adUnitId, detail, call = std::move(call)] { Emit(what, adUnitId, detail, call); });
+  timeline_.After(
+      0, [this, what, adUnitId, detail, call = std::move(call)] { Emit(what, adUnitId, detail, call); });
 }
 
 bool AdMediationSdk::CheckReady(const char* request, const std::string& adUnitId) {
@@ -83,7 +86,8 @@ bool AdMediationSdk::CheckReady(const char* request, const std::string& adUnitId
   return false;
 }
 
-AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::string& adUnitId, const char* request) {
+AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::string& adUnitId,
+                                               const char* request) {
   const UnitKey key{format, adUnitId};
   if (!adapters_.count(key)) {
     Log::Warning(std::string("Ads SDK: ") + request + " ignored, no network adapters loaded for " +
@@ -185,7 +189,8 @@ void AdMediationSdk::RequestFullscreen(AdFormat format, const std::string& adUni
     // The ad in hand answers at once, as a cached ad does.
     history_.back().detail = "already loaded";
     if (format == AdFormat::Interstitial)
-      Post("interstitial loaded", adUnitId, "", [adUnitId](AdListener& l) { l.OnInterstitialLoaded(adUnitId); });
+      Post("interstitial loaded", adUnitId, "",
+           [adUnitId](AdListener& l) { l.OnInterstitialLoaded(adUnitId); });
     else
       Post("rewarded loaded", adUnitId, "", [adUnitId](AdListener& l) { l.OnRewardedLoaded(adUnitId); });
     return;
@@ -199,7 +204,8 @@ void AdMediationSdk::RequestFullscreen(AdFormat format, const std::string& adUni
 
 void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
   auto it = units_.find(key);
-  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loading) return;
+  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loading)
+    return;
   Unit& unit = it->second;
   const std::string& id = key.second;
   if (unit.outcome == AdOutcome::NoFill) {
@@ -221,7 +227,8 @@ void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
 
 void AdMediationSdk::Expire(const UnitKey& key, uint64_t generation) {
   auto it = units_.find(key);
-  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loaded) return;
+  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loaded)
+    return;
   it->second.state = LoadState::Idle;
   const std::string& id = key.second;
   if (key.first == AdFormat::Interstitial)
@@ -240,9 +247,13 @@ bool AdMediationSdk::HasRewarded(const std::string& adUnitId) const {
   return it != units_.end() && it->second.state == LoadState::Loaded;
 }
 
-void AdMediationSdk::ScriptNext(const std::string& adUnitId, AdOutcome outcome) { market_.Script(adUnitId, outcome); }
+void AdMediationSdk::ScriptNext(const std::string& adUnitId, AdOutcome outcome) {
+  market_.Script(adUnitId, outcome);
+}
 
-size_t AdMediationSdk::ScriptedLeft(const std::string& adUnitId) const { return market_.ScriptedLeft(adUnitId); }
+size_t AdMediationSdk::ScriptedLeft(const std::string& adUnitId) const {
+  return market_.ScriptedLeft(adUnitId);
+}
 
 // ---- full-screen ads: showing
 
@@ -251,7 +262,9 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
   Unit* unit = FindUnit(format, adUnitId, request);
   if (!unit) return false;
   const bool rewarded = format == AdFormat::Rewarded;
-  const char* refusal = session_ ? "AdAlreadyShowing" : unit->state != LoadState::Loaded ? "AdNotReady" : nullptr;
+  const char* refusal = session_                           ? "AdAlreadyShowing"
+                        : unit->state != LoadState::Loaded ? "AdNotReady"
+                                                           : nullptr;
   if (!refusal && unit->outcome == AdOutcome::FailedToPlay) refusal = "VideoPlaybackError";
   if (unit->state == LoadState::Loaded && !session_) {
     unit->state = LoadState::Idle;  // shown or failed, the ad is used up
@@ -334,7 +347,8 @@ void AdMediationSdk::CloseSession(uint64_t sessionId) {
     Emit("interstitial dismissed", unit, "", [&](AdListener& l) { l.OnInterstitialDismissed(unit); });
 }
 
-void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitId, const std::string& network) {
+void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitId,
+                                     const std::string& network) {
   ImpressionData data;
   data.impressionId = "imp-" + std::to_string(++impressions_);
   data.adUnitId = adUnitId;
@@ -343,7 +357,8 @@ void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitI
   data.country = settings_.country;
   data.personalised = CanCollectPersonalInfo();
   data.publisherRevenue = market_.Revenue(format, data.personalised);
-  Emit("impression tracked", adUnitId, network, [&](AdListener& l) { l.OnImpressionTracked(adUnitId, data); });
+  Emit("impression tracked", adUnitId, network,
+       [&](AdListener& l) { l.OnImpressionTracked(adUnitId, data); });
   const auto subscribers = impressionSubscribers_;
   for (const auto& s : subscribers)
     if (std::any_of(impressionSubscribers_.begin(), impressionSubscribers_.end(),
@@ -353,7 +368,9 @@ void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitI
 
 // ---- the window's input
 
-AdScreen AdMediationSdk::Screen() const { return session_ ? session_->Snapshot(timeline_.Now()) : AdScreen{}; }
+AdScreen AdMediationSdk::Screen() const {
+  return session_ ? session_->Snapshot(timeline_.Now()) : AdScreen{};
+}
 
 void AdMediationSdk::CloseAd() {
   if (!session_) return;
@@ -383,7 +400,8 @@ void AdMediationSdk::ClickAd() {
     return;
   }
   Post("rewarded clicked", unit, "", [unit](AdListener& l) { l.OnRewardedClicked(unit); });
-  Post("rewarded leaving application", unit, "", [unit](AdListener& l) { l.OnRewardedLeavingApplication(unit); });
+  Post("rewarded leaving application", unit, "",
+       [unit](AdListener& l) { l.OnRewardedLeavingApplication(unit); });
 }
 
 // ---- banners
@@ -419,7 +437,8 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   auto it = banners_.find(adUnitId);
   if (it == banners_.end() || it->second.generation != generation) return;
   if (outcome == AdOutcome::NoFill) {
-    timeline_.After(settings_.bannerRetrySeconds, [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
+    timeline_.After(settings_.bannerRetrySeconds,
+                    [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
     Emit("banner failed", adUnitId, "NoFill", [&](AdListener& l) { l.OnBannerFailed(adUnitId, "NoFill"); });
     return;
   }
@@ -429,7 +448,8 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   b.impressionDue = true;
   const float height = b.view.heightDp;
   const std::string network = b.view.networkName;
-  timeline_.After(settings_.bannerRefreshSeconds, [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
+  timeline_.After(settings_.bannerRefreshSeconds,
+                  [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
   Emit("banner loaded", adUnitId, network, [&](AdListener& l) { l.OnBannerLoaded(adUnitId, height); });
   it = banners_.find(adUnitId);  // a handler may have hidden or destroyed it
   if (it != banners_.end() && it->second.generation == generation && it->second.view.visible) {
@@ -506,9 +526,9 @@ std::string AdMediationSdk::DumpJson() const {
   Json screen = nullptr;
   if (session_) {
     const AdScreen s = Screen();
-    screen = {{"format", AdFormatName(s.format)},    {"adUnitId", s.adUnitId},
-              {"elapsed", s.elapsedSeconds},         {"remaining", s.remainingSeconds},
-              {"closeEnabled", s.closeEnabled},      {"askingToCloseEarly", s.askingToCloseEarly},
+    screen = {{"format", AdFormatName(s.format)}, {"adUnitId", s.adUnitId},
+              {"elapsed", s.elapsedSeconds},      {"remaining", s.remainingSeconds},
+              {"closeEnabled", s.closeEnabled},   {"askingToCloseEarly", s.askingToCloseEarly},
               {"rewardEarned", s.rewardEarned}};
   }
   Json history = Json::array();

@@ -27,7 +27,9 @@ bool AdSession::CloseEnabled(double now) const {
   return format_ == AdFormat::Rewarded || Played(now) >= closeDelay_;
 }
 
-bool AdSession::AutoCloseDue(double now) const { return autoCloseAfter_ && Played(now) >= *autoCloseAfter_; }
+bool AdSession::AutoCloseDue(double now) const {
+  return autoCloseAfter_ && Played(now) >= *autoCloseAfter_;
+}
 
 void AdSession::AskToClose(double now) {
   if (!askedAt_) askedAt_ = now;

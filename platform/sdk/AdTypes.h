@@ -22,26 +22,26 @@ enum class BannerPosition { BottomCenter, TopCenter };
 
 // Timings are seconds of the clock passed to Update; rates are chances in [0, 1].
 struct AdSettings {
-  double initSeconds = 1.2;        // Initialize to the initialised event
-  double loadSecondsMin = 0.6;     // an ad request takes a random time in [min, max]
+  double initSeconds = 1.2;     // Initialize to the initialised event
+  double loadSecondsMin = 0.6;  // an ad request takes a random time in [min, max]
   double loadSecondsMax = 2.0;
-  double fillRate = 0.9;           // unscripted interstitial and rewarded requests
+  double fillRate = 0.9;  // unscripted interstitial and rewarded requests
   double bannerFillRate = 0.95;
-  double failToPlayRate = 0.02;    // a filled ad that then fails when shown
-  double expirySeconds = 4 * 3600.0;  // a loaded ad not shown by then goes stale
-  double bannerRefreshSeconds = 30;   // a shown banner loads a new creative this often
-  double bannerRetrySeconds = 15;     // after a banner failed to load
+  double failToPlayRate = 0.02;              // a filled ad that then fails when shown
+  double expirySeconds = 4 * 3600.0;         // a loaded ad not shown by then goes stale
+  double bannerRefreshSeconds = 30;          // a shown banner loads a new creative this often
+  double bannerRetrySeconds = 15;            // after a banner failed to load
   double interstitialCloseDelaySeconds = 5;  // the close button appears after this
-  double rewardedSeconds = 30;        // video length: the countdown before the reward
-  double clickExpandedSeconds = 2;    // a clicked banner stays expanded this long
+  double rewardedSeconds = 30;               // video length: the countdown before the reward
+  double clickExpandedSeconds = 2;           // a clicked banner stays expanded this long
   // The simulated viewer of headless runs: when nothing is scripted it watches to the end,
   // or with earlyCloseRate closes a rewarded ad after viewerEarlyCloseSeconds.
   double earlyCloseRate = 0;
   double viewerEarlyCloseSeconds = 5;
-  double viewerReactionSeconds = 1;   // it taps close this long after close becomes possible
+  double viewerReactionSeconds = 1;  // it taps close this long after close becomes possible
   std::string rewardLabel = "Reward";
   float rewardAmount = 1;
-  double ecpmUsd = 8.0;               // revenue per thousand full-screen impressions
+  double ecpmUsd = 8.0;  // revenue per thousand full-screen impressions
   double bannerEcpmUsd = 0.6;
   double nonPersonalisedFactor = 0.5;  // revenue scale without consent for personalised ads
   std::vector<std::string> networks = {"house", "network-a", "network-b"};

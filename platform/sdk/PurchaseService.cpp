@@ -25,7 +25,9 @@ void PurchaseService::Reset() {
   LoadOwnership();  // memory goes back to what the store's record says
 }
 
-void PurchaseService::Update(double nowSeconds) { timeline_.Run(nowSeconds); }
+void PurchaseService::Update(double nowSeconds) {
+  timeline_.Run(nowSeconds);
+}
 
 void PurchaseService::Note(const std::string& what, const std::string& productId, const std::string& detail) {
   if (history_.size() >= 1000) history_.pop_front();
@@ -60,7 +62,8 @@ void PurchaseService::LoadOwnership() {
     // Keep the damaged record for inspection instead of overwriting it with the next purchase.
     const std::string aside = path_ + ".unreadable";
     FileIO::Rename(path_, aside);
-    Log::Warning("Store: the purchase record " + path_ + " cannot be read (" + e.what() + "); moved to " + aside);
+    Log::Warning("Store: the purchase record " + path_ + " cannot be read (" + e.what() + "); moved to " +
+                 aside);
     purchases_.clear();
   }
 }
@@ -185,13 +188,14 @@ void PurchaseService::InitiatePurchase(const std::string& productId) {
   }
   if (session_) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
   const Product* product = WithID(productId);
-  if (!product || !product->availableToPurchase) return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+  if (!product || !product->availableToPurchase)
+    return Fail(productId, PurchaseFailureReason::ProductUnavailable);
   if (const StorePurchase* held = FindPurchase(productId)) {
     // An owned item cannot be bought twice; an unfinished one is still waiting for the game.
     const bool owned = product->definition.type != ProductType::Consumable;
     (void)held;
-    return Fail(productId,
-                owned ? PurchaseFailureReason::DuplicateTransaction : PurchaseFailureReason::ExistingPurchasePending);
+    return Fail(productId, owned ? PurchaseFailureReason::DuplicateTransaction
+                                 : PurchaseFailureReason::ExistingPurchasePending);
   }
   Session session;
   session.productId = productId;
@@ -259,12 +263,16 @@ void PurchaseService::RestoreTransactions(std::function<void(bool)> done) {
   Note("request restore", "");
   if (!initialized_) {
     Log::Warning("Store: restore refused, the store is not initialised");
-    timeline_.After(0, [done] { if (done) done(false); });
+    timeline_.After(0, [done] {
+      if (done) done(false);
+    });
     return;
   }
   if (settings_.storeFront != StoreFront::AppleAppStore) {
     Log::Warning("Store: this store has no restore; owned purchases come back at initialisation");
-    timeline_.After(settings_.restoreSeconds, [done] { if (done) done(false); });
+    timeline_.After(settings_.restoreSeconds, [done] {
+      if (done) done(false);
+    });
     return;
   }
   timeline_.After(settings_.restoreSeconds, [this, done, epoch = epoch_] {
@@ -320,12 +328,14 @@ std::string PurchaseService::DumpJson() const {
   Json history = Json::array();
   for (const Record& r : history_)
     history.push_back({{"t", r.t}, {"what", r.what}, {"productId", r.productId}, {"detail", r.detail}});
-  return Json{{"initialized", initialized_},
-              {"products", products},
-              {"owned", owned},
-              {"purchaseOpen", session_.has_value()},
-              {"sheet", {{"visible", sheet.visible}, {"processing", sheet.processing}, {"productId", sheet.productId}}},
-              {"history", history}}
+  return Json{
+      {"initialized", initialized_},
+      {"products", products},
+      {"owned", owned},
+      {"purchaseOpen", session_.has_value()},
+      {"sheet",
+       {{"visible", sheet.visible}, {"processing", sheet.processing}, {"productId", sheet.productId}}},
+      {"history", history}}
       .dump();
 }
 

@@ -33,11 +33,11 @@ struct StoreSettings {
   std::string currencyCode = "USD";    // prices of the listings and the localised texts
   std::vector<StoreListing> listings;  // what the store sells
   double initSeconds = 0.6;
-  double purchaseSeconds = 1.5;        // payment processing after the purchase is confirmed
+  double purchaseSeconds = 1.5;  // payment processing after the purchase is confirmed
   double restoreSeconds = 1.0;
-  bool reachable = true;               // false: initialisation fails with PurchasingUnavailable
+  bool reachable = true;  // false: initialisation fails with PurchasingUnavailable
   PurchaseOutcome defaultOutcome = PurchaseOutcome::Succeed;  // unscripted purchases without a person
-  bool interactive = false;            // a person answers the confirm sheet (window)
+  bool interactive = false;                                   // a person answers the confirm sheet (window)
 };
 
 // What a window draws while a purchase waits for the player.

@@ -8,7 +8,8 @@ std::optional<SubscriptionInfo> SubscriptionManager::GetSubscriptionInfo() const
   using Json = nlohmann::json;
   if (product_.definition.type != ProductType::Subscription || !product_.hasReceipt) return std::nullopt;
   const Json receipt = Json::parse(product_.receipt, nullptr, false);
-  if (!receipt.is_object() || !receipt.contains("Store") || !receipt["Store"].is_string()) return std::nullopt;
+  if (!receipt.is_object() || !receipt.contains("Store") || !receipt["Store"].is_string())
+    return std::nullopt;
   SubscriptionInfo info;
   info.productId = product_.definition.id;
   info.isSubscribed = true;

@@ -21,19 +21,27 @@ struct Recorder : AdListener {
     Add("impression " + u);
     impressions.push_back(d);
   }
-  void OnBannerFailed(const std::string& u, const std::string& e) override { Add("banner failed " + u + " " + e); }
-  void OnBannerLoaded(const std::string& u, float h) override { Add("banner loaded " + u + " " + std::to_string(int(h))); }
+  void OnBannerFailed(const std::string& u, const std::string& e) override {
+    Add("banner failed " + u + " " + e);
+  }
+  void OnBannerLoaded(const std::string& u, float h) override {
+    Add("banner loaded " + u + " " + std::to_string(int(h)));
+  }
   void OnBannerClicked(const std::string& u) override { Add("banner clicked " + u); }
   void OnBannerExpanded(const std::string& u) override { Add("banner expanded " + u); }
   void OnBannerCollapsed(const std::string& u) override { Add("banner collapsed " + u); }
   void OnInterstitialLoaded(const std::string& u) override { Add("interstitial loaded " + u); }
-  void OnInterstitialFailed(const std::string& u, const std::string& e) override { Add("interstitial failed " + u + " " + e); }
+  void OnInterstitialFailed(const std::string& u, const std::string& e) override {
+    Add("interstitial failed " + u + " " + e);
+  }
   void OnInterstitialDismissed(const std::string& u) override { Add("interstitial dismissed " + u); }
   void OnInterstitialExpired(const std::string& u) override { Add("interstitial expired " + u); }
   void OnInterstitialShown(const std::string& u) override { Add("interstitial shown " + u); }
   void OnRewardedShown(const std::string& u) override { Add("rewarded shown " + u); }
   void OnRewardedClosed(const std::string& u) override { Add("rewarded closed " + u); }
-  void OnRewardedFailed(const std::string& u, const std::string& e) override { Add("rewarded failed " + u + " " + e); }
+  void OnRewardedFailed(const std::string& u, const std::string& e) override {
+    Add("rewarded failed " + u + " " + e);
+  }
   void OnRewardedLoaded(const std::string& u) override { Add("rewarded loaded " + u); }
   void OnRewardedClicked(const std::string& u) override { Add("rewarded clicked " + u); }
   void OnRewardedExpired(const std::string& u) override { Add("rewarded expired " + u); }
@@ -125,8 +133,16 @@ TEST_F(AdSdkTest, LoadAnswersFollowScriptsThenSettings) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"scripted no fill beats a full fill rate", 1, {AdOutcome::NoFill}, "unit-r1", {"rewarded failed unit-r1 NoFill"}},
-      {"scripted fill beats an empty fill rate", 0, {AdOutcome::Watched}, "unit-r1", {"rewarded loaded unit-r1"}},
+      {"scripted no fill beats a full fill rate",
+       1,
+       {AdOutcome::NoFill},
+       "unit-r1",
+       {"rewarded failed unit-r1 NoFill"}},
+      {"scripted fill beats an empty fill rate",
+       0,
+       {AdOutcome::Watched},
+       "unit-r1",
+       {"rewarded loaded unit-r1"}},
       {"unscripted, nothing fills", 0, {}, "unit-i", {"interstitial failed unit-i NoFill"}},
       {"unscripted, everything fills", 1, {}, "unit-i", {"interstitial loaded unit-i"}},
       {"a unit without adapters is ignored", 1, {}, "unit-x", {}},
@@ -140,8 +156,10 @@ TEST_F(AdSdkTest, LoadAnswersFollowScriptsThenSettings) {
     Start(s);
     for (AdOutcome o : c.script) sdk.ScriptNext(c.unit, o);
     Request([&] {
-      if (c.unit == "unit-i") sdk.RequestInterstitial(c.unit);
-      else sdk.RequestRewarded(c.unit);
+      if (c.unit == "unit-i")
+        sdk.RequestInterstitial(c.unit);
+      else
+        sdk.RequestRewarded(c.unit);
       sdk.RequestRewarded(c.unit);  // a second request while loading gets the same single answer
       if (c.unit == "unit-i") sdk.RequestInterstitial(c.unit);
     });
@@ -205,7 +223,8 @@ TEST_F(AdSdkTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
         "rewarded closed unit-r1"}},
       {"closed early",
        AdOutcome::ClosedEarly,
-       {"rewarded loaded unit-r1", "rewarded shown unit-r1", "impression unit-r1", "rewarded closed unit-r1"}},
+       {"rewarded loaded unit-r1", "rewarded shown unit-r1", "impression unit-r1",
+        "rewarded closed unit-r1"}},
       {"failed to play",
        AdOutcome::FailedToPlay,
        {"rewarded loaded unit-r1", "rewarded failed to play unit-r1 VideoPlaybackError"}},

@@ -43,16 +43,17 @@ TEST_F(JournalTest, AnalyticsWritesOneLinePerAcceptedEventToFileAndMemory) {
   sdk.AddProgressionEvent(ProgressionStatus::Start, "Level 12");
   sdk.AddDesignEvent("AskedRate", 7);
   sdk.AddDesignEvent("RW_Keys:Level7");
-  sdk.AddDesignEvent("Bad/Name");                 // dropped: character
-  sdk.AddDesignEvent("a:b:c:d:e:f");              // dropped: six parts
-  sdk.AddDesignEvent(std::string(65, 'x'));       // dropped: part too long
+  sdk.AddDesignEvent("Bad/Name");                        // dropped: character
+  sdk.AddDesignEvent("a:b:c:d:e:f");                     // dropped: six parts
+  sdk.AddDesignEvent(std::string(65, 'x'));              // dropped: part too long
   sdk.AddProgressionEvent(ProgressionStatus::Fail, "");  // dropped: empty
 
   const std::vector<Json> lines = FileLines(dir.File("analytics_events.jsonl"));
   ASSERT_EQ(lines.size(), 3u);
   ASSERT_EQ(sdk.Events().size(), 3u);
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], Json::parse(sdk.Events()[i]));
-  EXPECT_EQ(lines[0], (Json{{"t", 12.5}, {"type", "progression"}, {"status", "start"}, {"progression", "Level 12"}}));
+  EXPECT_EQ(lines[0],
+            (Json{{"t", 12.5}, {"type", "progression"}, {"status", "start"}, {"progression", "Level 12"}}));
   EXPECT_EQ(lines[1]["event"], "AskedRate");
   EXPECT_EQ(lines[1]["value"], 7.0);
   EXPECT_FALSE(lines[2].contains("value"));

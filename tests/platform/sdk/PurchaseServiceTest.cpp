@@ -165,7 +165,8 @@ TEST_F(StoreTest, ReceiptsCarryWhatThePurchaseReportsRead) {
   ASSERT_EQ(again.delivered.size(), 1u);
   const Json appleReceipt = Json::parse(again.delivered[0].receipt);
   EXPECT_EQ(appleReceipt["Store"], "AppleAppStore");
-  EXPECT_FALSE(Json::accept(appleReceipt["Payload"].get<std::string>())) << "an App Store payload is an opaque blob";
+  EXPECT_FALSE(Json::accept(appleReceipt["Payload"].get<std::string>()))
+      << "an App Store payload is an opaque blob";
 }
 
 TEST_F(StoreTest, OwnedProductsAreDeliveredAgainAtTheNextStartAndCannotBeBoughtTwice) {
@@ -200,7 +201,8 @@ TEST_F(StoreTest, APendingPurchaseStaysUnfinishedUntilConfirmed) {
   StoreRecorder second;
   auto store = Launch(second);
   EXPECT_EQ(second.calls.back(), "purchase no_ads");
-  EXPECT_TRUE(Json::parse(*FileIO::ReadText(dir.File(PurchaseService::kOwnershipFile)))["purchases"][0]["acknowledged"]
+  EXPECT_TRUE(Json::parse(*FileIO::ReadText(
+      dir.File(PurchaseService::kOwnershipFile)))["purchases"][0]["acknowledged"]
                   .get<bool>());
 }
 
@@ -219,13 +221,14 @@ TEST_F(StoreTest, RefusedPurchasesNameTheirReason) {
   store->InitiatePurchase("no_ads");
   store->InitiatePurchase("no_ads_deal");  // while the first is still open
   Advance(*store, 1.1);
-  EXPECT_EQ(listener.calls, (std::vector<std::string>{"failed gold_pack ProductUnavailable",
-                                                      "failed no_ads_deal ExistingPurchasePending",
-                                                      "purchase no_ads"}));
+  EXPECT_EQ(listener.calls,
+            (std::vector<std::string>{"failed gold_pack ProductUnavailable",
+                                      "failed no_ads_deal ExistingPurchasePending", "purchase no_ads"}));
 }
 
 TEST_F(StoreTest, AnUnreadableRecordIsKeptAsideAndTheStoreStartsEmpty) {
-  ASSERT_TRUE(FileIO::WriteAtomic(dir.File(PurchaseService::kOwnershipFile), std::string("{\"purchases\": [tru")));
+  ASSERT_TRUE(
+      FileIO::WriteAtomic(dir.File(PurchaseService::kOwnershipFile), std::string("{\"purchases\": [tru")));
   StoreRecorder listener;
   auto store = Launch(listener);
   EXPECT_EQ(listener.calls, std::vector<std::string>{"initialised"});
@@ -297,14 +300,17 @@ TEST_F(StoreTest, OnlySubscriptionReceiptsCarryTrialDetails) {
   StoreRecorder listener;
   PurchaseService store(s);
   store.SetDataFolder(dir.Path());
-  store.Initialize(listener, {{"no_ads", "", ProductType::NonConsumable}, {"vip", "", ProductType::Subscription}});
+  store.Initialize(listener,
+                   {{"no_ads", "", ProductType::NonConsumable}, {"vip", "", ProductType::Subscription}});
   Advance(store, 0.6);
   store.InitiatePurchase("vip");
   Advance(store, 1.1);
   store.InitiatePurchase("no_ads");
   Advance(store, 1.1);
   ASSERT_EQ(listener.delivered.size(), 2u);
-  const Json vipData = Json::parse(Json::parse(Json::parse(listener.delivered[0].receipt)["Payload"].get<std::string>())["json"].get<std::string>());
+  const Json vipData = Json::parse(
+      Json::parse(Json::parse(listener.delivered[0].receipt)["Payload"].get<std::string>())["json"]
+          .get<std::string>());
   const Json trial = Json::parse(vipData["developerPayload"].get<std::string>());
   EXPECT_TRUE(trial.contains("is_free_trial") && trial.contains("has_introductory_price_trial"));
   const auto info = SubscriptionManager(listener.delivered[0], "").GetSubscriptionInfo();
