@@ -247,12 +247,22 @@ TEST_F(AdSdkTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
   }
 }
 
-TEST_F(AdSdkTest, ShowingWithNothingLoadedFailsToPlay) {
+TEST_F(AdSdkTest, ShowsThatCannotPlayAnswerWithTheirFailure) {
   Start();
   Request([&] { sdk.ShowRewarded("unit-r2"); });
-  Request([&] { sdk.ShowInterstitial("unit-i"); });
+  Request([&] { sdk.ShowInterstitial("unit-i"); });  // nothing loaded: only a warning
   Advance(0.1);
   EXPECT_EQ(rec.events, std::vector<std::string>{"rewarded failed to play unit-r2 AdNotReady"});
+
+  rec.events.clear();
+  sdk.ScriptNext("unit-i", AdOutcome::FailedToPlay);
+  sdk.RequestInterstitial("unit-i");
+  Advance(0.6);
+  sdk.ShowInterstitial("unit-i");
+  Advance(0.1);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"interstitial loaded unit-i",
+                                                  "interstitial failed unit-i VideoPlaybackError"}));
+  EXPECT_FALSE(sdk.IsInterstitialReady("unit-i"));
 }
 
 TEST_F(AdSdkTest, WindowedRewardedCountsDownAndAsksBeforeClosingEarly) {
@@ -338,6 +348,26 @@ TEST_F(AdSdkTest, BannerLoadsShowsRefreshesOnlyWhileVisibleAndStopsWhenDestroyed
   Advance(60);
   EXPECT_EQ(rec.events.size(), 4u);
   EXPECT_TRUE(sdk.Banners().empty());
+}
+
+TEST_F(AdSdkTest, AnUnfilledBannerTriesAgainAndAClickExpandsItForAWhile) {
+  AdSettings s = Quick();
+  s.bannerRetrySeconds = 5;
+  s.clickExpandedSeconds = 2;
+  Start(s);
+  sdk.ScriptNext("unit-b", AdOutcome::NoFill);
+  sdk.CreateBanner("unit-b", BannerPosition::BottomCenter);
+  Advance(0.6);
+  EXPECT_EQ(rec.events, std::vector<std::string>{"banner failed unit-b NoFill"});
+  EXPECT_FALSE(sdk.Banners()[0].loaded);
+  Advance(5.5);
+  EXPECT_EQ(rec.events.back(), "impression unit-b");
+  rec.events.clear();
+  Request([&] { sdk.ClickBanner("unit-b"); });
+  Advance(1);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"banner clicked unit-b", "banner expanded unit-b"}));
+  Advance(1.1);
+  EXPECT_EQ(rec.events.back(), "banner collapsed unit-b");
 }
 
 TEST_F(AdSdkTest, ConsentDecidesPersonalisedImpressionsAndWorksBeforeInitialisation) {
