@@ -37,6 +37,7 @@ void PurchaseService::Note(const std::string& what, const std::string& productId
 // ---- the ownership record
 
 void PurchaseService::SetDataFolder(const std::string& folder) {
+  if (!folder.empty()) FileIO::MakeDirs(folder);
   path_ = folder.empty() ? "" : FileIO::Join(folder, kOwnershipFile);
   LoadOwnership();
 }
@@ -186,6 +187,7 @@ void PurchaseService::InitiatePurchase(const std::string& productId) {
     Log::Warning("Store: purchase of " + productId + " refused, the store is not initialised");
     return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
   }
+  if (!settings_.reachable) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
   if (session_) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
   const Product* product = WithID(productId);
   if (!product || !product->availableToPurchase)
