@@ -35,7 +35,7 @@ struct StoreSettings {
   double initSeconds = 0.6;
   double purchaseSeconds = 1.5;  // payment processing after the purchase is confirmed
   double restoreSeconds = 1.0;
-  bool reachable = true;  // false: initialisation fails with PurchasingUnavailable
+  bool reachable = true;  // false: initialisation and purchases fail with PurchasingUnavailable
   PurchaseOutcome defaultOutcome = PurchaseOutcome::Succeed;  // unscripted purchases without a person
   bool interactive = false;                                   // a person answers the confirm sheet (window)
 };

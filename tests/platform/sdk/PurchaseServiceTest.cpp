@@ -224,6 +224,13 @@ TEST_F(StoreTest, RefusedPurchasesNameTheirReason) {
   EXPECT_EQ(listener.calls,
             (std::vector<std::string>{"failed gold_pack ProductUnavailable",
                                       "failed no_ads_deal ExistingPurchasePending", "purchase no_ads"}));
+  listener.calls.clear();
+  StoreSettings offline = Settings();
+  offline.reachable = false;  // the connection dropped after start-up
+  store->SetSettings(offline);
+  store->InitiatePurchase("no_ads_deal");
+  Advance(*store, 1.1);
+  EXPECT_EQ(listener.calls, std::vector<std::string>{"failed no_ads_deal PurchasingUnavailable"});
 }
 
 TEST_F(StoreTest, AnUnreadableRecordIsKeptAsideAndTheStoreStartsEmpty) {
