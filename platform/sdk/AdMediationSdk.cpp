@@ -319,22 +319,26 @@ void AdMediationSdk::ShowRewarded(const std::string& adUnitId, const std::string
     history_.back().detail = customData;
 }
 
+void AdMediationSdk::PayRewardIfDue() {
+  if (!session_ || !session_->RewardDue(timeline_.Now())) return;
+  session_->MarkRewarded();
+  const std::string unit = session_->AdUnitId();
+  const std::string label = settings_.rewardLabel;
+  const float amount = settings_.rewardAmount;
+  Emit("rewarded received reward", unit, label,
+       [&](AdListener& l) { l.OnRewardedReceivedReward(unit, label, amount); });
+}
+
 void AdMediationSdk::AdvanceSession() {
   if (!session_ || !sessionShown_) return;  // nothing happens on screen before "shown" is told
-  const double now = timeline_.Now();
-  if (session_->RewardDue(now)) {
-    session_->MarkRewarded();
-    const std::string unit = session_->AdUnitId();
-    const std::string label = settings_.rewardLabel;
-    const float amount = settings_.rewardAmount;
-    Emit("rewarded received reward", unit, label,
-         [&](AdListener& l) { l.OnRewardedReceivedReward(unit, label, amount); });
-  }
+  PayRewardIfDue();
   // A handler may have reset the SDK.
-  if (session_ && !session_->Asking() && session_->AutoCloseDue(now)) CloseSession(sessionId_);
+  if (session_ && !session_->Asking() && session_->AutoCloseDue(timeline_.Now())) CloseSession(sessionId_);
 }
 
 void AdMediationSdk::CloseSession(uint64_t sessionId) {
+  if (!session_ || sessionId != sessionId_) return;
+  if (!session_->Asking()) PayRewardIfDue();  // watched to the end, closed before the frame paid it
   if (!session_ || sessionId != sessionId_) return;
   const AdFormat format = session_->Format();
   const std::string unit = session_->AdUnitId();

@@ -126,6 +126,7 @@ class AdMediationSdk {
   void FinishBannerLoad(const std::string& adUnitId, uint64_t generation, AdOutcome outcome);
   void RefreshBanner(const std::string& adUnitId, uint64_t generation);
   bool BeginShow(AdFormat format, const std::string& adUnitId, const char* request);
+  void PayRewardIfDue();
   void AdvanceSession();
   void CloseSession(uint64_t sessionId);
   void TrackImpression(AdFormat format, const std::string& adUnitId, const std::string& network);
