@@ -7,7 +7,8 @@
 
 namespace plk {
 
-AdMediationSdk::AdMediationSdk(AdSettings settings) : settings_(std::move(settings)), market_(settings_) {}
+AdMediationSdk::AdMediationSdk(AdSettings settings)
+    : settings_(std::move(settings)), market_(settings_), events_(timeline_) {}
 
 void AdMediationSdk::SetSettings(const AdSettings& settings) {
   settings_ = settings;
@@ -18,8 +19,7 @@ void AdMediationSdk::Reset() {
   timeline_.Reset();
   market_.Reseed();
   market_.ClearScripts();
-  listeners_.clear();
-  impressionSubscribers_.clear();
+  events_.Reset();
   initializing_ = initialized_ = false;
   configuration_ = {};
   adapters_.clear();
@@ -30,7 +30,6 @@ void AdMediationSdk::Reset() {
   impressions_ = 0;
   consent_ = AdConsentStatus::Unknown;
   consentDialogLoaded_ = false;
-  history_.clear();
 }
 
 void AdMediationSdk::Update(double nowSeconds) {
@@ -41,48 +40,25 @@ void AdMediationSdk::Update(double nowSeconds) {
 // ---- listeners and delivery
 
 void AdMediationSdk::AddListener(AdListener* listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+  events_.AddListener(listener);
 }
-
 void AdMediationSdk::RemoveListener(AdListener* listener) {
-  std::erase(listeners_, listener);
+  events_.RemoveListener(listener);
 }
 
 int AdMediationSdk::SubscribeImpressions(std::function<void(const ImpressionData&)> onImpression) {
-  impressionSubscribers_.emplace_back(nextSubscription_, std::move(onImpression));
-  return nextSubscription_++;
+  return events_.Subscribe(std::move(onImpression));
 }
 
 void AdMediationSdk::UnsubscribeImpressions(int subscriptionId) {
-  std::erase_if(impressionSubscribers_, [&](const auto& s) { return s.first == subscriptionId; });
-}
-
-void AdMediationSdk::Note(std::string what, const std::string& adUnitId, std::string detail) {
-  if (history_.size() >= kHistoryMax) history_.pop_front();
-  history_.push_back({timeline_.Now(), std::move(what), adUnitId, std::move(detail)});
-}
-
-void AdMediationSdk::Emit(const char* what, const std::string& adUnitId, const std::string& detail,
-                          const std::function<void(AdListener&)>& call) {
-  Note(what, adUnitId, detail);
-  // A handler may add or remove listeners: only those still registered hear the event.
-  const std::vector<AdListener*> snapshot = listeners_;
-  for (AdListener* l : snapshot)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
-}
-
-void AdMediationSdk::Post(const char* what, const std::string& adUnitId, const std::string& detail,
-                          std::function<void(AdListener&)> call) {
-  timeline_.After(
-      0, [this, what, adUnitId, detail, call = std::move(call)] { Emit(what, adUnitId, detail, call); });
+  events_.Unsubscribe(subscriptionId);
 }
 
 bool AdMediationSdk::CheckReady(const char* request, const std::string& adUnitId) {
-  Note(std::string("request ") + request, adUnitId);
+  events_.Note(std::string("request ") + request, adUnitId);
   if (initialized_) return true;
   Log::Warning(std::string("Ads SDK: ") + request + " ignored, the SDK is not initialised");
-  history_.back().detail = "ignored: not initialised";
+  events_.Last().detail = "ignored: not initialised";
   return false;
 }
 
@@ -92,7 +68,7 @@ AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::strin
   if (!adapters_.count(key)) {
     Log::Warning(std::string("Ads SDK: ") + request + " ignored, no network adapters loaded for " +
                  AdFormatName(format) + " unit " + adUnitId);
-    history_.back().detail = "ignored: no adapters";
+    events_.Last().detail = "ignored: no adapters";
     return nullptr;
   }
   return &units_[key];
@@ -101,7 +77,7 @@ AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::strin
 // ---- initialisation and consent
 
 void AdMediationSdk::Initialize(const AdSdkConfiguration& configuration) {
-  Note("request initialise", configuration.adUnitId);
+  events_.Note("request initialise", configuration.adUnitId);
   if (initializing_ || initialized_) {
     Log::Warning("Ads SDK: already initialised");
     return;
@@ -116,24 +92,24 @@ void AdMediationSdk::Initialize(const AdSdkConfiguration& configuration) {
     initializing_ = false;
     initialized_ = true;
     const std::string unit = configuration_.adUnitId;
-    Emit("sdk initialised", unit, "", [&](AdListener& l) { l.OnSdkInitialized(unit); });
+    events_.Emit("sdk initialised", unit, "", [&](AdListener& l) { l.OnSdkInitialized(unit); });
   });
 }
 
 void AdMediationSdk::LoadNetworkAdapters(AdFormat format, const std::vector<std::string>& adUnitIds) {
   for (const std::string& id : adUnitIds) {
-    Note(std::string("request adapters ") + AdFormatName(format), id);
+    events_.Note(std::string("request adapters ") + AdFormatName(format), id);
     if (!id.empty()) adapters_.insert({format, id});
   }
 }
 
 void AdMediationSdk::GrantConsent() {
-  Note("request grant consent", "");
+  events_.Note("request grant consent", "");
   consent_ = AdConsentStatus::Granted;
 }
 
 void AdMediationSdk::RevokeConsent() {
-  Note("request revoke consent", "");
+  events_.Note("request revoke consent", "");
   consent_ = AdConsentStatus::Denied;
 }
 
@@ -149,7 +125,7 @@ void AdMediationSdk::LoadConsentDialog() {
   if (!CheckReady("load consent dialog", "")) return;
   timeline_.After(market_.LoadSeconds(), [this] {
     consentDialogLoaded_ = true;
-    Emit("consent dialog loaded", "", "", [](AdListener& l) { l.OnConsentDialogLoaded(); });
+    events_.Emit("consent dialog loaded", "", "", [](AdListener& l) { l.OnConsentDialogLoaded(); });
   });
 }
 
@@ -157,7 +133,7 @@ void AdMediationSdk::ShowConsentDialog() {
   if (!CheckReady("show consent dialog", "")) return;
   if (!consentDialogLoaded_) {
     Log::Warning("Ads SDK: the consent dialog is not loaded");
-    history_.back().detail = "ignored: not loaded";
+    events_.Last().detail = "ignored: not loaded";
     return;
   }
   consentDialogLoaded_ = false;  // the service's own dialog; the game uses its own popup instead
@@ -182,17 +158,18 @@ void AdMediationSdk::RequestFullscreen(AdFormat format, const std::string& adUni
   if (!unit) return;
   const UnitKey key{format, adUnitId};
   if (unit->state == LoadState::Loading) {
-    history_.back().detail = "already loading";
+    events_.Last().detail = "already loading";
     return;
   }
   if (unit->state == LoadState::Loaded) {
     // The ad in hand answers at once, as a cached ad does.
-    history_.back().detail = "already loaded";
+    events_.Last().detail = "already loaded";
     if (format == AdFormat::Interstitial)
-      Post("interstitial loaded", adUnitId, "",
-           [adUnitId](AdListener& l) { l.OnInterstitialLoaded(adUnitId); });
+      events_.Post("interstitial loaded", adUnitId, "",
+                   [adUnitId](AdListener& l) { l.OnInterstitialLoaded(adUnitId); });
     else
-      Post("rewarded loaded", adUnitId, "", [adUnitId](AdListener& l) { l.OnRewardedLoaded(adUnitId); });
+      events_.Post("rewarded loaded", adUnitId, "",
+                   [adUnitId](AdListener& l) { l.OnRewardedLoaded(adUnitId); });
     return;
   }
   unit->state = LoadState::Loading;
@@ -211,18 +188,19 @@ void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
   if (unit.outcome == AdOutcome::NoFill) {
     unit.state = LoadState::Idle;
     if (key.first == AdFormat::Interstitial)
-      Emit("interstitial failed", id, "NoFill", [&](AdListener& l) { l.OnInterstitialFailed(id, "NoFill"); });
+      events_.Emit("interstitial failed", id, "NoFill",
+                   [&](AdListener& l) { l.OnInterstitialFailed(id, "NoFill"); });
     else
-      Emit("rewarded failed", id, "NoFill", [&](AdListener& l) { l.OnRewardedFailed(id, "NoFill"); });
+      events_.Emit("rewarded failed", id, "NoFill", [&](AdListener& l) { l.OnRewardedFailed(id, "NoFill"); });
     return;
   }
   unit.state = LoadState::Loaded;
   unit.network = market_.PickNetwork();
   timeline_.After(settings_.expirySeconds, [this, key, generation] { Expire(key, generation); });
   if (key.first == AdFormat::Interstitial)
-    Emit("interstitial loaded", id, unit.network, [&](AdListener& l) { l.OnInterstitialLoaded(id); });
+    events_.Emit("interstitial loaded", id, unit.network, [&](AdListener& l) { l.OnInterstitialLoaded(id); });
   else
-    Emit("rewarded loaded", id, unit.network, [&](AdListener& l) { l.OnRewardedLoaded(id); });
+    events_.Emit("rewarded loaded", id, unit.network, [&](AdListener& l) { l.OnRewardedLoaded(id); });
 }
 
 void AdMediationSdk::Expire(const UnitKey& key, uint64_t generation) {
@@ -232,9 +210,9 @@ void AdMediationSdk::Expire(const UnitKey& key, uint64_t generation) {
   it->second.state = LoadState::Idle;
   const std::string& id = key.second;
   if (key.first == AdFormat::Interstitial)
-    Emit("interstitial expired", id, "", [&](AdListener& l) { l.OnInterstitialExpired(id); });
+    events_.Emit("interstitial expired", id, "", [&](AdListener& l) { l.OnInterstitialExpired(id); });
   else
-    Emit("rewarded expired", id, "", [&](AdListener& l) { l.OnRewardedExpired(id); });
+    events_.Emit("rewarded expired", id, "", [&](AdListener& l) { l.OnRewardedExpired(id); });
 }
 
 bool AdMediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
@@ -271,14 +249,14 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
     unit->generation = nextGeneration_++;
   }
   if (refusal) {
-    history_.back().detail = refusal;
+    events_.Last().detail = refusal;
     const std::string error = refusal;
     if (rewarded)
-      Post("rewarded failed to play", adUnitId, error,
-           [adUnitId, error](AdListener& l) { l.OnRewardedFailedToPlay(adUnitId, error); });
+      events_.Post("rewarded failed to play", adUnitId, error,
+                   [adUnitId, error](AdListener& l) { l.OnRewardedFailedToPlay(adUnitId, error); });
     else if (error == "VideoPlaybackError")
-      Post("interstitial failed", adUnitId, error,
-           [adUnitId, error](AdListener& l) { l.OnInterstitialFailed(adUnitId, error); });
+      events_.Post("interstitial failed", adUnitId, error,
+                   [adUnitId, error](AdListener& l) { l.OnInterstitialFailed(adUnitId, error); });
     else
       Log::Warning(std::string("Ads SDK: interstitial not shown: ") + error);
     return false;
@@ -302,9 +280,10 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
     if (!session_ || sessionId_ != id) return;
     sessionShown_ = true;
     if (format == AdFormat::Rewarded)
-      Emit("rewarded shown", adUnitId, network, [&](AdListener& l) { l.OnRewardedShown(adUnitId); });
+      events_.Emit("rewarded shown", adUnitId, network, [&](AdListener& l) { l.OnRewardedShown(adUnitId); });
     else
-      Emit("interstitial shown", adUnitId, network, [&](AdListener& l) { l.OnInterstitialShown(adUnitId); });
+      events_.Emit("interstitial shown", adUnitId, network,
+                   [&](AdListener& l) { l.OnInterstitialShown(adUnitId); });
     TrackImpression(format, adUnitId, network);
   });
   return true;
@@ -316,7 +295,7 @@ void AdMediationSdk::ShowInterstitial(const std::string& adUnitId) {
 
 void AdMediationSdk::ShowRewarded(const std::string& adUnitId, const std::string& customData) {
   if (BeginShow(AdFormat::Rewarded, adUnitId, "show rewarded") && !customData.empty())
-    history_.back().detail = customData;
+    events_.Last().detail = customData;
 }
 
 void AdMediationSdk::PayRewardIfDue() {
@@ -325,8 +304,8 @@ void AdMediationSdk::PayRewardIfDue() {
   const std::string unit = session_->AdUnitId();
   const std::string label = settings_.rewardLabel;
   const float amount = settings_.rewardAmount;
-  Emit("rewarded received reward", unit, label,
-       [&](AdListener& l) { l.OnRewardedReceivedReward(unit, label, amount); });
+  events_.Emit("rewarded received reward", unit, label,
+               [&](AdListener& l) { l.OnRewardedReceivedReward(unit, label, amount); });
 }
 
 void AdMediationSdk::AdvanceSession() {
@@ -345,10 +324,10 @@ void AdMediationSdk::CloseSession(uint64_t sessionId) {
   const bool rewarded = session_->RewardEarned();
   session_.reset();
   if (format == AdFormat::Rewarded)
-    Emit("rewarded closed", unit, rewarded ? "rewarded" : "not rewarded",
-         [&](AdListener& l) { l.OnRewardedClosed(unit); });
+    events_.Emit("rewarded closed", unit, rewarded ? "rewarded" : "not rewarded",
+                 [&](AdListener& l) { l.OnRewardedClosed(unit); });
   else
-    Emit("interstitial dismissed", unit, "", [&](AdListener& l) { l.OnInterstitialDismissed(unit); });
+    events_.Emit("interstitial dismissed", unit, "", [&](AdListener& l) { l.OnInterstitialDismissed(unit); });
 }
 
 void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitId,
@@ -361,13 +340,7 @@ void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitI
   data.country = settings_.country;
   data.personalised = CanCollectPersonalInfo();
   data.publisherRevenue = market_.Revenue(format, data.personalised);
-  Emit("impression tracked", adUnitId, network,
-       [&](AdListener& l) { l.OnImpressionTracked(adUnitId, data); });
-  const auto subscribers = impressionSubscribers_;
-  for (const auto& s : subscribers)
-    if (std::any_of(impressionSubscribers_.begin(), impressionSubscribers_.end(),
-                    [&](const auto& live) { return live.first == s.first; }))
-      s.second(data);
+  events_.EmitImpression(data);
 }
 
 // ---- the window's input
@@ -400,12 +373,12 @@ void AdMediationSdk::ClickAd() {
   if (!session_) return;
   const std::string unit = session_->AdUnitId();
   if (session_->Format() == AdFormat::Interstitial) {
-    Post("interstitial clicked", unit, "", [unit](AdListener& l) { l.OnInterstitialClicked(unit); });
+    events_.Post("interstitial clicked", unit, "", [unit](AdListener& l) { l.OnInterstitialClicked(unit); });
     return;
   }
-  Post("rewarded clicked", unit, "", [unit](AdListener& l) { l.OnRewardedClicked(unit); });
-  Post("rewarded leaving application", unit, "",
-       [unit](AdListener& l) { l.OnRewardedLeavingApplication(unit); });
+  events_.Post("rewarded clicked", unit, "", [unit](AdListener& l) { l.OnRewardedClicked(unit); });
+  events_.Post("rewarded leaving application", unit, "",
+               [unit](AdListener& l) { l.OnRewardedLeavingApplication(unit); });
 }
 
 // ---- banners
@@ -417,7 +390,7 @@ void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition po
     return;
   }
   if (banners_.count(adUnitId)) {
-    history_.back().detail = "already exists";
+    events_.Last().detail = "already exists";
     return;
   }
   Banner& b = banners_[adUnitId];
@@ -443,7 +416,8 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   if (outcome == AdOutcome::NoFill) {
     timeline_.After(settings_.bannerRetrySeconds,
                     [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
-    Emit("banner failed", adUnitId, "NoFill", [&](AdListener& l) { l.OnBannerFailed(adUnitId, "NoFill"); });
+    events_.Emit("banner failed", adUnitId, "NoFill",
+                 [&](AdListener& l) { l.OnBannerFailed(adUnitId, "NoFill"); });
     return;
   }
   Banner& b = it->second;
@@ -454,7 +428,8 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   const std::string network = b.view.networkName;
   timeline_.After(settings_.bannerRefreshSeconds,
                   [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
-  Emit("banner loaded", adUnitId, network, [&](AdListener& l) { l.OnBannerLoaded(adUnitId, height); });
+  events_.Emit("banner loaded", adUnitId, network,
+               [&](AdListener& l) { l.OnBannerLoaded(adUnitId, height); });
   it = banners_.find(adUnitId);  // a handler may have hidden or destroyed it
   if (it != banners_.end() && it->second.generation == generation && it->second.view.visible) {
     it->second.impressionDue = false;
@@ -475,7 +450,7 @@ void AdMediationSdk::ShowBanner(const std::string& adUnitId, bool show) {
   if (!CheckReady(show ? "show banner" : "hide banner", adUnitId)) return;
   auto it = banners_.find(adUnitId);
   if (it == banners_.end()) {
-    history_.back().detail = "ignored: no banner";
+    events_.Last().detail = "ignored: no banner";
     return;
   }
   Banner& b = it->second;
@@ -493,16 +468,16 @@ void AdMediationSdk::ShowBanner(const std::string& adUnitId, bool show) {
 
 void AdMediationSdk::DestroyBanner(const std::string& adUnitId) {
   if (!CheckReady("destroy banner", adUnitId)) return;
-  if (!banners_.erase(adUnitId)) history_.back().detail = "ignored: no banner";
+  if (!banners_.erase(adUnitId)) events_.Last().detail = "ignored: no banner";
 }
 
 void AdMediationSdk::ClickBanner(const std::string& adUnitId) {
   auto it = banners_.find(adUnitId);
   if (it == banners_.end() || !it->second.view.visible || !it->second.view.loaded) return;
-  Post("banner clicked", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerClicked(adUnitId); });
-  Post("banner expanded", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerExpanded(adUnitId); });
+  events_.Post("banner clicked", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerClicked(adUnitId); });
+  events_.Post("banner expanded", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerExpanded(adUnitId); });
   timeline_.After(settings_.clickExpandedSeconds, [this, adUnitId] {
-    Emit("banner collapsed", adUnitId, "", [&](AdListener& l) { l.OnBannerCollapsed(adUnitId); });
+    events_.Emit("banner collapsed", adUnitId, "", [&](AdListener& l) { l.OnBannerCollapsed(adUnitId); });
   });
 }
 
@@ -536,7 +511,7 @@ std::string AdMediationSdk::DumpJson() const {
               {"rewardEarned", s.rewardEarned}};
   }
   Json history = Json::array();
-  for (const Record& r : history_)
+  for (const AdEventBus::Record& r : events_.History())
     history.push_back({{"t", r.t}, {"what", r.what}, {"adUnitId", r.adUnitId}, {"detail", r.detail}});
   return Json{{"initialized", initialized_},
               {"consent", kConsent[static_cast<int>(consent_)]},
