@@ -39,6 +39,12 @@ std::string AdMarket::PickNetwork() {
   return settings_.networks[pick(rng_)];
 }
 
+AdCreative AdMarket::PickCreative() {
+  if (settings_.creatives.empty()) return {"Advertiser", "Your ad here", "Learn more"};
+  std::uniform_int_distribution<size_t> pick(0, settings_.creatives.size() - 1);
+  return settings_.creatives[pick(rng_)];
+}
+
 double AdMarket::Revenue(AdFormat format, bool personalised) {
   const double ecpm = format == AdFormat::Banner ? settings_.bannerEcpmUsd : settings_.ecpmUsd;
   const double jitter = std::uniform_real_distribution<double>(0.5, 1.5)(rng_);

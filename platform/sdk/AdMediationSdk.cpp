@@ -196,6 +196,7 @@ void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
   }
   unit.state = LoadState::Loaded;
   unit.network = market_.PickNetwork();
+  unit.creative = market_.PickCreative();
   timeline_.After(settings_.expirySeconds, [this, key, generation] { Expire(key, generation); });
   if (key.first == AdFormat::Interstitial)
     events_.Emit("interstitial loaded", id, unit.network, [&](AdListener& l) { l.OnInterstitialLoaded(id); });
@@ -271,8 +272,9 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
     else
       autoClose = settings_.rewardedSeconds + settings_.viewerReactionSeconds;
   }
-  session_.emplace(format, adUnitId, unit->network, timeline_.Now(), rewarded ? settings_.rewardedSeconds : 0,
-                   settings_.interstitialCloseDelaySeconds, autoClose);
+  session_.emplace(format, adUnitId, unit->network, unit->creative, timeline_.Now(),
+                   rewarded ? settings_.rewardedSeconds : 0, settings_.interstitialCloseDelaySeconds,
+                   autoClose);
   ++sessionId_;
   sessionShown_ = false;
   const std::string network = unit->network;
@@ -423,6 +425,7 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   Banner& b = it->second;
   b.view.loaded = true;
   b.view.networkName = market_.PickNetwork();
+  b.view.creative = market_.PickCreative();
   b.impressionDue = true;
   const float height = b.view.heightDp;
   const std::string network = b.view.networkName;
@@ -505,9 +508,13 @@ std::string AdMediationSdk::DumpJson() const {
   Json screen = nullptr;
   if (session_) {
     const AdScreen s = Screen();
-    screen = {{"format", AdFormatName(s.format)}, {"adUnitId", s.adUnitId},
-              {"elapsed", s.elapsedSeconds},      {"remaining", s.remainingSeconds},
-              {"closeEnabled", s.closeEnabled},   {"askingToCloseEarly", s.askingToCloseEarly},
+    screen = {{"format", AdFormatName(s.format)},
+              {"adUnitId", s.adUnitId},
+              {"advertiser", s.creative.advertiser},
+              {"elapsed", s.elapsedSeconds},
+              {"remaining", s.remainingSeconds},
+              {"closeEnabled", s.closeEnabled},
+              {"askingToCloseEarly", s.askingToCloseEarly},
               {"rewardEarned", s.rewardEarned}};
   }
   Json history = Json::array();

@@ -96,6 +96,7 @@ class AdMediationSdk {
     AdOutcome outcome = AdOutcome::Watched;
     bool scripted = false;
     std::string network;
+    AdCreative creative;
   };
   struct Banner {
     BannerView view;

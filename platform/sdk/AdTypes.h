@@ -20,6 +20,14 @@ std::optional<AdOutcome> AdOutcomeFromName(std::string_view name);
 enum class AdConsentStatus { Unknown, Granted, Denied };
 enum class BannerPosition { BottomCenter, TopCenter };
 
+// What an ad shows: the renderer draws its screen or strip from this.
+struct AdCreative {
+  std::string advertiser;
+  std::string headline;
+  std::string callToAction;
+  uint32_t accentRgb = 0x3A7BD5;  // 0xRRGGBB
+};
+
 // Timings are seconds of the clock passed to Update; rates are chances in [0, 1].
 struct AdSettings {
   double initSeconds = 1.2;     // Initialize to the initialised event
@@ -45,6 +53,12 @@ struct AdSettings {
   double bannerEcpmUsd = 0.6;
   double nonPersonalisedFactor = 0.5;  // revenue scale without consent for personalised ads
   std::vector<std::string> networks = {"house", "network-a", "network-b"};
+  // Made-up advertisers: filled ads pick one at random.
+  std::vector<AdCreative> creatives = {
+      {"Harbour Blocks", "Stack, match and set sail!", "Play free", 0x2E86DE},
+      {"Tiny Orchard", "Grow a garden in one minute a day", "Install", 0x27AE60},
+      {"Word Lantern", "Light up the grid, one word at a time", "Try it", 0xF39C12},
+      {"Rocket Chef", "Cook across the galaxy", "Get it now", 0xC0392B}};
   std::string country = "US";
   bool gdprApplies = true;
   // A person closes ads in a window; otherwise (headless) the simulated viewer does.
@@ -87,6 +101,7 @@ struct AdScreen {
   AdFormat format = AdFormat::Interstitial;
   std::string adUnitId;
   std::string networkName;
+  AdCreative creative;
   double elapsedSeconds = 0;    // played so far, pauses excluded
   double durationSeconds = 0;   // rewarded: the video length
   double remainingSeconds = 0;  // rewarded: the countdown to the reward
@@ -102,6 +117,7 @@ struct BannerView {
   bool loaded = false;
   bool visible = false;
   std::string networkName;
+  AdCreative creative;
   float widthDp = 320;
   float heightDp = 50;
 };

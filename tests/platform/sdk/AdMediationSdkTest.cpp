@@ -277,6 +277,7 @@ TEST_F(AdSdkTest, WindowedRewardedCountsDownAndAsksBeforeClosingEarly) {
   ASSERT_TRUE(screen.showing);
   EXPECT_EQ(screen.format, AdFormat::Rewarded);
   EXPECT_NEAR(screen.remainingSeconds, 6, 0.05);
+  EXPECT_FALSE(screen.creative.headline.empty()) << "the renderer needs something to draw";
 
   sdk.CloseAd();  // early: asks, and the video waits
   Advance(3);
@@ -337,6 +338,7 @@ TEST_F(AdSdkTest, BannerLoadsShowsRefreshesOnlyWhileVisibleAndStopsWhenDestroyed
   ASSERT_EQ(sdk.Banners().size(), 1u);
   EXPECT_TRUE(sdk.Banners()[0].visible);
   EXPECT_EQ(sdk.Banners()[0].position, BannerPosition::BottomCenter);
+  EXPECT_FALSE(sdk.Banners()[0].creative.advertiser.empty());
 
   sdk.ShowBanner("unit-b", false);
   Advance(30);
