@@ -34,6 +34,12 @@ void PurchaseService::Note(const std::string& what, const std::string& productId
   history_.push_back({timeline_.Now(), what, productId, detail});
 }
 
+int64_t PurchaseService::NowUtcMs() const {
+  if (settings_.utcMs) return settings_.utcMs();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 // ---- the ownership record
 
 void PurchaseService::SetDataFolder(const std::string& folder) {
@@ -222,7 +228,7 @@ void PurchaseService::Resolve(uint64_t sessionId, PurchaseOutcome outcome) {
   if (outcome == PurchaseOutcome::Fail) return Fail(productId, PurchaseFailureReason::PaymentDeclined);
   StorePurchase purchase;
   purchase.productId = productId;
-  StoreReceipt::Stamp(purchase, nextSession_ + purchases_.size());
+  StoreReceipt::Stamp(purchase, NowUtcMs(), nextSession_ + purchases_.size());
   purchases_.push_back(purchase);
   SaveOwnership();  // the store's record first: a crash from here on still delivers it next start
   Note("purchased", productId, purchase.orderId);

@@ -1,6 +1,5 @@
 #include "platform/sdk/StoreReceipt.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -61,9 +60,8 @@ std::string Lowercase36(uint64_t& state, size_t count) {
 
 }  // namespace
 
-void StoreReceipt::Stamp(StorePurchase& purchase, uint64_t counter) {
-  using namespace std::chrono;
-  purchase.purchaseTimeMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+void StoreReceipt::Stamp(StorePurchase& purchase, int64_t utcMs, uint64_t counter) {
+  purchase.purchaseTimeMs = utcMs;
   uint64_t state =
       Fnv1a(purchase.productId) ^ static_cast<uint64_t>(purchase.purchaseTimeMs) ^ (counter << 40);
   char order[40];

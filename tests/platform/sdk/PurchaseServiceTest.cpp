@@ -140,7 +140,9 @@ TEST_F(StoreTest, ScriptedPurchasesEndWithTheirCallbackAndNeverInsideTheRequest)
 
 TEST_F(StoreTest, ReceiptsCarryWhatThePurchaseReportsRead) {
   StoreRecorder listener;
-  auto store = Launch(listener);
+  StoreSettings clocked = Settings();
+  clocked.utcMs = [] { return int64_t{1700000000000}; };
+  auto store = Launch(listener, clocked);
   store->InitiatePurchase("no_ads");
   Advance(*store, 1.1);
   ASSERT_EQ(listener.delivered.size(), 1u);
@@ -156,6 +158,7 @@ TEST_F(StoreTest, ReceiptsCarryWhatThePurchaseReportsRead) {
   EXPECT_EQ(data["productId"], "no_ads");
   EXPECT_EQ(data["packageName"], "com.example.game");
   EXPECT_EQ(data["purchaseToken"], p.transactionID);
+  EXPECT_EQ(data["purchaseTime"], 1700000000000);
   EXPECT_FALSE(data.contains("developerPayload")) << "not a subscription receipt";
 
   StoreSettings apple = Settings();
