@@ -66,9 +66,10 @@ struct AdSettings {
   uint64_t seed = 1;
 };
 
-// What the SDK was initialised with; the unit is an id issued by the ad service.
+// What the SDK is initialised with: ids issued by the ad service, passed in from the build settings.
 struct AdSdkConfiguration {
-  std::string adUnitId;
+  std::string adUnitId;  // required: names the app to the service
+  std::string appKey;    // optional; kept for the service, never logged or dumped
 };
 
 // Targeting of a rewarded request; 99999 for latitude and longitude means no location.
