@@ -68,6 +68,8 @@ struct AdSettings {
 
 // What the SDK is initialised with: ids issued by the ad service, passed in from the build settings.
 struct AdSdkConfiguration {
+  AdSdkConfiguration(std::string unit = "", std::string key = "")
+      : adUnitId(std::move(unit)), appKey(std::move(key)) {}
   std::string adUnitId;  // required: names the app to the service
   std::string appKey;    // optional; kept for the service, never logged or dumped
 };
