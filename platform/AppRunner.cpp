@@ -1,0 +1,124 @@
+#include "platform/AppRunner.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/FileIO.h"
+#include "platform/Harness.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace plk {
+
+namespace {
+PresenterFactory& Factory() {
+  static PresenterFactory f;
+  return f;
+}
+
+void OpenLog(const AppOptions& o) {
+  std::string dir = App::DataFolder();
+  Log::OpenFile(FileIO::Join(dir, o.headless ? "plinkra-headless.log" : "plinkra.log"));
+}
+
+// The application events a scenario can fire: focus lost/gained, pause, resume.
+void RegisterAppEventCommands(Scene& scene) {
+  Harness::RegisterCommand("focus", [&scene](const std::vector<std::string>& a, std::string* error) {
+    if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return *error = "focus lost|gained", false;
+    scene.SendFocus(a[0] == "gained");
+    return true;
+  });
+  Harness::RegisterCommand("pause", [&scene](const std::vector<std::string>&, std::string*) {
+    scene.SendPause(true);
+    return true;
+  });
+  Harness::RegisterCommand("resume", [&scene](const std::vector<std::string>&, std::string*) {
+    scene.SendPause(false);
+    return true;
+  });
+}
+
+void ClearFolder(const std::string& dir) {
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+}
+}  // namespace
+
+void SetPresenterFactory(PresenterFactory factory) { Factory() = std::move(factory); }
+
+int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene, const FrameCallback& beforeFrame) {
+  App::SetOptions(options);
+  if (options.fresh) ClearFolder(App::DataFolder());
+  OpenLog(options);
+  Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+
+  if (!options.script.empty()) {
+    std::string error;
+    if (!Harness::Load(options.script, &error)) {
+      std::cerr << "plinkra: " << error << "\n";
+      return 2;
+    }
+  }
+
+  std::unique_ptr<Presenter> presenter;
+  if (!options.headless) {
+    if (!Factory()) {
+      std::cerr << "plinkra: this build has no window backend; use --headless\n";
+      return 2;
+    }
+    presenter = Factory()();
+    std::string error;
+    if (!presenter->Open(options, &error)) {
+      std::cerr << "plinkra: cannot open the window: " << error << "\n";
+      return 2;
+    }
+  }
+
+  Scene scene;
+  RegisterAppEventCommands(scene);
+  buildScene(scene);
+  bool shotTaken = false;
+  auto last = std::chrono::steady_clock::now();
+  while (!App::quitRequested()) {
+    if (presenter && !presenter->PumpEvents(scene)) break;
+    if (!options.script.empty()) {
+      Harness::Advance();
+      if (Harness::finished() && options.runSeconds < 0) break;
+    }
+    if (beforeFrame) beforeFrame(scene);
+    double dt = kHeadlessFrameSeconds;
+    if (presenter) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+      last = now;
+    }
+    scene.Tick(dt);
+    if (presenter) {
+      presenter->Present(scene);
+      if (!options.screenshot.empty() && !shotTaken && Time::time() >= options.screenshotAt) {
+        shotTaken = true;
+        if (!presenter->Screenshot(options.screenshot)) Log::Error("Could not write " + options.screenshot);
+        if (options.runSeconds < 0 && options.script.empty()) break;
+      }
+      int fps = App::targetFrameRate();
+      if (fps > 0 && App::vSync() == 0) {
+        auto budget = std::chrono::duration<double>(1.0 / fps);
+        auto spent = std::chrono::steady_clock::now() - last;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+      }
+    }
+    if (options.runSeconds >= 0 && Time::time() + 1e-9 >= options.runSeconds) break;
+  }
+  scene.SendQuit();
+  if (Harness::failed()) {
+    std::cerr << "plinkra: " << Harness::failure() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace plk

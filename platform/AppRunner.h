@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/App.h"
+
+namespace plk {
+
+class Scene;
+
+// What a window backend does each frame: pump events into input, then draw the scene.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual bool Open(const AppOptions& options, std::string* error) = 0;
+  // Feeds pointer, key, focus and quit events; returns false once the window is closed.
+  virtual bool PumpEvents(Scene& scene) = 0;
+  virtual void Present(Scene& scene) = 0;
+  virtual bool Screenshot(const std::string& pngPath) = 0;
+};
+
+// Builds the window backend; set by the rendering layer at start-up, absent in headless builds.
+using PresenterFactory = std::function<std::unique_ptr<Presenter>()>;
+void SetPresenterFactory(PresenterFactory factory);
+
+// Called once per frame before the scene ticks (input routing, SDK pumps).
+using FrameCallback = std::function<void(Scene&)>;
+
+// Runs the frame loop until quit, the script's end, or the run length. Returns the exit code:
+// 0, 1 for a failed scenario, 2 for a start-up error.
+int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene,
+           const FrameCallback& beforeFrame = {});
+
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+}  // namespace plk

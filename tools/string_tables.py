@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the eight string tables assets/strings/tc_<code>_str.xml from the rows below.
+
+Each row: key, then the text in eng, fr, de, es, ru, zh, ja, ko. Values are plain text: the
+string service shows an entry's raw XML content, so '&' and '<' are refused here.
+Run from anywhere: python3 tools/string_tables.py
+"""
+import os
+import sys
+
+LANGUAGES = ["eng", "fr", "de", "es", "ru", "zh", "ja", "ko"]
+NB = "\u00a0"  # French puts a no-break space before ! and ?
+
+ROWS = [
+    # Start screen and play
+    ("TAP_TO_PLAY", "TAP TO PLAY", "TOUCHE POUR JOUER", "TIPPEN ZUM SPIELEN", "TOCA PARA JUGAR", "НАЖМИ, ЧТОБЫ ИГРАТЬ", "点击开始", "タップしてプレイ", "탭하여 플레이"),
+    ("DRAG_TO_TILT", "DRAG TO TILT", "GLISSE POUR INCLINER", "ZIEHEN ZUM KIPPEN", "DESLIZA PARA INCLINAR", "ВЕДИ, ЧТОБЫ НАКЛОНИТЬ", "拖动来倾斜", "ドラッグで傾ける", "드래그해서 기울이기"),
+    ("PLAY", "PLAY", "JOUER", "SPIELEN", "JUGAR", "ИГРАТЬ", "开始", "プレイ", "플레이"),
+    ("LEVEL_NUMBER", "Level {number}", "Niveau {number}", "Level {number}", "Nivel {number}", "Уровень {number}", "第{number}关", "レベル{number}", "레벨 {number}"),
+    ("LVL_NUMBER", "LVL {number}", "NIV. {number}", "LVL {number}", "NV. {number}", "УР. {number}", "第{number}关", "Lv.{number}", "Lv.{number}"),
+    ("GATE_VALUE", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x"),
+    ("EXTRA_BALL", "EXTRA BALL!", f"BALLE BONUS{NB}!", "EXTRABALL!", "¡BOLA EXTRA!", "ДОП. ШАР!", "额外一球！", "ボール追加！", "추가 공!"),
+    ("SKIP_LEVEL", "SKIP LEVEL", "PASSER LE NIVEAU", "LEVEL ÜBERSPRINGEN", "SALTAR NIVEL", "ПРОПУСТИТЬ", "跳过关卡", "レベルをスキップ", "레벨 건너뛰기"),
+    ("LOADING", "LOADING...", "CHARGEMENT...", "LÄDT...", "CARGANDO...", "ЗАГРУЗКА...", "加载中...", "読み込み中...", "로딩 중..."),
+    # Praise words
+    ("NICE", "NICE!", f"BIEN JOUÉ{NB}!", "SCHÖN!", "¡BIEN HECHO!", "КЛАСС!", "漂亮！", "ナイス！", "나이스!"),
+    ("COOL", "COOL!", f"COOL{NB}!", "COOL!", "¡GUAY!", "КРУТО!", "酷！", "クール！", "멋져!"),
+    ("WOW", "WOW!", f"WAOUH{NB}!", "WOW!", "¡GUAU!", "ВАУ!", "哇！", "ワオ！", "와우!"),
+    ("GREAT", "GREAT!", f"GÉNIAL{NB}!", "KLASSE!", "¡GENIAL!", "ОТЛИЧНО!", "太棒了！", "グレート！", "훌륭해!"),
+    ("YAY", "YAY!", f"YOUPI{NB}!", "JUHU!", "¡YUJU!", "УРА!", "耶！", "やったね！", "야호!"),
+    ("AMAZING", "AMAZING!", f"INCROYABLE{NB}!", "UNGLAUBLICH!", "¡INCREÍBLE!", "ПОТРЯСАЮЩЕ!", "不可思议！", "すごい！", "놀라워!"),
+    # Level-complete screen
+    ("LEVEL", "LEVEL", "NIVEAU", "LEVEL", "NIVEL", "УРОВЕНЬ", "关卡", "レベル", "레벨"),
+    ("COMPLETE", "COMPLETE", "TERMINÉ", "GESCHAFFT", "COMPLETADO", "ПРОЙДЕН", "完成", "クリア", "클리어"),
+    ("BOSS", "BOSS", "BOSS", "BOSS", "JEFE", "БОСС", "首领", "ボス", "보스"),
+    ("DEFEATED", "DEFEATED", "VAINCU", "BESIEGT", "DERROTADO", "ПОВЕРЖЕН", "已击败", "撃破", "격파"),
+    ("NEXT", "NEXT", "SUIVANT", "WEITER", "SIGUIENTE", "ДАЛЕЕ", "下一关", "次へ", "다음"),
+    ("NEXT_GIFT", "NEXT GIFT", "PROCHAIN CADEAU", "NÄCHSTES GESCHENK", "PRÓXIMO REGALO", "СЛЕДУЮЩИЙ ПОДАРОК", "下一个礼物", "次のプレゼント", "다음 선물"),
+    ("TRIPLE_COINS", "x3 COINS", "PIÈCES x3", "MÜNZEN x3", "MONEDAS x3", "МОНЕТЫ x3", "金币x3", "コイン3倍", "코인 3배"),
+    ("OPEN_CHESTS", "OPEN CHESTS", "OUVRIR LES COFFRES", "TRUHEN ÖFFNEN", "ABRIR COFRES", "ОТКРЫТЬ СУНДУКИ", "打开宝箱", "宝箱を開ける", "상자 열기"),
+    # Chest room
+    ("CHEST_ROOM", "CHEST ROOM", "SALLE DES COFFRES", "SCHATZKAMMER", "SALA DE COFRES", "КОМНАТА СУНДУКОВ", "宝箱室", "宝箱ルーム", "보물 상자 방"),
+    ("PICK_A_CHEST", "PICK A CHEST!", f"CHOISIS UN COFFRE{NB}!", "WÄHLE EINE TRUHE!", "¡ELIGE UN COFRE!", "ВЫБЕРИ СУНДУК!", "选一个宝箱！", "宝箱を選んでね！", "상자를 고르세요!"),
+    ("BEST_PRIZE", "BEST PRIZE", "GROS LOT", "HAUPTPREIS", "PREMIO MAYOR", "ГЛАВНЫЙ ПРИЗ", "大奖", "大当たり", "최고 상품"),
+    ("MORE_KEYS", "+3 KEYS", "+3 CLÉS", "+3 SCHLÜSSEL", "+3 LLAVES", "+3 КЛЮЧА", "+3把钥匙", "鍵+3", "열쇠 +3"),
+    ("KEYS", "KEYS", "CLÉS", "SCHLÜSSEL", "LLAVES", "КЛЮЧИ", "钥匙", "鍵", "열쇠"),
+    ("NO_THANKS", "NO THANKS", "NON MERCI", "NEIN DANKE", "NO, GRACIAS", "НЕТ, СПАСИБО", "不用了", "けっこうです", "괜찮아요"),
+    ("CONTINUE", "CONTINUE", "CONTINUER", "WEITER", "CONTINUAR", "ПРОДОЛЖИТЬ", "继续", "続ける", "계속"),
+    # Present popup
+    ("GIFT_TITLE", "A GIFT FOR YOU!", f"UN CADEAU POUR TOI{NB}!", "EIN GESCHENK FÜR DICH!", "¡UN REGALO PARA TI!", "ПОДАРОК ДЛЯ ТЕБЯ!", "送你一份礼物！", "プレゼントだよ！", "선물이 도착했어요!"),
+    ("OPEN", "OPEN", "OUVRIR", "ÖFFNEN", "ABRIR", "ОТКРЫТЬ", "打开", "開ける", "열기"),
+    ("TRIPLE_IT", "TRIPLE IT", "TRIPLER", "VERDREIFACHEN", "TRIPLICAR", "УТРОИТЬ", "三倍奖励", "3倍にする", "3배 받기"),
+    # Offer popups
+    ("DOUBLE_GATES", "DOUBLE GATES!", f"PORTES DOUBLÉES{NB}!", "DOPPELTE TORE!", "¡PUERTAS DOBLES!", "ДВОЙНЫЕ ВОРОТА!", "倍数门翻倍！", "ゲート2倍！", "게이트 2배!"),
+    ("DOUBLE_GATES_MESSAGE", "Double every gate in this level!", f"Double chaque porte de ce niveau{NB}!", "Verdopple alle Tore in diesem Level!", "¡Duplica todas las puertas de este nivel!", "Удвой все ворота на этом уровне!", "本关所有倍数门翻倍！", "このレベルの全ゲートが2倍！", "이번 레벨의 모든 게이트 2배!"),
+    ("DOUBLE_IT", "DOUBLE IT", "DOUBLER", "VERDOPPELN", "DUPLICAR", "УДВОИТЬ", "翻倍", "2倍にする", "2배 받기"),
+    ("REMOVE_ADS", "REMOVE ADS", "SUPPRIMER LES PUBS", "WERBUNG ENTFERNEN", "QUITAR ANUNCIOS", "УБРАТЬ РЕКЛАМУ", "移除广告", "広告を削除", "광고 제거"),
+    ("SPECIAL_OFFER", "SPECIAL OFFER!", f"OFFRE SPÉCIALE{NB}!", "SONDERANGEBOT!", "¡OFERTA ESPECIAL!", "СПЕЦПРЕДЛОЖЕНИЕ!", "特别优惠！", "特別オファー！", "특별 할인!"),
+    ("REMOVE_ADS_MESSAGE", "No more ads between levels!", f"Plus de pubs entre les niveaux{NB}!", "Keine Werbung mehr zwischen den Levels!", "¡Sin anuncios entre niveles!", "Никакой рекламы между уровнями!", "关卡之间不再有广告！", "レベル間の広告がなくなります！", "레벨 사이에 광고가 사라져요!"),
+    ("BUY", "BUY", "ACHETER", "KAUFEN", "COMPRAR", "КУПИТЬ", "购买", "購入", "구매"),
+    ("NEW_BALL", "NEW BALL!", f"NOUVELLE BALLE{NB}!", "NEUER BALL!", "¡BOLA NUEVA!", "НОВЫЙ ШАР!", "新球到手！", "新しいボール！", "새로운 공!"),
+    ("SPECIAL_BALL", "SPECIAL BALL", "BALLE SPÉCIALE", "SPEZIALBALL", "BOLA ESPECIAL", "ОСОБЫЙ ШАР", "特别球", "スペシャルボール", "스페셜 공"),
+    ("OUT_OF_BALLS", "OUT OF BALLS!", f"PLUS DE BALLES{NB}!", "KEINE BÄLLE MEHR!", "¡SIN BOLAS!", "ШАРЫ КОНЧИЛИСЬ!", "球用完了！", "ボールがなくなった！", "공이 다 떨어졌어요!"),
+    ("ANOTHER_BALL", "+1 BALL", "+1 BALLE", "+1 BALL", "+1 BOLA", "+1 ШАР", "再来一球", "ボール+1", "공 +1"),
+    ("RETRY", "RETRY", "REJOUER", "NOCHMAL", "REINTENTAR", "ЕЩЁ РАЗ", "重试", "リトライ", "다시 하기"),
+    ("NOT_ENOUGH_GOLD", "NOT ENOUGH GOLD", "PAS ASSEZ D'OR", "NICHT GENUG GOLD", "ORO INSUFICIENTE", "МАЛО ЗОЛОТА", "金币不足", "ゴールドが足りません", "골드가 부족해요"),
+    ("FREE_GOLD", "FREE GOLD", "OR GRATUIT", "GRATIS-GOLD", "ORO GRATIS", "ЗОЛОТО БЕСПЛАТНО", "免费金币", "無料ゴールド", "무료 골드"),
+    ("WATCH_AD", "WATCH AD", "VOIR UNE PUB", "WERBUNG ANSEHEN", "VER ANUNCIO", "СМОТРЕТЬ РЕКЛАМУ", "看广告", "広告を見る", "광고 보기"),
+    ("CLOSE", "CLOSE", "FERMER", "SCHLIESSEN", "CERRAR", "ЗАКРЫТЬ", "关闭", "閉じる", "닫기"),
+    ("GOLD", "GOLD", "OR", "GOLD", "ORO", "ЗОЛОТО", "金币", "ゴールド", "골드"),
+    # Ball collection screen
+    ("COLLECTION", "COLLECTION", "COLLECTION", "SAMMLUNG", "COLECCIÓN", "КОЛЛЕКЦИЯ", "收藏", "コレクション", "컬렉션"),
+    ("BASIC", "BASIC", "BASIQUES", "BASIS", "BÁSICAS", "ОБЫЧНЫЕ", "基础", "ベーシック", "기본"),
+    ("FANCY", "FANCY", "STYLÉES", "SCHICK", "DE LUJO", "СТИЛЬНЫЕ", "豪华", "ファンシー", "팬시"),
+    ("CHESTS", "CHESTS", "COFFRES", "TRUHEN", "COFRES", "СУНДУКИ", "宝箱", "宝箱", "상자"),
+    ("UNLOCK_RANDOM", "UNLOCK RANDOM", "DÉBLOQUER AU HASARD", "ZUFÄLLIG FREISCHALTEN", "DESBLOQUEAR AL AZAR", "ОТКРЫТЬ СЛУЧАЙНЫЙ", "随机解锁", "ランダム解放", "랜덤 잠금 해제"),
+    ("CHEST_BALLS_HINT", "Win these in the chest room!", f"Gagne-les dans la salle des coffres{NB}!", "Gewinne sie in der Schatzkammer!", "¡Consíguelas en la sala de cofres!", "Выигрывай их в комнате сундуков!", "在宝箱室赢取！", "宝箱ルームでゲット！", "보물 상자 방에서 얻으세요!"),
+    ("BACK", "BACK", "RETOUR", "ZURÜCK", "ATRÁS", "НАЗАД", "返回", "戻る", "뒤로"),
+    # Overlay and settings
+    ("SETTINGS", "SETTINGS", "PARAMÈTRES", "EINSTELLUNGEN", "AJUSTES", "НАСТРОЙКИ", "设置", "設定", "설정"),
+    ("SOUND", "SOUND", "SON", "TON", "SONIDO", "ЗВУК", "音效", "サウンド", "사운드"),
+    ("VIBRATION", "VIBRATION", "VIBRATION", "VIBRATION", "VIBRACIÓN", "ВИБРАЦИЯ", "振动", "バイブ", "진동"),
+    ("RESTORE_PURCHASES", "RESTORE PURCHASES", "RESTAURER LES ACHATS", "KÄUFE WIEDERHERSTELLEN", "RESTAURAR COMPRAS", "ВОССТАНОВИТЬ ПОКУПКИ", "恢复购买", "購入を復元", "구매 복원"),
+    ("PRIVACY", "PRIVACY", "CONFIDENTIALITÉ", "DATENSCHUTZ", "PRIVACIDAD", "КОНФИДЕНЦИАЛЬНОСТЬ", "隐私", "プライバシー", "개인정보"),
+    ("PROCESSING", "Processing...", "Traitement...", "Wird bearbeitet...", "Procesando...", "Обработка...", "处理中...", "処理中...", "처리 중..."),
+    # Rating prompt
+    ("RATE_TITLE", "Do you like Plinkra?", f"Tu aimes Plinkra{NB}?", "Gefällt dir Plinkra?", "¿Te gusta Plinkra?", "Тебе нравится Plinkra?", "喜欢Plinkra吗？", "Plinkraは楽しい？", "Plinkra 재미있나요?"),
+    ("RATE_MESSAGE", "Help rate us!", f"Aide-nous en nous notant{NB}!", "Hilf uns mit einer Bewertung!", "¡Ayúdanos con tu valoración!", "Помоги нам: оцени игру!", "给我们评个分吧！", "評価で応援してね！", "평가로 응원해 주세요!"),
+    ("RATE", "Rate", "Noter", "Bewerten", "Valorar", "Оценить", "评分", "評価する", "평가하기"),
+    ("LATER", "Later", "Plus tard", "Später", "Más tarde", "Позже", "以后再说", "あとで", "나중에"),
+    # Consent screens
+    ("CONSENT_WELCOME_TITLE", "Welcome!", f"Bienvenue{NB}!", "Willkommen!", "¡Te damos la bienvenida!", "Добро пожаловать!", "欢迎！", "ようこそ！", "환영합니다!"),
+    ("CONSENT_WELCOME_MESSAGE", "We use your data to improve the game and show ads. By playing, you accept our privacy policy.",
+     "Nous utilisons tes données pour améliorer le jeu et afficher des pubs. En jouant, tu acceptes notre politique de confidentialité.",
+     "Wir nutzen deine Daten, um das Spiel zu verbessern und Werbung zu zeigen. Wenn du spielst, akzeptierst du unsere Datenschutzerklärung.",
+     "Usamos tus datos para mejorar el juego y mostrar anuncios. Al jugar, aceptas nuestra política de privacidad.",
+     "Мы используем твои данные, чтобы улучшать игру и показывать рекламу. Играя, ты принимаешь нашу политику конфиденциальности.",
+     "我们会使用你的数据来改进游戏并展示广告。开始游戏即表示你同意我们的隐私政策。",
+     "ゲームの改善と広告の表示のためにデータを使用します。プレイするとプライバシーポリシーに同意したことになります。",
+     "게임 개선과 광고 표시를 위해 데이터를 사용합니다. 플레이하면 개인정보 처리방침에 동의하게 됩니다."),
+    ("CONSENT_ACCEPT", "ACCEPT AND PLAY", "ACCEPTER ET JOUER", "AKZEPTIEREN UND SPIELEN", "ACEPTAR Y JUGAR", "ПРИНЯТЬ И ИГРАТЬ", "同意并开始", "同意してプレイ", "동의하고 플레이"),
+    ("CONSENT_MORE_INFO", "MORE INFO", "EN SAVOIR PLUS", "MEHR INFOS", "MÁS INFORMACIÓN", "ПОДРОБНЕЕ", "了解更多", "詳しく見る", "자세히 보기"),
+    ("CONSENT_INFO_TITLE", "Your privacy", "Ta vie privée", "Deine Privatsphäre", "Tu privacidad", "Твоя конфиденциальность", "你的隐私", "プライバシーについて", "개인정보 보호"),
+    ("CONSENT_INFO_MESSAGE", "We and our partners use device data to show ads and to see how the game is played.",
+     "Nos partenaires et nous utilisons les données de l'appareil pour afficher des pubs et voir comment le jeu est joué.",
+     "Wir und unsere Partner nutzen Gerätedaten, um Werbung zu zeigen und zu sehen, wie das Spiel gespielt wird.",
+     "Nosotros y nuestros socios usamos datos del dispositivo para mostrar anuncios y ver cómo se juega.",
+     "Мы и наши партнёры используем данные устройства, чтобы показывать рекламу и понимать, как играют в игру.",
+     "我们和合作伙伴会使用设备数据来展示广告，并了解游戏的游玩情况。",
+     "当社とパートナーは、広告の表示とゲームのプレイ状況の把握のために端末のデータを使用します。",
+     "당사와 파트너는 광고 표시와 게임 플레이 분석을 위해 기기 데이터를 사용합니다."),
+    ("CONSENT_PRIVACY_LINK", "Read our privacy policy here", "Lis notre politique de confidentialité ici", "Hier geht's zu unserer Datenschutzerklärung", "Lee aquí nuestra política de privacidad", "Политика конфиденциальности здесь", "点此查看隐私政策", "プライバシーポリシーはこちら", "개인정보 처리방침 보기"),
+    ("CONSENT_OPTIONS", "OPTIONS", "OPTIONS", "OPTIONEN", "OPCIONES", "ПАРАМЕТРЫ", "选项", "オプション", "옵션"),
+    ("CONSENT_OPTIONS_TITLE", "Privacy options", "Options de confidentialité", "Datenschutzoptionen", "Opciones de privacidad", "Параметры конфиденциальности", "隐私选项", "プライバシー設定", "개인정보 설정"),
+    ("CONSENT_ANALYTICS", "Share gameplay analytics", "Partager les statistiques de jeu", "Spielstatistiken teilen", "Compartir estadísticas de juego", "Делиться игровой статистикой", "分享游戏数据", "プレイデータを共有", "플레이 분석 데이터 공유"),
+    ("CONSENT_PERSONALISED_ON", "See ads tailored by your interests", "Voir des pubs adaptées à tes centres d'intérêt", "Werbung passend zu deinen Interessen sehen", "Ver anuncios según tus intereses", "Показывать рекламу по моим интересам", "显示符合你兴趣的广告", "興味に合わせた広告を表示", "관심사에 맞춘 광고 보기"),
+    ("CONSENT_PERSONALISED_OFF", "Don't see ads personalised by your interests", "Ne pas voir de pubs personnalisées", "Keine personalisierte Werbung sehen", "No ver anuncios personalizados", "Не показывать персональную рекламу", "不显示个性化广告", "パーソナライズ広告を表示しない", "맞춤형 광고 보지 않기"),
+    ("CONSENT_SAVE", "SAVE AND PLAY", "ENREGISTRER ET JOUER", "SPEICHERN UND SPIELEN", "GUARDAR Y JUGAR", "СОХРАНИТЬ И ИГРАТЬ", "保存并开始", "保存してプレイ", "저장하고 플레이"),
+    ("CONSENT_WARNING_TITLE", "Are you sure?", f"Tu es sûr{NB}?", "Bist du sicher?", "¿Seguro?", "Ты уверен?", "确定吗？", "本当にいいですか？", "정말인가요?"),
+    ("CONSENT_WARNING_MESSAGE", "Without analytics we can't see what to improve in the game.",
+     f"Sans statistiques, nous ne pouvons pas savoir quoi améliorer dans le jeu.",
+     "Ohne Statistiken sehen wir nicht, was wir am Spiel verbessern können.",
+     "Sin estadísticas no podemos saber qué mejorar del juego.",
+     "Без статистики мы не поймём, что улучшить в игре.",
+     "没有数据分析，我们就不知道游戏该改进哪里。",
+     "分析データがないと、ゲームの改善点がわかりません。",
+     "분석 데이터가 없으면 게임의 개선점을 알 수 없어요."),
+    ("CONSENT_LET_ME_FIX", "LET ME FIX IT", "JE MODIFIE", "ÄNDERN", "CAMBIARLO", "ИЗМЕНИТЬ", "我要修改", "設定を直す", "다시 설정하기"),
+    ("CONSENT_UNDERSTAND", "I UNDERSTAND", "J'AI COMPRIS", "VERSTANDEN", "ENTENDIDO", "ПОНЯТНО", "我知道了", "了解しました", "알겠어요"),
+]
+
+
+def table(column):
+    lines = [f'<strings language="{LANGUAGES[column]}">']
+    for row in ROWS:
+        key, value = row[0], row[1 + column]
+        if "&" in value or "<" in value:
+            sys.exit(f"{key} ({LANGUAGES[column]}): '&' and '<' would show escaped on screen")
+        lines.append(f"   <string><key>^{key}</key><value>{value}</value></string>")
+    lines.append("</strings>")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    keys = [row[0] for row in ROWS]
+    if len(set(keys)) != len(keys):
+        sys.exit("a key is listed twice")
+    for row in ROWS:
+        if len(row) != 1 + len(LANGUAGES):
+            sys.exit(f"{row[0]}: expected {len(LANGUAGES)} texts")
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings")
+    os.makedirs(folder, exist_ok=True)
+    for column, code in enumerate(LANGUAGES):
+        with open(os.path.join(folder, f"tc_{code}_str.xml"), "w", encoding="utf-8") as out:
+            out.write(table(column))
+
+
+if __name__ == "__main__":
+    main()
