@@ -61,7 +61,8 @@ struct UiTextRun {
   Vec2 corners[4];  // as UiQuad
   Vec2 size;
   std::string text;
-  std::string font;  // font file path
+  std::string font;  // font file path; empty for the default face
+  int fontFaceIndex = 0;  // the face inside a collection (.ttc)
   float fontSize = 36;  // pixels
   Color color;
   Color outlineColor{0, 0, 0, 1};
