@@ -45,8 +45,11 @@ Vec2 Canvas::size() const {
 }
 
 void Canvas::Layout() {
+  const float s = scaleFactor();
+  if (laidOutVersion_ == RectTransform::layoutVersion() && laidOutWidth_ == Input::screenWidth() &&
+      laidOutHeight_ == Input::screenHeight() && laidOutScale_ == s)
+    return;
   GameObject& o = gameObject();
-  float s = scaleFactor();
   Vec3 parentScale = o.parent() ? o.parent()->lossyScale() : Vec3{1, 1, 1};
   Vec3 scale{parentScale.x != 0 ? s / parentScale.x : s, parentScale.y != 0 ? s / parentScale.y : s, 1};
   Vec3 centre{Input::screenWidth() * 0.5f, Input::screenHeight() * 0.5f, 0};
@@ -60,6 +63,10 @@ void Canvas::Layout() {
   if (rt.pivot() != Vec2{0.5f, 0.5f}) rt.SetPivot({0.5f, 0.5f});
   if (rt.sizeDelta() != sz) rt.SetSizeDelta(sz);
   rt.SyncTree();
+  laidOutVersion_ = RectTransform::layoutVersion();
+  laidOutWidth_ = Input::screenWidth();
+  laidOutHeight_ = Input::screenHeight();
+  laidOutScale_ = s;
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 p) const {

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/Object.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UICornersGradient.h"
 
 namespace plk {
 
@@ -19,6 +21,11 @@ class Image : public Graphic {
   bool fillClockwise = true;
 
   void Emit(const UiDrawContext& ctx) const override;
+
+ private:
+  const UICornersGradient* Gradient() const;
+  mutable Handle<UICornersGradient> gradient_;  // looked up again when the object's components change
+  mutable size_t gradientLookupCount_ = static_cast<size_t>(-1);
 };
 
 }  // namespace plk
