@@ -119,10 +119,12 @@ Graphic* RaycastIn(const Frame& f, Vec2 p) {
   return nullptr;
 }
 
+// A handler may deactivate, re-parent or even destroy its object at once (a scene load), so the
+// object is looked up again after every call.
 template <class F>
-void ForHandlers(GameObject* o, bool press, F&& f) {
-  if (!o) return;
-  for (size_t i = 0; i < o->components().size(); ++i) {
+void ForHandlers(GameObject* object, bool press, F&& f) {
+  Handle<GameObject> o(object);
+  for (size_t i = 0; o && i < o->components().size(); ++i) {
     Component* c = o->components()[i].get();
     auto* h = dynamic_cast<PointerHandler*>(c);
     if (h && c->isActiveAndEnabled() && (press ? h->HandlesPress() : h->HandlesDrag())) f(h);

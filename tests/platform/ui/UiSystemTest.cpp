@@ -179,3 +179,23 @@ TEST_F(UiSystemTest, ShownButtonsListsWhatAHarnessCanPress) {
 }
 
 }  // namespace plk
+
+namespace plk {
+
+// A handler may load a scene from its callback: nothing it destroyed is touched afterwards.
+TEST_F(UiSystemTest, HandlersMayDestroyWhatWasPressed) {
+  for (int stage = 0; stage < 2; ++stage) {
+    SCOPED_TRACE(stage == 0 ? "cleared at the release" : "cleared at the click");
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0;
+    Button* b = ButtonAt("button", &canvas->gameObject(), {0, 0}, {200, 100}, &clicks);
+    auto clear = [this] { scene().Clear(); };
+    if (stage == 0) b->onPointerUp = clear; else b->onClick = clear;
+    Down(Screen(0, 0));
+    Up(Screen(0, 0));
+    EXPECT_TRUE(scene().roots().empty());
+    EXPECT_TRUE(UiSystem::ShownButtons().empty());
+  }
+}
+
+}  // namespace plk
