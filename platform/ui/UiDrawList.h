@@ -19,11 +19,14 @@ enum class UiShape : uint8_t {
   Icon,         // the built-in vector icon named by `icon`, tinted
 };
 
+// Which part of the shape a fill amount keeps, in the quad's own frame (x along corners 0->3,
+// y along corners 0->1), so a rotated or pressed element fills the same way.
 enum class UiFillMethod : uint8_t {
   None,
-  Horizontal,  // origin 0 = from the left edge, 1 = from the right
-  Vertical,    // origin 0 = from the bottom, 1 = from the top
-  Radial360,   // origin 0 bottom, 1 right, 2 top, 3 left; sweeps clockwise unless told otherwise
+  Horizontal,  // the first fillAmount of the width from the origin edge: 0 left, 1 right
+  Vertical,    // the first fillAmount of the height from the origin edge: 0 bottom, 1 top
+  Radial360,   // a pie about the centre, fillAmount x 360 degrees starting towards the origin
+               // (0 bottom, 1 right, 2 top, 3 left), clockwise when fillClockwise
 };
 
 enum class TextAlign : uint8_t {
@@ -56,7 +59,8 @@ struct UiQuad {
   int clip = -1;  // index into UiDrawList::clips, -1 for none
 };
 
-// A block of text laid out by the renderer inside its rectangle.
+// A block of text laid out by the renderer inside its rectangle (aligned, wrapped at its width
+// when wordWrap); it may overflow the rectangle, only the clip rectangle cuts it.
 struct UiTextRun {
   Vec2 corners[4];  // as UiQuad
   Vec2 size;

@@ -262,7 +262,7 @@ std::vector<UiSystem::ShownButton> UiSystem::ShownButtons() {
     for (Button* b : buttons) {
       if (!b->IsShownAndClickable()) continue;
       Vec2 corners[4];
-      RectTransform::Of(b->gameObject()).GetWorldCorners(corners);
+      b->gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);  // shown: it has one
       Vec2 centre = (corners[0] + corners[2]) * 0.5f;
       Graphic* hit = RaycastIn(f, centre);
       bool reachable = hit && HandlerObject(&hit->gameObject(), true) == &b->gameObject();
