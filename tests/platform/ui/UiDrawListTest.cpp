@@ -59,6 +59,8 @@ TEST_F(UiDrawListTest, OrderShapesAndPixelSizes) {
   ExpectCorner(fps.corners[1], {0, 960});  // top-left of the screen
   ExpectCorner(fps.corners[3], {540, 941});
 
+  EXPECT_EQ(UiSystem::Raycast({270, 480})->gameObject().name(), "topImage");  // hits follow draw order
+
   Frames(1);  // labels last one frame
   UiSystem::BuildDrawList(list);
   EXPECT_EQ(list.texts.size(), 1u);
