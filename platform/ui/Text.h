@@ -10,6 +10,9 @@ namespace plk {
 // Sizes are canvas units; spacings are hundredths of an em, as the designer sets them.
 class Text : public Graphic, public TextTarget {
  public:
+  // Labels let the pointer through unless asked: a score over the play area must not eat touches.
+  Text() { raycastTarget = false; }
+
   std::string text;
   FontFace font;  // an empty file is the renderer's default face
   float fontSize = 36;
