@@ -14,7 +14,9 @@ class Image : public Graphic {
   UiShape shape = UiShape::Rect;
   float cornerRadius = 0;  // canvas units, RoundedRect only
   std::string sprite;      // a texture name; set it and the shape becomes Sprite
-  std::string icon;        // a built-in icon name; set it and the shape becomes Icon
+  // A built-in icon; set it and the shape becomes Icon. The renderer's set: "coin", "key", "chest",
+  // "present", "gear", "soundOn", "soundOff", "vibration", "removeAds", "video", "handPointer".
+  std::string icon;
   UiFillMethod fillMethod = UiFillMethod::None;
   float fillAmount = 1;
   int fillOrigin = 0;
