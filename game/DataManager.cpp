@@ -67,6 +67,18 @@ std::optional<SaveData> LoadFile(const std::string& path) {
   return std::nullopt;
 }
 
+// A write cut short by a crash leaves its temporary (save name + ".tmp." + process id) behind.
+void RemoveStaleTemporaries(const std::string& path) {
+  std::error_code ec;
+  std::string prefix = std::filesystem::path(path).filename().string() + ".tmp.";
+  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
 }  // namespace
 
 void DataManager::SetDataFolder(const std::string& folder) { dataFolder = folder; }
@@ -78,7 +90,10 @@ std::string DataManager::FilePath() { return dataFolder + "/" + savePath + kExte
 
 void DataManager::Load() {
   std::optional<SaveData> loaded;
-  if (!dataFolder.empty() && plk::FileIO::Exists(FilePath())) loaded = LoadFile(FilePath());
+  if (!dataFolder.empty()) {
+    RemoveStaleTemporaries(FilePath());
+    if (plk::FileIO::Exists(FilePath())) loaded = LoadFile(FilePath());
+  }
   pd::saveData = std::make_unique<SaveData>(loaded ? std::move(*loaded) : SaveData());
   VerifyData();
   if (consentGate) consentGate();
@@ -137,6 +152,7 @@ void DataManager::VerifyData() {
 }
 
 void DataManager::Reset() {
+  savePath = kDefaultSavePath;
   dataFolder.clear();
   consentGate = nullptr;
   stats = {};
