@@ -34,7 +34,8 @@ void BuildUi(plk::Scene& scene, int panels) {
     panel->AddComponent<plk::Image>()->raycastTarget = false;
     for (int i = 0; i < 25; ++i) {
       plk::GameObject* b = scene.CreateObject("button", panel);
-      plk::RectTransform::Of(*b).Place({0.5f, 0.5f}, {(i % 5) * 200.0f - 400, (i / 5) * 200.0f - 400}, {180, 180});
+      plk::RectTransform::Of(*b).Place({0.5f, 0.5f}, {(i % 5) * 200.0f - 400, (i / 5) * 200.0f - 400},
+                                       {180, 180});
       b->AddComponent<plk::Image>()->shape = plk::UiShape::RoundedRect;
       b->AddComponent<plk::Button>();
       plk::GameObject* t = scene.CreateObject("label", b);

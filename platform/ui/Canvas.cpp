@@ -12,7 +12,7 @@ namespace plk {
 namespace {
 std::vector<ObjectId> gActive;  // enabled canvases, by id so a destroyed one reads as gone
 uint64_t gWakeCounter = 0;
-}
+}  // namespace
 
 void Canvas::Awake() {
   order_ = ++gWakeCounter;
@@ -23,14 +23,18 @@ void Canvas::OnEnable() {
   if (std::find(gActive.begin(), gActive.end(), Id()) == gActive.end()) gActive.push_back(Id());
 }
 
-void Canvas::OnDisable() { std::erase(gActive, Id()); }
+void Canvas::OnDisable() {
+  std::erase(gActive, Id());
+}
 
 float Canvas::scaleFactor() const {
   float sw = static_cast<float>(Input::screenWidth()) / referenceResolution.x;
   float sh = static_cast<float>(Input::screenHeight()) / referenceResolution.y;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sw, sh);
-    case ScreenMatchMode::Shrink: return std::max(sw, sh);
+    case ScreenMatchMode::Expand:
+      return std::min(sw, sh);
+    case ScreenMatchMode::Shrink:
+      return std::max(sw, sh);
     case ScreenMatchMode::MatchWidthOrHeight: {
       float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
       return std::exp2(std::log2(sw) * (1 - m) + std::log2(sh) * m);

@@ -1,8 +1,8 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/GameObject.h"
-
 #include <algorithm>
+
+#include "platform/GameObject.h"
 
 namespace plk {
 

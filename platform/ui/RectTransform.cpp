@@ -75,14 +75,17 @@ const RectTransform::Measure& RectTransform::Measured() const {
   Vec2 ps = ParentSize(&pmin);
   float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
   float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
-  measured_.size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  measured_.size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                    ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   measured_.anchorRef = {pmin.x + ps.x * ax, pmin.y + ps.y * ay};
   measuredVersion_ = layoutVersion_;
   measuredParent_ = pid;
   return measured_;
 }
 
-Vec2 RectTransform::size() const { return Measured().size; }
+Vec2 RectTransform::size() const {
+  return Measured().size;
+}
 
 void RectTransform::Sync() const {
   GameObject& o = gameObject();
@@ -136,13 +139,24 @@ void RectTransform::KeepingAnchoredPosition(F change) {
   SyncChildren();
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { KeepingAnchoredPosition([&] { anchorMin_ = v; }); }
-void RectTransform::SetAnchorMax(Vec2 v) { KeepingAnchoredPosition([&] { anchorMax_ = v; }); }
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-  KeepingAnchoredPosition([&] { anchorMin_ = min; anchorMax_ = max; });
+void RectTransform::SetAnchorMin(Vec2 v) {
+  KeepingAnchoredPosition([&] { anchorMin_ = v; });
 }
-void RectTransform::SetPivot(Vec2 v) { KeepingAnchoredPosition([&] { pivot_ = v; }); }
-void RectTransform::SetSizeDelta(Vec2 v) { KeepingAnchoredPosition([&] { sizeDelta_ = v; }); }
+void RectTransform::SetAnchorMax(Vec2 v) {
+  KeepingAnchoredPosition([&] { anchorMax_ = v; });
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  KeepingAnchoredPosition([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+}
+void RectTransform::SetPivot(Vec2 v) {
+  KeepingAnchoredPosition([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  KeepingAnchoredPosition([&] { sizeDelta_ = v; });
+}
 
 void RectTransform::Stretch() {
   SetAnchors({0, 0}, {1, 1});

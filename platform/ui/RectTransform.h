@@ -11,7 +11,9 @@ struct UiRect {
   float height() const { return yMax - yMin; }
   Vec2 center() const { return {(xMin + xMax) * 0.5f, (yMin + yMax) * 0.5f}; }
   bool Contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
-  bool Overlaps(const UiRect& o) const { return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax; }
+  bool Overlaps(const UiRect& o) const {
+    return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax;
+  }
   UiRect Intersect(const UiRect& o) const;
   static UiRect Around(const Vec2* points, int count);  // smallest rectangle holding the points
 };
@@ -74,11 +76,12 @@ class RectTransform : public Component {
   Vec2 ComputeAnchorRef() const { return Measured().anchorRef; }
   const RectTransform* ParentRect() const;
   Vec2 ParentSize(Vec2* parentMin) const;
-  template <class F> void KeepingAnchoredPosition(F change);
+  template <class F>
+  void KeepingAnchoredPosition(F change);
   void SyncChildren() const;
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
-  mutable Vec2 lastRef_{};          // anchor reference point the local position is measured from
+  mutable Vec2 lastRef_{};  // anchor reference point the local position is measured from
   mutable ObjectId lastParent_{};
   mutable bool synced_ = false;
   mutable Handle<RectTransform> parentRect_;  // cached lookup, checked against the parent's id

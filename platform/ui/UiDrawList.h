@@ -30,9 +30,15 @@ enum class UiFillMethod : uint8_t {
 };
 
 enum class TextAlign : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct UiClipRect {
@@ -65,14 +71,14 @@ struct UiTextRun {
   Vec2 corners[4];  // as UiQuad
   Vec2 size;
   std::string text;
-  std::string font;  // font file path; empty for the default face
+  std::string font;       // font file path; empty for the default face
   int fontFaceIndex = 0;  // the face inside a collection (.ttc)
-  float fontSize = 36;  // pixels
+  float fontSize = 36;    // pixels
   Color color;
   Color outlineColor{0, 0, 0, 1};
-  float outlineWidth = 0;        // fraction of the glyph's em, 0..1
-  float characterSpacing = 0;    // added between characters, in hundredths of an em
-  float lineSpacing = 0;         // added between lines, in hundredths of an em
+  float outlineWidth = 0;      // fraction of the glyph's em, 0..1
+  float characterSpacing = 0;  // added between characters, in hundredths of an em
+  float lineSpacing = 0;       // added between lines, in hundredths of an em
   TextAlign alignment = TextAlign::MiddleCenter;
   bool wordWrap = true;
   int clip = -1;

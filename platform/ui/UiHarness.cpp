@@ -27,9 +27,15 @@ void UiHarness::Install(CommandOf commandOf) {
   Harness::SetPointerSink([](Harness::PointerPhase phase, Vec2 reference) {
     Vec2 p = ReferenceToScreen(reference);
     switch (phase) {
-      case Harness::PointerPhase::Down: Input::PointerDown(p.x, p.y); break;
-      case Harness::PointerPhase::Move: Input::PointerMove(p.x, p.y); break;
-      case Harness::PointerPhase::Up: Input::PointerUp(p.x, p.y); break;
+      case Harness::PointerPhase::Down:
+        Input::PointerDown(p.x, p.y);
+        break;
+      case Harness::PointerPhase::Move:
+        Input::PointerMove(p.x, p.y);
+        break;
+      case Harness::PointerPhase::Up:
+        Input::PointerUp(p.x, p.y);
+        break;
     }
   });
   Harness::SetButtonFinder([commandOf](const std::string& command, int index) -> std::optional<Vec2> {

@@ -84,7 +84,8 @@ void Visit(GameObject* o, const Mat4& parentToWorld, int clip, float ls, Vec2 lo
     UiClipRect r = BoundsOf(c);
     if (clip >= 0) {
       const UiClipRect& outer = f.clips[clip];
-      UiRect in = UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer.xMin, outer.yMin, outer.xMax, outer.yMax});
+      UiRect in =
+          UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer.xMin, outer.yMin, outer.xMax, outer.yMax});
       r = {in.xMin, in.yMin, in.xMax, in.yMax};
     }
     f.clips.push_back(r);
@@ -114,7 +115,9 @@ bool InsideClip(const Frame& f, int clip, Vec2 p) {
 Graphic* RaycastIn(const Frame& f, Vec2 p) {
   for (auto it = f.elements.rbegin(); it != f.elements.rend(); ++it) {
     Graphic* g = it->graphic;
-    if (g->raycastTarget && InsideClip(f, it->clip, p) && g->rectTransform().ContainsUnder(it->localToWorld, p)) return g;
+    if (g->raycastTarget && InsideClip(f, it->clip, p) &&
+        g->rectTransform().ContainsUnder(it->localToWorld, p))
+      return g;
   }
   return nullptr;
 }
@@ -177,9 +180,15 @@ void UiSystem::ProcessInput() {
   Canvas::LayoutAll();
   for (const Input::Event& e : Input::TakeEvents()) {
     switch (e.kind) {
-      case Input::Event::Kind::Down: Down(e.position); break;
-      case Input::Event::Kind::Move: Move(e.position); break;
-      case Input::Event::Kind::Up: Up(e.position); break;
+      case Input::Event::Kind::Down:
+        Down(e.position);
+        break;
+      case Input::Event::Kind::Move:
+        Move(e.position);
+        break;
+      case Input::Event::Kind::Up:
+        Up(e.position);
+        break;
     }
   }
 }

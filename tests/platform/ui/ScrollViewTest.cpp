@@ -1,5 +1,4 @@
 #include "platform/ui/ScrollView.h"
-
 #include "tests/platform/ui/UiFixture.h"
 
 namespace plk {

@@ -1,8 +1,7 @@
-#include "platform/ui/UiDrawList.h"
-
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICornersGradient.h"
+#include "platform/ui/UiDrawList.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace plk {

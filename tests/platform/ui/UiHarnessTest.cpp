@@ -1,10 +1,9 @@
-#include "platform/ui/UiHarness.h"
-
 #include <map>
 
 #include "platform/App.h"
 #include "platform/Harness.h"
 #include "platform/ui/TouchSurface.h"
+#include "platform/ui/UiHarness.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace plk {
@@ -52,8 +51,9 @@ TEST_F(UiHarnessTest, ScriptsPressAtReferencePositionsAndClickByCommand) {
   commands[ButtonAt("second", &canvas->gameObject(), {0, 600}, {300, 120}, &coveredClicks)] = "play";
   ImageAt("lock", &canvas->gameObject(), {0, 600}, {1080, 300});
 
-  EXPECT_TRUE(Run("press 100 200\nrelease\nclick play\nwait 1 frames\n"
-                  "expect buttons# == 2\nexpect buttons[0].command == play\nexpect buttons[1].reachable == false\n"));
+  EXPECT_TRUE(
+      Run("press 100 200\nrelease\nclick play\nwait 1 frames\n"
+          "expect buttons# == 2\nexpect buttons[0].command == play\nexpect buttons[1].reachable == false\n"));
   ASSERT_EQ(downs.size(), 1u);
   EXPECT_EQ(downs[0], (Vec2{50, 860}));
   EXPECT_EQ(playClicks, 1);

@@ -1,8 +1,7 @@
-#include "platform/ui/UiSystem.h"
-
 #include <functional>
 
 #include "platform/ui/TouchSurface.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace plk {
@@ -20,7 +19,8 @@ TEST_F(UiSystemTest, RaycastPicksTheTopmostShownTarget) {
       {"inactive object takes no input", [](Image*, Image* o) { o->gameObject().SetActive(false); }, "under"},
       {"child of an inactive parent takes no input",
        [](Image*, Image* o) { o->gameObject().parent()->SetActive(false); }, "under"},
-      {"non-raycast image lets the pointer through", [](Image*, Image* o) { o->raycastTarget = false; }, "under"},
+      {"non-raycast image lets the pointer through", [](Image*, Image* o) { o->raycastTarget = false; },
+       "under"},
       {"disabled image lets the pointer through", [](Image*, Image* o) { o->SetEnabled(false); }, "under"},
       {"transparent image still blocks", [](Image*, Image* o) { o->color.a = 0; }, "over"},
       {"under moved last draws and hits on top",
@@ -50,8 +50,15 @@ TEST_F(UiSystemTest, RaycastPicksTheTopmostShownTarget) {
 }
 
 TEST_F(UiSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
-  struct Step { char kind; float x, y; };  // d down, m move, u up, f frame
-  struct Case { const char* label; std::vector<Step> steps; int clicks, ups; };
+  struct Step {
+    char kind;
+    float x, y;
+  };  // d down, m move, u up, f frame
+  struct Case {
+    const char* label;
+    std::vector<Step> steps;
+    int clicks, ups;
+  };
   const Case cases[] = {
       {"tap inside", {{'d', 0, 0}, {'u', 5, 5}}, 1, 1},
       {"tap inside within one frame", {{'D', 0, 0}, {'u', 0, 0}}, 1, 1},
@@ -190,7 +197,10 @@ TEST_F(UiSystemTest, HandlersMayDestroyWhatWasPressed) {
     int clicks = 0;
     Button* b = ButtonAt("button", &canvas->gameObject(), {0, 0}, {200, 100}, &clicks);
     auto clear = [this] { scene().Clear(); };
-    if (stage == 0) b->onPointerUp = clear; else b->onClick = clear;
+    if (stage == 0)
+      b->onPointerUp = clear;
+    else
+      b->onClick = clear;
     Down(Screen(0, 0));
     Up(Screen(0, 0));
     EXPECT_TRUE(scene().roots().empty());
