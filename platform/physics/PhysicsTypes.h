@@ -50,6 +50,10 @@ struct BodyDef {
   // Continuous collision: the body never passes a static or kinematic collider at any speed.
   bool continuous = false;
   bool allowSleep = true;
+  // Kinematic only: the dynamic and kinematic bodies inside its bounds move along with it at
+  // every target, as if they sat in its frame, so that a stage turned fast neither flings nor
+  // loses its balls. Without it a kinematic body sweeps and pushes.
+  bool carries = false;
   // A disabled body takes no part in the simulation and keeps its pose; enabling it again
   // starts it from rest.
   bool enabled = true;
@@ -96,6 +100,7 @@ struct WorldDef {
   // a fraction of the smallest dynamic sphere radius; more sub-steps are taken to respect it.
   float maxTravelFraction = 0.8f;
   int maxSubsteps = 32;  // cap on the sub-steps of one Step
+  float carryMargin = 0.1f;  // m around a carrying body's colliders that counts as on it
   int solverIterations = 10;
   bool allowSleep = true;
 };

@@ -381,29 +381,74 @@ float WorldBase::SmallestDynamicRadius() {
   return smallestRadius_;
 }
 
-int WorldBase::PlanSubsteps(float dt) {
+int WorldBase::PlanSubsteps(float dt, const std::vector<std::pair<uint32_t, Pose>>& sweeps) {
   int n = std::max(1, int(std::ceil(dt / def_.maxSubstep - 1e-4f)));
   float limit = def_.maxTravelFraction * SmallestDynamicRadius();
   if (limit <= 0) return std::min(n, def_.maxSubsteps);
-  for (uint32_t i = 0; i < bodies_.size(); ++i) {
+  for (const auto& [i, from] : sweeps) {
     const BodyRecord& b = bodies_[i];
-    if (!b.alive || !b.inEngine || !b.hasTarget) continue;
-    Pose from = EngineGetPose(i);
+    if (!b.hasTarget) continue;
     float travel = Distance(from.position, b.target.position) + TurnAngle(from.rotation, b.target.rotation) * b.reach;
     n = std::max(n, int(std::ceil(travel / limit)));
   }
   return std::min(n, def_.maxSubsteps);
 }
 
+void WorldBase::CarryRiders() {
+  for (uint32_t ci = 0; ci < bodies_.size(); ++ci) {
+    BodyRecord& carrier = bodies_[ci];
+    if (!carrier.alive || !carrier.inEngine || !carrier.def.carries || !carrier.hasTarget ||
+        carrier.def.type != BodyType::Kinematic)
+      continue;
+    // The carrier's bounds in its own frame, widened by the margin.
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
+    for (uint32_t c : carrier.colliders) {
+      const ColliderRecord& cr = colliders_[c];
+      if (cr.def.isTrigger) continue;
+      Vec3 r{cr.boundRadius, cr.boundRadius, cr.boundRadius};
+      Vec3 a = cr.boundCentre - r, b = cr.boundCentre + r;
+      lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+      hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+    }
+    Vec3 m{def_.carryMargin, def_.carryMargin, def_.carryMargin};
+    lo -= m;
+    hi += m;
+    Pose from = EngineGetPose(ci);
+    Quat turn = (carrier.target.rotation * from.rotation.Conjugate()).Normalized();
+    Quat inverse = from.rotation.Conjugate();
+    for (uint32_t ri = 0; ri < bodies_.size(); ++ri) {
+      BodyRecord& rider = bodies_[ri];
+      if (ri == ci || !rider.alive || !rider.inEngine || rider.def.type == BodyType::Static || rider.def.carries)
+        continue;
+      Pose p = EngineGetPose(ri);
+      Vec3 local = inverse * (p.position - from.position);
+      if (local.x < lo.x || local.y < lo.y || local.z < lo.z || local.x > hi.x || local.y > hi.y || local.z > hi.z)
+        continue;
+      Pose moved{carrier.target.position + carrier.target.rotation * local, (turn * p.rotation).Normalized()};
+      if (rider.def.type == BodyType::Dynamic) {
+        Vec3 v = EngineGetVelocity(ri, false), w = EngineGetVelocity(ri, true);
+        EngineSetPose(ri, moved);
+        EngineSetVelocity(ri, turn * v, false);
+        EngineSetVelocity(ri, turn * w, true);
+      } else {
+        EngineSetPose(ri, moved);  // a kinematic rider then sweeps from here to its own target
+      }
+    }
+    EngineSetPose(ci, carrier.target);
+    carrier.hasTarget = false;
+  }
+}
+
 void WorldBase::Step(float dt) {
   assert(dt > 0 && "a physics step needs a positive time");
-  int n = PlanSubsteps(dt);
-  float h = dt / float(n);
+  CarryRiders();
   std::vector<std::pair<uint32_t, Pose>> sweeps;  // kinematic bodies and where they start
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
     const BodyRecord& b = bodies_[i];
     if (b.alive && b.inEngine && b.def.type == BodyType::Kinematic) sweeps.push_back({i, EngineGetPose(i)});
   }
+  int n = PlanSubsteps(dt, sweeps);
+  float h = dt / float(n);
   triggers_.BeginStep();
   touchingNow_.clear();
   pendingBegins_.clear();

@@ -120,7 +120,8 @@ class WorldBase : public PhysicsWorld {
   void RemoveFromEngine(uint32_t body);
   void RefreshBounds(uint32_t body);
   void ComputeColliderBounds(ColliderRecord& c) const;
-  int PlanSubsteps(float dt);
+  void CarryRiders();
+  int PlanSubsteps(float dt, const std::vector<std::pair<uint32_t, Pose>>& sweeps);
   float SmallestDynamicRadius();
   void TestTriggers(int substep);
   void CollectContactBegins();

@@ -24,6 +24,7 @@ struct BoardSpec {
   int pegRows = 0;
   float pegRadius = 0.012f;
   BodyType type = BodyType::Kinematic;
+  bool carries = true;
   PhysicsMaterial material{0.4f, 0.2f};
 };
 
@@ -42,6 +43,7 @@ inline BodyId MakeBoard(PhysicsWorld& world, const BoardSpec& spec) {
   BodyDef def;
   def.type = spec.type;
   def.pose = BoardPose(spec);
+  def.carries = spec.carries;
   BodyId board = world.CreateBody(def);
   const PhysicsMaterial& m = spec.material;
   float d = spec.depth, t = kWallThickness;
