@@ -45,6 +45,7 @@ class BulletWorld final : public WorldBase {
     world_.setGravity(ToBt(def.gravity));
     world_.getSolverInfo().m_numIterations = def.solverIterations;
     gContactAddedCallback = &CombineMaterials;
+    gContactBreakingThreshold = def.contactMargin;  // process-wide in Bullet
   }
 
   ~BulletWorld() override { DestroyAll(); }
@@ -70,7 +71,7 @@ class BulletWorld final : public WorldBase {
     info.m_linearDamping = r.def.linearDamping;
     info.m_angularDamping = r.def.angularDamping;
     info.m_linearSleepingThreshold = 0.01;
-    info.m_angularSleepingThreshold = 0.05;
+    info.m_angularSleepingThreshold = 0.2;
     b.rb = std::make_unique<btRigidBody>(info);
     btRigidBody* rb = b.rb.get();
     rb->setUserIndex(int(index));

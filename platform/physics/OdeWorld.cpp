@@ -15,8 +15,8 @@ namespace {
 constexpr int kMaxContacts = 4;           // per colliding pair
 constexpr unsigned kStillBits = 1;        // static and kinematic geoms
 constexpr unsigned kMovingBits = 2;       // dynamic geoms
-constexpr dReal kSurfaceLayer = 0.0005;   // m of allowed overlap: keeps resting contact quiet
-constexpr dReal kMaxCorrectingVel = 1.0;  // m/s at most when pushing overlaps apart
+constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting contact quiet
+constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
 constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
 
 void InitOdeOnce() {
@@ -61,7 +61,7 @@ class OdeWorld final : public WorldBase {
     dWorldSetCFM(world_, 1e-5);
     dWorldSetAutoDisableFlag(world_, def.allowSleep ? 1 : 0);
     dWorldSetAutoDisableLinearThreshold(world_, 0.01);
-    dWorldSetAutoDisableAngularThreshold(world_, 0.05);
+    dWorldSetAutoDisableAngularThreshold(world_, 0.2);
     dWorldSetAutoDisableSteps(world_, 20);
     dWorldSetAutoDisableTime(world_, 0);
   }
@@ -90,7 +90,6 @@ class OdeWorld final : public WorldBase {
     SetBodyPose(b, r.pose);
     if (r.def.type == BodyType::Kinematic) {
       dBodySetKinematic(b);
-      dBodySetAutoDisableFlag(b, 0);
     } else {
       dBodySetLinearVel(b, lin.x, lin.y, lin.z);
       dBodySetAngularVel(b, ang.x, ang.y, ang.z);
@@ -274,6 +273,8 @@ class OdeWorld final : public WorldBase {
     SetBodyPose(b, to);
     dBodySetLinearVel(b, lin.x, lin.y, lin.z);
     dBodySetAngularVel(b, ang.x, ang.y, ang.z);
+    // A still kinematic body may sleep, so that the island of bodies resting on it can.
+    if (lin != Vec3{} || ang != Vec3{}) dBodyEnable(b);
     kinematicEnds_.push_back({b, to});
   }
 
@@ -347,6 +348,10 @@ class OdeWorld final : public WorldBase {
     const PhysicsMaterial& mb = MaterialOf(cb);
     dReal mu = 0.5 * (ma.friction + mb.friction);
     dReal bounce = 0.5 * (ma.bounciness + mb.bounciness);
+    // A still kinematic body takes part as fixed ground: its contacts stay out of the island,
+    // so that what rests on it settles and sleeps as on static geometry.
+    dBodyID attachA = ba && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
+    dBodyID attachB = bb && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
     for (int i = 0; i < n; ++i) {
       dSurfaceParameters& s = contact[i].surface;
       s.mode = dContactApprox1;
@@ -357,7 +362,7 @@ class OdeWorld final : public WorldBase {
         s.bounce_vel = kBounceThreshold;
       }
       dJointID j = dJointCreateContact(world_, contacts_, &contact[i]);
-      dJointAttach(j, ba, bb);
+      dJointAttach(j, attachA, attachB);
     }
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
       const dContactGeom& g = contact[0].geom;

@@ -95,13 +95,16 @@ struct WorldDef {
   Vec3 gravity{0, -9.81f, 0};
   PhysicsMaterial defaultMaterial;
   // Longest sub-step of a Step, s; a 1/60 frame is cut into at least ceil(dt / this) pieces.
-  float maxSubstep = 1.0f / 120.0f;
+  float maxSubstep = 1.0f / 60.0f;
   // Longest distance a kinematic collider or a continuous body may travel in one sub-step, as
   // a fraction of the smallest dynamic sphere radius; more sub-steps are taken to respect it.
   float maxTravelFraction = 0.8f;
   int maxSubsteps = 32;  // cap on the sub-steps of one Step
   float carryMargin = 0.1f;  // m around a carrying body's colliders that counts as on it
   int solverIterations = 10;
+  // Colliders nearer than this, m, are paired for contact ahead of touching (Bullet only; its
+  // own default of 2 cm is close to a ball's size and triples the pairs in a pile).
+  float contactMargin = 0.002f;
   bool allowSleep = true;
 };
 

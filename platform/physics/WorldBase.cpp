@@ -25,6 +25,24 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
   return (uint64_t(a) << 32) | b;
 }
 
+// A free slot of `records` (reused with its generation bumped) or a new one.
+template <class Record>
+uint32_t TakeSlot(std::vector<Record>& records, std::vector<uint32_t>& free) {
+  uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = uint32_t(records.size());
+    records.emplace_back();
+  }
+  uint32_t generation = records[index].generation + 1;
+  records[index] = Record{};
+  records[index].generation = generation;
+  records[index].alive = true;
+  return index;
+}
+
 }  // namespace
 
 WorldBase::WorldBase(const WorldDef& def) : def_(def), gravity_(def.gravity) {}
@@ -61,19 +79,9 @@ const PhysicsMaterial& WorldBase::MaterialOf(uint32_t collider) const {
 
 BodyId WorldBase::CreateBody(const BodyDef& def) {
   assert((def.type != BodyType::Dynamic || def.mass > 0) && "a dynamic body needs a positive mass");
-  uint32_t index;
-  if (!freeBodies_.empty()) {
-    index = freeBodies_.back();
-    freeBodies_.pop_back();
-  } else {
-    index = uint32_t(bodies_.size());
-    bodies_.emplace_back();
-  }
+  uint32_t index = TakeSlot(bodies_, freeBodies_);
   BodyRecord& b = bodies_[index];
-  uint32_t generation = b.generation + 1;
-  b = BodyRecord{};
-  b.generation = generation;
-  b.alive = true;
+  uint32_t generation = b.generation;
   b.def = def;
   b.pose = {def.pose.position, def.pose.rotation.Normalized()};
   if (def.enabled) AddToEngine(index, def.linearVelocity, def.angularVelocity);
@@ -124,6 +132,7 @@ void WorldBase::RemoveFromEngine(uint32_t index) {
     if (!colliders_[c].inEngine) continue;
     EngineRemoveCollider(c);
     colliders_[c].inEngine = false;
+    ForgetTouches(c);
   }
   EngineDestroyBody(index);
   b.inEngine = false;
@@ -186,19 +195,9 @@ ColliderId WorldBase::CreateCollider(BodyId bodyId, const ColliderDef& def) {
           (def.mesh && !def.mesh->vertices.empty())) && "a mesh collider needs vertices");
   assert((def.shape != ShapeType::TriangleMesh || def.isTrigger || b.def.type != BodyType::Dynamic) &&
          "a triangle mesh cannot be dynamic; mark it convex");
-  uint32_t index;
-  if (!freeColliders_.empty()) {
-    index = freeColliders_.back();
-    freeColliders_.pop_back();
-  } else {
-    index = uint32_t(colliders_.size());
-    colliders_.emplace_back();
-  }
+  uint32_t index = TakeSlot(colliders_, freeColliders_);
   ColliderRecord& c = colliders_[index];
-  uint32_t generation = c.generation + 1;
-  c = ColliderRecord{};
-  c.generation = generation;
-  c.alive = true;
+  uint32_t generation = c.generation;
   c.body = bodyId.index;
   c.def = def;
   c.def.localPose.rotation = c.def.localPose.rotation.Normalized();
@@ -225,6 +224,7 @@ void WorldBase::DestroyCollider(ColliderId id) {
     EngineRemoveCollider(id.index);
     c.inEngine = false;
     EngineUpdateMass(c.body);
+    ForgetTouches(id.index);
   }
   std::erase(b.colliders, id.index);
   c.alive = false;
@@ -455,7 +455,11 @@ void WorldBase::Step(float dt) {
   for (int s = 0; s < n; ++s) {
     for (auto& [i, start] : sweeps) {
       const BodyRecord& b = bodies_[i];
-      Pose goal = b.hasTarget ? b.target : start;
+      if (!b.hasTarget) {
+        EngineDriveKinematic(i, start, start, h);
+        continue;
+      }
+      const Pose& goal = b.target;
       float t0 = float(s) / float(n), t1 = float(s + 1) / float(n);
       Pose from{Lerp(start.position, goal.position, t0), Slerp(start.rotation, goal.rotation, t0)};
       Pose to{Lerp(start.position, goal.position, t1), Slerp(start.rotation, goal.rotation, t1)};
@@ -562,6 +566,12 @@ void WorldBase::ReportTouch(uint32_t a, uint32_t b, Vec3 point, float approachSp
   pendingBegins_.push_back({{a, ca.generation}, {b, cb.generation}, {ca.body, bodies_[ca.body].generation},
                             {cb.body, bodies_[cb.body].generation}, bodies_[ca.body].def.userData,
                             bodies_[cb.body].def.userData, point, approachSpeed});
+}
+
+void WorldBase::ForgetTouches(uint32_t collider) {
+  std::erase_if(touching_, [collider](uint64_t key) {
+    return uint32_t(key >> 32) == collider || uint32_t(key & 0xffffffffu) == collider;
+  });
 }
 
 void WorldBase::CollectContactBegins() {

@@ -125,6 +125,7 @@ class WorldBase : public PhysicsWorld {
   float SmallestDynamicRadius();
   void TestTriggers(int substep);
   void CollectContactBegins();
+  void ForgetTouches(uint32_t collider);
 
   WorldDef def_;
   Vec3 gravity_;

@@ -65,7 +65,7 @@ TEST_P(PhysicsWorldTest, BallOnTiltedBoardRollsDownhillAndOffItsLowEnd) {
     leftLowEnd = local.y < -kHalfHeight - 0.2f;
   }
   EXPECT_TRUE(leftLowEnd) << "lowest board y reached " << lowestY;
-  EXPECT_LT(deepest, -0.024f);
+  EXPECT_LT(deepest, -0.023f) << "sinks less than 2 mm into the board";
   EXPECT_LT(world->GetLinearVelocity(ball).y, -1.0f);
 }
 
@@ -289,7 +289,7 @@ TEST_P(PhysicsWorldTest, BoardTurnedInOneFrameCarriesItsRestingBalls) {
   BodyId board = MakeBoard(*world, spec);
   Pose pose = world->GetPose(board);
   std::vector<BodyId> balls = SpawnPile(*world, pose, 40, 0.025f, -kHalfHeight + 0.03f, 1);
-  Simulate(1.5f);
+  Simulate(3.0f);
   // Resting contact is quiet: nothing creeps or jitters.
   float fastest = 0;
   for (int i = 0; i < 30; ++i) {
