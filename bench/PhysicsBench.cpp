@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
 #include <string>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -77,7 +76,6 @@ struct GameScene {
   BodyId windGate;
   std::vector<BodyId> balls;
   std::vector<uint8_t> inWind;
-  std::mt19937 random{7};
 
   GameScene(PhysicsWorld& world, int count) {
     spec.bottomWall = false;
@@ -99,10 +97,9 @@ struct GameScene {
       world.CreateCollider(gates[g], c);
     }
     windGate = gates[1];
+    // The first fill: a column of lattice rows above the board, raining down.
     for (int i = 0; i < count; ++i) {
-      BallSpec ball;
-      balls.push_back(SpawnBall(world, {}, ball, uint64_t(i)));
-      Respawn(world, balls.back(), pose, float(i / 40) * 0.06f);
+      balls.push_back(SpawnBall(world, OnBoard(pose, Slot(i)), {}, uint64_t(i)));
     }
     inWind.assign(balls.size(), 0);
   }
@@ -116,13 +113,20 @@ struct GameScene {
     return body;
   }
 
-  // Above the board's top, in a column `above` higher for the initial fill.
-  void Respawn(PhysicsWorld& world, BodyId ball, const Pose& board, float above) {
-    std::uniform_real_distribution<float> x(-0.45f, 0.45f), z(-0.09f, -0.03f);
-    world.SetPose(ball, {OnBoard(board, {x(random), kHalfHeight - 0.05f + above, z(random)}), {}});
+  // Lattice places above the board's top: 16 across, 2 deep, rows 6 cm apart.
+  static Vec3 Slot(int i) {
+    int column = i % 16, layer = (i / 16) % 2, row = i / 32;
+    return {-0.45f + column * 0.06f + (row % 2) * 0.02f, kHalfHeight + 0.05f + row * 0.06f, -0.03f - layer * 0.055f};
+  }
+
+  // Lost balls come back in the lowest 8 rows of places, in turn, so they never land on each other.
+  void Respawn(PhysicsWorld& world, BodyId ball, const Pose& board) {
+    world.SetPose(ball, {OnBoard(board, Slot(nextSlot)), {}});
+    nextSlot = (nextSlot + 1) % (32 * 8);
     world.SetLinearVelocity(ball, {});
     world.SetAngularVelocity(ball, {});
   }
+  int nextSlot = 0;
 
   void Frame(PhysicsWorld& world, int frame) {
     Pose pose = Steer(spec, frame);
@@ -147,7 +151,7 @@ struct GameScene {
     benchmark::DoNotOptimize(events.stay.size());
     for (BodyId ball : balls) {
       Vec3 local = BoardLocal(pose, world.GetPose(ball).position);
-      if (local.y < -kHalfHeight - 0.3f || local.z < -0.6f || local.z > 0.3f) Respawn(world, ball, pose, 0);
+      if (local.y < -kHalfHeight - 0.3f || local.z < -0.6f || local.z > 0.3f) Respawn(world, ball, pose);
     }
   }
 };
@@ -161,14 +165,26 @@ void Run(benchmark::State& state, PhysicsBackend backend, const Variant& variant
   Scene scene(*world, count);
   int frame = 0;
   for (; frame < kWarmupFrames; ++frame) scene.Frame(*world, frame);
-  double substeps = 0, awake = 0;
+  StepStats sum;
   for (auto _ : state) {
     scene.Frame(*world, frame++);
-    substeps += world->LastStepStats().substeps;
-    awake += world->LastStepStats().awakeBodies;
+    const StepStats& s = world->LastStepStats();
+    sum.substeps += s.substeps;
+    sum.awakeBodies += s.awakeBodies;
+    sum.contacts += s.contacts;
+    sum.carrySeconds += s.carrySeconds;
+    sum.collideSeconds += s.collideSeconds;
+    sum.solveSeconds += s.solveSeconds;
+    sum.triggerSeconds += s.triggerSeconds;
   }
-  state.counters["substeps"] = substeps / double(state.iterations());
-  state.counters["awake"] = awake / double(state.iterations());
+  double frames = double(state.iterations());
+  state.counters["substeps"] = sum.substeps / frames;
+  state.counters["awake"] = sum.awakeBodies / frames;
+  state.counters["contacts"] = sum.contacts / frames;
+  state.counters["carry_ms"] = 1e3 * sum.carrySeconds / frames;
+  state.counters["collide_ms"] = 1e3 * sum.collideSeconds / frames;
+  state.counters["solve_ms"] = 1e3 * sum.solveSeconds / frames;
+  state.counters["trigger_ms"] = 1e3 * sum.triggerSeconds / frames;
 }
 
 template <class Scene>

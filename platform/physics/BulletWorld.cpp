@@ -211,6 +211,8 @@ class BulletWorld final : public WorldBase {
   void EngineStep(float h) override {
     world_.stepSimulation(h, 0, h);
     ReportContacts();
+    for (int m = 0; m < dispatcher_.getNumManifolds(); ++m)
+      CurrentStats().contacts += dispatcher_.getManifoldByIndexInternal(m)->getNumContacts();
   }
 
   bool EngineIsAwake(uint32_t index) const override { return bodies_[index].rb->isActive(); }

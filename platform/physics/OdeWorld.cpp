@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -165,6 +166,7 @@ class OdeWorld final : public WorldBase {
     bool moving = b.def.type == BodyType::Dynamic;
     dGeomSetCategoryBits(g.geom, moving ? kMovingBits : kStillBits);
     dGeomSetCollideBits(g.geom, moving ? (kMovingBits | kStillBits) : kMovingBits);
+    if (!moving) stillGeoms_.push_back(g.geom);
     Quat local = (d.localPose.rotation * shapeTurn).Normalized();
     dQuaternion q;
     ToOde(local, q);
@@ -179,6 +181,7 @@ class OdeWorld final : public WorldBase {
 
   void EngineRemoveCollider(uint32_t index) override {
     OdeGeom& g = geoms_[index];
+    std::erase(stillGeoms_, g.geom);
     dGeomDestroy(g.geom);
     if (g.meshData) dGeomTriMeshDataDestroy(g.meshData);
     g = OdeGeom{};
@@ -288,7 +291,9 @@ class OdeWorld final : public WorldBase {
   void EngineStep(float h) override {
     stepLength_ = h;
     RecordStarts();
+    auto t0 = std::chrono::steady_clock::now();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
+    CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     dWorldQuickStep(world_, h);
     dJointGroupEmpty(contacts_);
     for (auto& [b, pose] : kinematicEnds_) SetBodyPose(b, pose);
@@ -364,6 +369,7 @@ class OdeWorld final : public WorldBase {
       dJointID j = dJointCreateContact(world_, contacts_, &contact[i]);
       dJointAttach(j, attachA, attachB);
     }
+    CurrentStats().contacts += n;
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
       const dContactGeom& g = contact[0].geom;
       Vec3 va = ba ? FromOdeVec(dBodyGetLinearVel(ba)) : Vec3{};
@@ -401,38 +407,40 @@ class OdeWorld final : public WorldBase {
       Vec3 end = FromOdeVec(dBodyGetPosition(b));
       Vec3 move = end - start;
       float length = move.Length();
-      if (length <= r.minRadius * 0.5f) continue;
+      // Moving less than its radius, a sphere cannot skip past a wall's near face.
+      if (length <= r.minRadius * 0.9f) continue;
       if (!ray_) ray_ = dCreateRay(nullptr, 1);
       Vec3 dir = move / length;
+      float reach = length + r.minRadius;
       dGeomRaySet(ray_, start.x, start.y, start.z, dir.x, dir.y, dir.z);
-      dGeomRaySetLength(ray_, length + r.minRadius);
+      dGeomRaySetLength(ray_, reach);
       dGeomRaySetClosestHit(ray_, 1);
-      rayHit_ = -1;
-      rayBody_ = b;
-      dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(space_), this, &OdeWorld::RayCallback);
-      if (rayHit_ < 0) continue;
-      float stop = std::max(0.0f, float(rayHit_) - r.minRadius);
+      Vec3 tip = start + dir * reach;
+      dReal lo[3] = {std::min(start.x, tip.x), std::min(start.y, tip.y), std::min(start.z, tip.z)};
+      dReal hi[3] = {std::max(start.x, tip.x), std::max(start.y, tip.y), std::max(start.z, tip.z)};
+      dReal hit = -1;
+      // Only still geometry can be tunnelled; it is few geoms, tested box first.
+      for (dGeomID g : stillGeoms_) {
+        dReal box[6];
+        dGeomGetAABB(g, box);
+        if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
+          continue;
+        dContactGeom c;
+        if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
+      }
+      if (hit < 0) continue;
+      float stop = std::max(0.0f, float(hit) - r.minRadius);
       if (stop >= length) continue;
       Vec3 at = start + dir * stop;
       dBodySetPosition(b, at.x, at.y, at.z);
     }
   }
 
-  static void RayCallback(void* data, dGeomID ray, dGeomID other) {
-    auto* self = static_cast<OdeWorld*>(data);
-    dBodyID ob = dGeomGetBody(other);
-    if (ob == self->rayBody_ || (ob && !dBodyIsKinematic(ob))) return;
-    dContactGeom hit;
-    if (dCollide(ray, other, 1, &hit, sizeof(dContactGeom)) == 0) return;
-    if (self->rayHit_ < 0 || hit.depth < self->rayHit_) self->rayHit_ = hit.depth;
-  }
-
   dWorldID world_ = nullptr;
   dSpaceID space_ = nullptr;
   dJointGroupID contacts_ = nullptr;
   dGeomID ray_ = nullptr;
-  dReal rayHit_ = -1;
-  dBodyID rayBody_ = nullptr;
+  std::vector<dGeomID> stillGeoms_;  // geoms of static and kinematic bodies
   float stepLength_ = 0;
   std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
   std::vector<OdeGeom> geoms_;   // by collider slot

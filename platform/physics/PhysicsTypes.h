@@ -137,10 +137,16 @@ struct ContactBeginEvent {
   float approachSpeed = 0;  // m/s along the contact normal, for the loudness of a click
 };
 
+// Where the last Step went, for benchmarks and the debug overlay.
 struct StepStats {
   int substeps = 0;
   int dynamicBodies = 0;
   int awakeBodies = 0;
+  int contacts = 0;            // contact points handed to the solver, all sub-steps
+  double carrySeconds = 0;     // moving bodies along with their carriers
+  double collideSeconds = 0;   // the engine's collision detection (ODE only; else in solve)
+  double solveSeconds = 0;     // the engine's step, less the above
+  double triggerSeconds = 0;   // trigger tests and events
 };
 
 }  // namespace plk

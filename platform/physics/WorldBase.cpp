@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 namespace plk {
 namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 float MaxAbs(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
@@ -441,7 +446,10 @@ void WorldBase::CarryRiders() {
 
 void WorldBase::Step(float dt) {
   assert(dt > 0 && "a physics step needs a positive time");
+  current_ = {};
+  double t = Now();
   CarryRiders();
+  current_.carrySeconds = Now() - t;
   std::vector<std::pair<uint32_t, Pose>> sweeps;  // kinematic bodies and where they start
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
     const BodyRecord& b = bodies_[i];
@@ -470,10 +478,17 @@ void WorldBase::Step(float dt) {
       const BodyRecord& b = bodies_[i];
       if (b.alive && b.inEngine && b.def.type == BodyType::Dynamic && b.force != Vec3{}) EngineApplyForce(i, b.force);
     }
+    t = Now();
     EngineStep(h);
+    double engine = Now() - t;
+    current_.solveSeconds += engine;
+    t = Now();
     TestTriggers(s);
+    current_.triggerSeconds += Now() - t;
   }
-  stats_ = {n, 0, 0};
+  current_.solveSeconds -= current_.collideSeconds;
+  stats_ = current_;
+  stats_.substeps = n;
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
     BodyRecord& b = bodies_[i];
     if (!b.alive) continue;
@@ -484,6 +499,7 @@ void WorldBase::Step(float dt) {
       if (EngineIsAwake(i)) ++stats_.awakeBodies;
     }
   }
+  t = Now();
   triggers_.Finish([this](uint32_t trigger, uint32_t visitor) {
     const ColliderRecord& t = colliders_[trigger];
     const ColliderRecord& v = colliders_[visitor];
@@ -491,6 +507,7 @@ void WorldBase::Step(float dt) {
                         {t.body, bodies_[t.body].generation}, {v.body, bodies_[v.body].generation},
                         bodies_[t.body].def.userData, bodies_[v.body].def.userData};
   });
+  stats_.triggerSeconds += Now() - t;
   CollectContactBegins();
 }
 

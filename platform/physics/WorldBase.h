@@ -90,6 +90,8 @@ class WorldBase : public PhysicsWorld {
   const ColliderRecord& Collider(uint32_t index) const { return colliders_[index]; }
   const PhysicsMaterial& MaterialOf(uint32_t collider) const;
   const WorldDef& Def() const { return def_; }
+  // Backends add what they can tell apart to the stats of the Step in progress.
+  StepStats& CurrentStats() { return current_; }
 
   // An enabled body gets an engine object of its type at the record's pose and velocities,
   // then its solid colliders, then EngineUpdateMass.
@@ -142,6 +144,7 @@ class WorldBase : public PhysicsWorld {
   std::vector<ContactBeginEvent> pendingBegins_;
   std::vector<ContactBeginEvent> contactBegins_;
   StepStats stats_;
+  StepStats current_;
 };
 
 }  // namespace plk
