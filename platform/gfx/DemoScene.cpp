@@ -1,0 +1,238 @@
+#include "platform/gfx/DemoScene.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/gfx/Icons.h"
+#include "platform/gfx/MeshShapes.h"
+
+namespace plk::gfx {
+namespace {
+
+constexpr const char* kLatinFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+// Deterministic scatter for the demo balls.
+struct Hash {
+  uint32_t s;
+  float Next() {
+    s = s * 1664525u + 1013904223u;
+    return float(s >> 8) / float(1u << 24);
+  }
+};
+
+const Vec3 kBoardPos{0, 0.12f, 0.3f};
+const float kBoardTilt = 25;  // degrees, top leaning away from the camera
+const Vec2 kBoardSize{1.1f, 1.6f};
+
+Mat4 OnBoard(const Vec3& local, const Quat& localRot = {}, const Vec3& scale = {1, 1, 1}) {
+  Quat tilt = Quat::Euler(kBoardTilt, 0, 0);
+  return Mat4::TRS(kBoardPos + tilt * local, tilt * localRot, scale);
+}
+
+}  // namespace
+
+std::unique_ptr<DemoScene> DemoScene::Create(Renderer* r) {
+  std::unique_ptr<DemoScene> d(new DemoScene());
+  d->latin_ = Font::Load(kLatinFont);
+  if (d->latin_) d->latin_->AddFallback(kCjkFont);
+  if (r) {
+    d->board_ = r->CreateMesh(MeshShapes::RoundedBlock({kBoardSize.x, kBoardSize.y, 0.05f}, 0.02f));
+    d->wall_ = r->CreateMesh(MeshShapes::RoundedBlock({0.06f, 1.0f, 0.1f}, 0.025f));
+    d->peg_ = r->CreateMesh(MeshShapes::Cylinder(1, 1, 16));
+    d->funnel_ = r->CreateMesh(MeshShapes::Funnel(0.34f, 0.09f, 0.22f, 0.012f, 40));
+    d->gate_ = r->CreateMesh(MeshShapes::RoundedBlock({1, 1, 1}, 0.12f, 3));
+    d->bumper_ = r->CreateMesh(MeshShapes::RoundedBlock({0.22f, 0.05f, 0.08f}, 0.02f));
+  }
+  return d;
+}
+
+void DemoScene::Build(DrawList& out, float seconds, int w, int h) {
+  out.Clear();
+  BuildStage(out, seconds);
+  BuildCanvas(out, w, h);
+}
+
+void DemoScene::BuildStage(DrawList& out, float seconds) {
+  Camera& cam = out.camera;
+  cam.position = {0, 0.2f, -2.45f};
+  cam.rotation = Quat::Euler(3, 0, 0);
+  cam.fovY = 60;
+  cam.nearClip = 0.1f;
+  cam.farClip = 50;
+
+  out.background.Gradient({0, 0, 4000, 4000}, HexColor(0x6FCBFF), HexColor(0x8FB8FF), HexColor(0xC59BFF), HexColor(0xA98BFF));
+
+  Material board(HexColor(0xFFFFFF), 0.35f);
+  out.AddMesh(board_, board, OnBoard({0, 0, 0}));
+  Material wall(HexColor(0xFF5A8A), 0.6f);
+  for (float x : {-1.0f, 1.0f}) {
+    out.AddMesh(wall_, wall, OnBoard({x * (kBoardSize.x / 2 + 0.01f), 0, -0.03f}, {}, {1, kBoardSize.y, 1}));
+  }
+  out.AddMesh(wall_, wall, OnBoard({0, kBoardSize.y / 2, -0.03f}, Quat::Euler(0, 0, 90), {1, kBoardSize.x + 0.08f, 1}));
+
+  // Pegs in staggered rows, standing out of the board towards the camera.
+  Material peg(HexColor(0x5B6CFF), 0.8f);
+  const Quat pegRot = Quat::Euler(90, 0, 0);
+  for (int row = 0; row < 9; ++row) {
+    int n = row % 2 ? 8 : 9;
+    for (int i = 0; i < n; ++i) {
+      float x = (float(i) - float(n - 1) / 2) * 0.115f;
+      float y = 0.58f - float(row) * 0.1f;
+      if (row >= 4 && row <= 5 && std::fabs(x) < 0.25f) continue;  // room for the gate
+      out.AddMesh(peg_, peg, OnBoard({x, y, -0.055f}, pegRot, {0.026f, 0.06f, 0.026f}));
+    }
+  }
+  Material bumper(HexColor(0xFFC23A), 0.7f);
+  bumper.SetColor("_EmissionColor", HexColor(0x3A2200));
+  out.AddMesh(bumper_, bumper, OnBoard({-0.32f, -0.42f, -0.05f}, Quat::Euler(0, 0, 18)));
+  out.AddMesh(bumper_, bumper, OnBoard({0.32f, -0.42f, -0.05f}, Quat::Euler(0, 0, -18)));
+
+  // The goal funnel under the low end of the board.
+  Material funnel(HexColor(0xFF8A3D), 0.8f);
+  out.AddMesh(funnel_, funnel, OnBoard({0, -kBoardSize.y / 2 - 0.12f, -0.2f}, Quat::Euler(-kBoardTilt, 0, 0)));
+
+  // Balls: a stream through the pegs and a pile in the funnel.
+  const Color ballColors[] = {HexColor(0xFF3B5C), HexColor(0xFFD23F), HexColor(0x3FA7FF), HexColor(0x39D98A), HexColor(0xB46BFF), HexColor(0xFF8A3D)};
+  Hash rnd{7};
+  for (int i = 0; i < ballCount_; ++i) {
+    Material ball(ballColors[i % 6], 0.9f);
+    ball.SetFloat("_RimPower", 0.5f);
+    Vec3 local;
+    float t = rnd.Next();
+    if (i < ballCount_ * 3 / 5) {  // the stream widens as it falls
+      float y = 0.72f - t * 1.4f;
+      float spread = 0.08f + (0.72f - y) * 0.3f;
+      local = {(rnd.Next() - 0.5f) * 2 * spread, y, -0.052f};
+    } else {  // resting pile at the bottom edge
+      float x = (rnd.Next() - 0.5f) * 0.95f;
+      float pileH = 0.16f * (1 - std::fabs(x) * 1.4f);
+      local = {x, -0.74f + rnd.Next() * std::max(pileH, 0.03f), -0.052f - rnd.Next() * 0.05f};
+    }
+    out.AddMesh(BuiltinMesh::SphereLow, ball, OnBoard(local, {}, {0.05f, 0.05f, 0.05f}));
+  }
+
+  // A glass gate across the middle, with its value.
+  Material gate(HexColor(0x4FE3FF, 0.42f), 0.9f);
+  gate.transparent = true;
+  gate.SetColor("_EmissionColor", HexColor(0x0B4A66));
+  out.AddMesh(gate_, gate, OnBoard({0, 0.12f, -0.07f}, {}, {0.42f, 0.09f, 0.09f}));
+  if (latin_) {
+    WorldText label;
+    label.font = latin_.get();
+    label.text = "3x";
+    label.position = OnBoard({0, 0.12f, -0.12f}).TransformPoint({0, 0, 0});
+    label.rotation = Quat::Euler(kBoardTilt, 0, 0);
+    label.height = 0.085f;
+    label.color = HexColor(0xFFFFFF);
+    label.outlineColor = HexColor(0x0A6E8C);
+    label.outlineWidth = 0.12f;
+    out.AddText(label);
+    WorldText plus = label;
+    plus.text = "+1";
+    plus.height = 0.07f;
+    plus.outlineColor = HexColor(0x7A2BD1);
+    plus.position = OnBoard({0.2f, -0.62f, -0.15f}).TransformPoint({0, 0, 0});
+    out.AddText(plus);
+  }
+
+  // Effects: sparks at the gate, confetti over the board, coins out of the funnel, a poof.
+  if (effects_.empty() || seconds < effectsTime_) {
+    effects_.clear();
+    effects_.emplace_back(ParticleSystem::Sparks(), 3);
+    effects_.back().position = OnBoard({0.0f, 0.12f, -0.1f}).TransformPoint({});
+    effects_.emplace_back(ParticleSystem::Confetti(), 5);
+    effects_.back().position = OnBoard({0.0f, 0.6f, -0.4f}).TransformPoint({});
+    effects_.emplace_back(ParticleSystem::Coins(), 9);
+    effects_.back().position = OnBoard({-0.05f, -0.9f, -0.25f}).TransformPoint({});
+    effects_.emplace_back(ParticleSystem::Poof(), 11);
+    effects_.back().position = OnBoard({0.34f, -0.3f, -0.08f}).TransformPoint({});
+    for (ParticleSystem& e : effects_) e.Play();
+    effectsTime_ = 0;
+  }
+  const float step = 1.0f / 60.0f;
+  while (effectsTime_ + step <= seconds) {
+    for (ParticleSystem& e : effects_) e.Update(step);
+    effectsTime_ += step;
+  }
+  for (const ParticleSystem& e : effects_) e.AppendTo(out);
+}
+
+void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
+  CanvasSpace cs = CanvasSpace::For(w, h, out.canvasMatch);
+  UiList& ui = out.overlay;
+  const float W = cs.width, H = cs.height;
+  const Color ink = HexColor(0x2E2A4F), white = HexColor(0xFFFFFF), shadow = HexColor(0x000000, 0.18f);
+
+  // Top bar: current and next level at the ends of a progress bar with three markers.
+  const float barY = 150;
+  ui.RoundRect({W / 2 - 300, barY - 22, 600, 44}, 22, HexColor(0x000000, 0.2f));
+  ui.RoundRect({W / 2 - 300, barY - 22, 600, 44}, 22, HexColor(0xFF5A8A), {FillMode::Horizontal, 0.488f});
+  for (int i = 0; i < 3; ++i) {
+    float x = W / 2 - 300 + 600 * (0.203f + 0.285f * float(i));
+    ui.Circle({x, barY}, 30, i < 2 ? HexColor(0xFF5A8A) : HexColor(0x000000), {}, 7, white);
+  }
+  if (latin_) {
+    TextStyle num;
+    num.size = 54;
+    num.color = white;
+    for (int side = 0; side < 2; ++side) {
+      Vec2 c{W / 2 + (side ? 360.0f : -360.0f), barY};
+      ui.Circle(c + Vec2{0, 6}, 66, shadow);
+      ui.Circle(c, 66, side ? HexColor(0x8A7BFF) : HexColor(0xFF5A8A), {}, 8, white);
+      ui.Text(*latin_, side ? "13" : "12", {c.x - 60, c.y - 40, 120, 80}, num);
+    }
+    // Gold counter, top right.
+    ui.RoundRect({W - 330, 40, 290, 84}, 42, HexColor(0x000000, 0.25f));
+    DrawIcon(ui, Icon::Coin, {W - 290, 82}, 92);
+    TextStyle gold = num;
+    gold.size = 52;
+    gold.align = TextAlign::Right;
+    ui.Text(*latin_, "1,250", {W - 240, 42, 180, 80}, gold);
+    // Stage score.
+    TextStyle score = num;
+    score.size = 120;
+    score.outlineColor = HexColor(0x5B3CC4);
+    score.outlineWidth = 0.1f;
+    ui.Text(*latin_, "148", {0, 250, W, 160}, score);
+    TextStyle praise = score;
+    praise.size = 96;
+    praise.color = HexColor(0xFFD23F);
+    praise.outlineColor = HexColor(0xD1305A);
+    praise.charSpacing = 4;
+    ui.Text(*latin_, "AWESOME!", {0, H * 0.42f, W, 140}, praise);
+  }
+
+  // A pulsing-style call to action with its video marker.
+  Rect btn{W / 2 - 330, H - 520, 660, 170};
+  ui.RoundRect({btn.x, btn.y + 14, btn.w, btn.h}, 70, HexColor(0x1E8C50));
+  ui.RoundRect(btn, 70, HexColor(0x39D98A), {}, 6, HexColor(0xFFFFFF, 0.9f));
+  ui.RoundRect({btn.x + 30, btn.y + 16, btn.w - 60, 50}, 25, HexColor(0xFFFFFF, 0.22f));
+  DrawIcon(ui, Icon::Video, {btn.x + 110, btn.y + btn.h / 2}, 110, &white);
+  if (latin_) {
+    TextStyle st;
+    st.size = 66;
+    st.color = white;
+    st.outlineColor = HexColor(0x1E8C50);
+    st.outlineWidth = 0.06f;
+    ui.Text(*latin_, "CLAIM x3", {btn.x + 150, btn.y, btn.w - 170, btn.h}, st);
+    TextStyle small;
+    small.size = 44;
+    small.color = HexColor(0xFFFFFF, 0.85f);
+    ui.Text(*latin_, "No, thanks", {0, H - 330, W, 60}, small);
+  }
+
+  // A row of round buttons with the game's icons.
+  const Icon row[] = {Icon::Gear, Icon::SoundOn, Icon::Vibration, Icon::RemoveAds, Icon::Key, Icon::Chest,
+                      Icon::Present, Icon::HandPointer};
+  const float slot = W / 8.6f;
+  for (int i = 0; i < 8; ++i) {
+    Vec2 c{W / 2 + (float(i) - 3.5f) * slot, H - 170};
+    ui.Circle(c + Vec2{0, 6}, slot * 0.42f, shadow);
+    ui.Circle(c, slot * 0.42f, white, {}, 5, HexColor(0xDCD6FF));
+    DrawIcon(ui, row[i], c, slot * 0.62f, nullptr, latin_.get());
+  }
+  (void)ink;
+}
+
+}  // namespace plk::gfx
