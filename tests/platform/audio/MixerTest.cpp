@@ -83,14 +83,11 @@ TEST(Mixer, PauseHoldsVoicesAndMuteSilences) {
 
 TEST(Mixer, ImportantSoundsTakeAVoiceFromAFullMix) {
   Mixer m(48000);
-  // Fill every voice with long sounds spaced past their gaps.
-  for (int i = 0; i < 400 && m.ActiveVoices() < Mixer::kMaxVoices; ++i) {
-    m.Play(SoundId(i % 4));
-    MixFor(m, 0.002f);
-    m.Play(SoundId::Win);
-    m.Play(SoundId::Chest);
-    m.Play(SoundId::Fail);
-    m.Play(SoundId::Key);
+  // Fill every voice: slowed-down sounds last longer, plays spaced past every minimum gap.
+  for (int i = 0; i < 60 && m.ActiveVoices() < Mixer::kMaxVoices; ++i) {
+    MixFor(m, 0.06f);
+    for (int k = 0; k < kSoundCount; ++k)
+      if (SoundId(k) != SoundId::Button) m.Play(SoundId(k), 1, 0.25f);
   }
   ASSERT_EQ(m.ActiveVoices(), Mixer::kMaxVoices);
   EXPECT_TRUE(m.Play(SoundId::Button)) << "a button press is always heard";
