@@ -109,7 +109,7 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
       float pileH = 0.16f * (1 - std::fabs(x) * 1.4f);
       local = {x, -0.74f + rnd.Next() * std::max(pileH, 0.03f), -0.052f - rnd.Next() * 0.05f};
     }
-    out.AddMesh(BuiltinMesh::SphereLow, ball, OnBoard(local, {}, {0.05f, 0.05f, 0.05f}));
+    out.AddMesh(BuiltinMesh::Ball, ball, OnBoard(local, {}, {0.05f, 0.05f, 0.05f}));
   }
 
   // A glass gate across the middle, with its value.

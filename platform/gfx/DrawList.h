@@ -21,7 +21,10 @@ constexpr MeshId Box = 3;        // 1 x 1 x 1
 constexpr MeshId Cylinder = 4;   // diameter 1, height 1, axis y
 constexpr MeshId Quad = 5;       // 1 x 1 in xy, facing -z
 constexpr MeshId Coin = 6;       // a flat disc with a rim, diameter 1, axis y
-constexpr MeshId kCount = 6;
+// A perfect sphere of diameter 1 traced per pixel: the cheapest way to draw thousands of balls.
+// Takes the position and the x scale of its matrix; rotation does not show on a plain ball.
+constexpr MeshId Ball = 7;
+constexpr MeshId kCount = 7;
 }  // namespace BuiltinMesh
 
 // One key light with a fill from the other side, sky/ground ambient and a rim light behind.

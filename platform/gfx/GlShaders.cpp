@@ -37,12 +37,8 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmitGloss;
-in vec2 vRimLit;
+// Lighting shared by meshes and ball impostors: key, fill, sky/ground ambient, highlight, rim.
+const char* const kLighting = R"(
 uniform vec3 uCamPos;
 uniform vec3 uKeyDir;
 uniform vec3 uKeyColor;
@@ -52,22 +48,17 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRim;
 uniform float uExposure;
-layout(location = 0) out vec4 oColor;
 vec3 Tonemap(vec3 x) {
   x *= uExposure;
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
-void main() {
-  vec3 base = vColor.rgb * vColor.rgb;
-  vec3 emission = vEmitGloss.rgb * vEmitGloss.rgb;
-  if (vRimLit.y < 0.5) {
-    oColor = vec4(sqrt(clamp(base + emission, 0.0, 1.0)), vColor.a);
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCamPos - vWorld);
+// Colours arrive as seen and are squared into (roughly) linear light; the result is seen again.
+vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3 world) {
+  vec3 base = albedo * albedo;
+  vec3 emission = emissionIn * emissionIn;
+  vec3 v = normalize(uCamPos - world);
   if (dot(n, v) < 0.0) n = -n;  // open shapes are seen from both sides
-  float gloss = clamp(vEmitGloss.a, 0.0, 1.0);
+  float gloss = clamp(glossIn, 0.0, 1.0);
   float ndl = dot(n, uKeyDir);
   float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
@@ -84,9 +75,89 @@ void main() {
   vec3 c = base * (uKeyColor * wrapped + hemi * 0.75 + uFillColor * fill);
   c += uKeyColor * spec;
   c += env * mix(0.03, 0.9, fres) * gloss * 0.9;
-  c += uRim * fres * vRimLit.x * 0.8;
+  c += uRim * fres * rimK * 0.8;
   c += emission;
-  oColor = vec4(sqrt(Tonemap(c)), vColor.a);
+  return sqrt(Tonemap(c));
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmitGloss;
+in vec2 vRimLit;
+layout(location = 0) out vec4 oColor;
+void main() {
+  if (vRimLit.y < 0.5) {
+    oColor = vec4(clamp(vColor.rgb + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
+    return;
+  }
+  oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
+}
+)";
+
+// Balls as camera-facing quads that trace their sphere per pixel: two triangles per ball.
+const char* const kBallVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 iM0;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmitGloss;
+layout(location = 9) in vec4 iRimLit;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+out vec3 vWorld;
+flat out vec4 vSphere;
+flat out vec4 vColor;
+flat out vec4 vEmitGloss;
+flat out float vRim;
+void main() {
+  vec3 c = iM3.xyz;
+  float r = 0.5 * length(iM0.xyz);
+  vec3 toCam = uCamPos - c;
+  float d = length(toCam);
+  toCam /= d;
+  vec3 side = abs(toCam.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+  vec3 right = normalize(cross(side, toCam));
+  vec3 up = cross(toCam, right);
+  // The silhouette seen in perspective is a little wider than the radius.
+  float k = d / sqrt(max(d * d - r * r, 1e-8)) * 1.05;
+  vec3 p = c + (right * aCorner.x + up * aCorner.y) * r * k;
+  vWorld = p;
+  vSphere = vec4(c, r);
+  vColor = iColor;
+  vEmitGloss = iEmitGloss;
+  vRim = iRimLit.x;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kBallFragment = R"(
+in vec3 vWorld;
+flat in vec4 vSphere;
+flat in vec4 vColor;
+flat in vec4 vEmitGloss;
+flat in float vRim;
+uniform mat4 uViewProj;
+uniform float uSmoothEdges;  // 1 with multisampling (alpha to coverage), 0 for hard edges
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec3 dir = normalize(vWorld - uCamPos);
+  vec3 oc = uCamPos - vSphere.xyz;
+  float b = dot(oc, dir);
+  float q = dot(oc, oc) - b * b;  // squared distance from the centre to the ray
+  float r = vSphere.w;
+  float edge = r - sqrt(max(q, 0.0));
+  float aa = max(fwidth(edge), 1e-6);
+  float cover = clamp(edge / aa + 0.5, 0.0, 1.0);
+  if (cover <= 0.0 || (uSmoothEdges < 0.5 && cover < 0.5)) discard;
+  float t = -b - sqrt(max(r * r - q, 0.0));
+  vec3 p = uCamPos + dir * t;
+  vec3 n = (p - vSphere.xyz) / r;
+  vec4 clip = uViewProj * vec4(p, 1.0);
+  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+  oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRim, n, p), cover);
 }
 )";
 
@@ -244,10 +315,10 @@ void main() {
 
 namespace {
 
-GLuint Compile(const char* name, GLenum type, const char* body) {
-  const char* parts[2] = {"#version 330 core\n", body};
+GLuint Compile(const char* name, GLenum type, const char* body, const char* library) {
+  const char* parts[3] = {"#version 330 core\n", library ? library : "", body};
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 2, parts, nullptr);
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -263,9 +334,9 @@ GLuint Compile(const char* name, GLenum type, const char* body) {
 
 }  // namespace
 
-GLuint Build(const char* name, const char* vertex, const char* fragment) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
+GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, fragmentLibrary);
   if (!vs || !fs) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);

@@ -45,6 +45,8 @@ Renderer::~Renderer() {
   GLuint buffers[] = {r.instanceVbo, r.billboardCornerVbo, r.billboardVbo, r.canvasVbo, r.canvasIbo};
   glDeleteBuffers(5, buffers);
   glDeleteVertexArrays(1, &r.billboardVao);
+  glDeleteVertexArrays(1, &r.ballVao);
+  glDeleteProgram(r.ballProgram);
   glDeleteVertexArrays(1, &r.canvasVao);
   glDeleteProgram(r.meshProgram);
   glDeleteProgram(r.billboardProgram);
@@ -68,14 +70,16 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RenderSettings&
   r->CreateMesh(MeshShapes::Cylinder(1, 1, 32));
   r->CreateMesh(MeshShapes::Quad());
   r->CreateMesh(CoinMesh());
+  r->CreateMesh(MeshShapes::Sphere(1, 20, 12));  // the ball's stand-in where it cannot be traced
   return r;
 }
 
 bool Renderer::Impl::Init() {
-  meshProgram = GlShaders::Build("mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment);
+  meshProgram = GlShaders::Build("mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment, GlShaders::kLighting);
+  ballProgram = GlShaders::Build("ball", GlShaders::kBallVertex, GlShaders::kBallFragment, GlShaders::kLighting);
   billboardProgram = GlShaders::Build("billboard", GlShaders::kBillboardVertex, GlShaders::kBillboardFragment);
   canvasProgram = GlShaders::Build("canvas", GlShaders::kCanvasVertex, GlShaders::kCanvasFragment);
-  if (!meshProgram || !billboardProgram || !canvasProgram) return false;
+  if (!meshProgram || !ballProgram || !billboardProgram || !canvasProgram) return false;
   meshes.resize(1);
   glGenBuffers(1, &instanceVbo);
 
@@ -88,6 +92,17 @@ bool Renderer::Impl::Init() {
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  // Balls share the corner quad and read the mesh instance buffer.
+  glGenVertexArrays(1, &ballVao);
+  glBindVertexArray(ballVao);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardCornerVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  for (GLuint i = 3; i <= 9; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+  glBindVertexArray(billboardVao);
   glGenBuffers(1, &billboardVbo);
   glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
   for (int i = 0; i < 3; ++i) {

@@ -42,7 +42,8 @@ struct Renderer::Impl {
   RenderStats stats;
   FrameTargets targets;
 
-  GLuint meshProgram = 0, billboardProgram = 0, canvasProgram = 0;
+  GLuint meshProgram = 0, ballProgram = 0, billboardProgram = 0, canvasProgram = 0;
+  GLuint ballVao = 0;
   std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
   std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
   struct FontTexture { GLuint texture = 0; uint32_t version = 0; };
@@ -63,6 +64,8 @@ struct Renderer::Impl {
   void DestroyTargets();
   GLuint FontTextureFor(const Font& font);
   void SetupMeshVao(GpuMesh& m);
+  void SetLightingUniforms(GLuint program, const DrawList& f, const Mat4& viewProj);
+  void PointInstanceAttributes(size_t firstInstance);
 
   // Passes of one frame.
   void DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent);

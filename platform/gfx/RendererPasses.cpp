@@ -117,36 +117,61 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
 
-  const Lighting& l = f.lighting;
   glUseProgram(meshProgram);
-  glUniformMatrix4fv(glGetUniformLocation(meshProgram, "uViewProj"), 1, GL_FALSE, viewProj.m);
-  Uniform3(meshProgram, "uCamPos", eye);
-  Uniform3(meshProgram, "uKeyDir", (-l.keyDirection).Normalized());
-  Uniform3(meshProgram, "uFillDir", (-l.fillDirection).Normalized());
-  UniformLinear(meshProgram, "uKeyColor", l.key, l.keyIntensity);
-  UniformLinear(meshProgram, "uFillColor", l.fill, l.fillIntensity);
-  UniformLinear(meshProgram, "uSky", l.sky);
-  UniformLinear(meshProgram, "uGround", l.ground);
-  UniformLinear(meshProgram, "uRim", l.rim);
-  glUniform1f(glGetUniformLocation(meshProgram, "uExposure"), l.exposure);
-
+  SetLightingUniforms(meshProgram, f, viewProj);
+  GLuint current = meshProgram;
   for (size_t k = 0; k < order.size();) {
     MeshId id = items[order[k]].mesh;
     size_t end = k + 1;
     while (end < order.size() && items[order[end]].mesh == id) ++end;
     const GpuMesh& m = meshes[id];
-    glBindVertexArray(m.vao);
-    // No base-instance in GLES 3.0: point the instance attributes at this run instead.
-    const size_t base = k * sizeof(MeshInstance);
-    for (GLuint a = 0; a < 7; ++a)
-      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + a * 16));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+    const bool traced = id == BuiltinMesh::Ball && !transparent;
+    GLuint program = traced ? ballProgram : meshProgram;
+    if (program != current) {
+      glUseProgram(program);
+      SetLightingUniforms(program, f, viewProj);
+      current = program;
+    }
+    glBindVertexArray(traced ? ballVao : m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    PointInstanceAttributes(k);
+    if (traced) {
+      const bool smooth = targets.samples > 0;
+      glUniform1f(glGetUniformLocation(ballProgram, "uSmoothEdges"), smooth ? 1.0f : 0.0f);
+      if (smooth) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(end - k));
+      glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+      stats.triangles += 2 * int(end - k);
+    } else {
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      stats.triangles += m.triangles * int(end - k);
+    }
     stats.drawCalls++;
     stats.meshInstances += int(end - k);
-    stats.triangles += m.triangles * int(end - k);
     k = end;
   }
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::SetLightingUniforms(GLuint prog, const DrawList& f, const Mat4& viewProj) {
+  const Lighting& l = f.lighting;
+  glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  Uniform3(prog, "uCamPos", f.camera.position);
+  Uniform3(prog, "uKeyDir", (-l.keyDirection).Normalized());
+  Uniform3(prog, "uFillDir", (-l.fillDirection).Normalized());
+  UniformLinear(prog, "uKeyColor", l.key, l.keyIntensity);
+  UniformLinear(prog, "uFillColor", l.fill, l.fillIntensity);
+  UniformLinear(prog, "uSky", l.sky);
+  UniformLinear(prog, "uGround", l.ground);
+  UniformLinear(prog, "uRim", l.rim);
+  glUniform1f(glGetUniformLocation(prog, "uExposure"), l.exposure);
+}
+
+// No base-instance in GLES 3.0: point the instance attributes at the run instead.
+void Renderer::Impl::PointInstanceAttributes(size_t first) {
+  const size_t base = first * sizeof(MeshInstance);
+  for (GLuint a = 0; a < 7; ++a)
+    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + a * 16));
 }
 
 void Renderer::Impl::DrawBillboards(const DrawList& f, const Mat4& viewProj) {
