@@ -91,7 +91,9 @@ void MeshBuilder::Lathe(const std::vector<Vec2>& profile, int segments) {
     for (size_t i = 0; i + 1 < n; ++i) {
       if (same(i, i + 1)) continue;
       uint32_t a = base + uint32_t(s * n + i), b = base + uint32_t((s + 1) * n + i);
-      AddQuad(a, a + 1, b + 1, b);
+      // A point on the axis is shared by every segment: its quads shrink to triangles.
+      if (profile[i + 1].x > 1e-6f) AddTriangle(a, a + 1, b + 1);
+      if (profile[i].x > 1e-6f) AddTriangle(a, b + 1, b);
     }
 }
 

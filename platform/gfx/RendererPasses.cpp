@@ -62,8 +62,8 @@ void Renderer::Render(const DrawList& f) {
   r.DrawMeshes(f, viewProj, false);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  r.DrawMeshes(f, viewProj, true);
   r.DrawBillboards(f, viewProj);
+  r.DrawMeshes(f, viewProj, true);
   r.DrawWorldTexts(f, viewProj);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
@@ -142,6 +142,16 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
       glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(end - k));
       glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
       stats.triangles += 2 * int(end - k);
+    } else if (transparent) {
+      // Depth first, so only the nearest surface of the glass blends (its back faces stay hidden).
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthMask(GL_TRUE);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthMask(GL_FALSE);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      stats.drawCalls++;
+      stats.triangles += m.triangles * int(end - k);
     } else {
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
       stats.triangles += m.triangles * int(end - k);

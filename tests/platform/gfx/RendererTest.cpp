@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -96,4 +97,85 @@ TEST_F(RendererTest, DrawCallsDoNotGrowWithTheNumberOfBalls) {
     calls[i] = renderer_->Stats().drawCalls;
   }
   EXPECT_EQ(calls[0], calls[1]);
+}
+
+namespace {
+
+std::array<int, 3> PixelAt(const std::vector<uint8_t>& px, int w, int x, int y) {
+  size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+  return {px[i], px[i + 1], px[i + 2]};
+}
+
+}  // namespace
+
+TEST_F(RendererTest, GlassBlendsOverWhatIsBehindAndTheCanvasDrawsOnTop) {
+  window_->SetSize(200, 200);
+  DrawList f;
+  f.camera.position = {0, 0, -3};
+  f.camera.background = {0, 0, 0, 1};
+  Material red({1, 0, 0, 1});
+  red.lit = false;
+  Material glass({0, 0, 1, 0.5f});
+  glass.lit = false;
+  glass.transparent = true;
+  f.AddMesh(BuiltinMesh::Box, red, Mat4::TRS({0, 0, 0}, {}, {2, 2, 0.1f}));
+  f.AddMesh(BuiltinMesh::Box, glass, Mat4::TRS({0, 0, -1}, {}, {0.5f, 0.5f, 0.1f}));
+  f.overlay.FillRect({0, 0, 200, 200}, {1, 1, 1, 1});  // the canvas's top-left corner
+  renderer_->Render(f);
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  ASSERT_EQ(w, 200);
+  auto centre = PixelAt(px, w, 100, 100);
+  EXPECT_NEAR(centre[0], 128, 3);
+  EXPECT_NEAR(centre[2], 128, 3);
+  auto beside = PixelAt(px, w, 100, 140);  // red box without glass in front
+  EXPECT_EQ(beside, (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(PixelAt(px, w, 3, 3), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(PixelAt(px, w, 3, 199), (std::array<int, 3>{0, 0, 0}));
+  window_->SetSize(540, 960);
+}
+
+TEST_F(RendererTest, AResizeReachesTheEventPumpAndTheFrameTarget) {
+  window_->PollEvents();
+  window_->SetSize(600, 800);
+  bool resized = false;
+  for (const InputEvent& e : window_->PollEvents())
+    resized = resized || (e.type == InputEventType::Resize && e.width == 600 && e.height == 800);
+  EXPECT_TRUE(resized);
+  renderer_->Render(DrawList{});
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  EXPECT_EQ(w, 600);
+  EXPECT_EQ(h, 800);
+  const std::string out = std::string(PLINKRA_SOURCE_DIR) + "/build/resize-shot.png";
+  ASSERT_TRUE(renderer_->Screenshot(out));
+  auto bytes = FileIO::ReadBytes(out);
+  ASSERT_TRUE(bytes && bytes->size() > 8);
+  EXPECT_EQ(std::string(bytes->begin() + 1, bytes->begin() + 4), "PNG");
+  window_->SetSize(540, 960);
+}
+
+TEST_F(RendererTest, WorldTextShowsItsGlyphs) {
+  auto font = Font::Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+  if (!font) GTEST_SKIP() << "the Latin font is not installed";
+  window_->SetSize(200, 200);
+  DrawList f;
+  f.camera.position = {0, 0, -2};
+  f.camera.background = {0, 0, 0, 1};
+  WorldText t;
+  t.font = font.get();
+  t.text = "2x";
+  t.height = 0.8f;
+  f.AddText(t);
+  renderer_->Render(f);
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  int lit = 0;
+  for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 128;
+  EXPECT_GT(lit, 400) << "the label's strokes cover part of the frame";
+  EXPECT_LT(lit, 200 * 200 / 2);
+  window_->SetSize(540, 960);
 }
