@@ -1,5 +1,6 @@
 #include "platform/gfx/DemoScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,8 +56,10 @@ void DemoScene::Build(DrawList& out, float seconds, int w, int h) {
 
 void DemoScene::BuildStage(DrawList& out, float seconds) {
   Camera& cam = out.camera;
-  cam.position = {0, 0.2f, -2.45f};
+  cam.position = {0, 0.1f, -2.75f};
   cam.rotation = Quat::Euler(3, 0, 0);
+  out.lighting.shadowCentre = kBoardPos;
+  out.lighting.shadowRadius = 1.15f;
   cam.fovY = 60;
   cam.nearClip = 0.1f;
   cam.farClip = 50;
@@ -92,38 +95,56 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
   Material funnel(HexColor(0xFF8A3D), 0.8f);
   out.AddMesh(funnel_, funnel, OnBoard({0, -kBoardSize.y / 2 - 0.12f, -0.2f}, Quat::Euler(-kBoardTilt, 0, 0)));
 
-  // Balls: a stream through the pegs and a pile in the funnel.
-  const Color ballColors[] = {HexColor(0xFF3B5C), HexColor(0xFFD23F), HexColor(0x3FA7FF), HexColor(0x39D98A), HexColor(0xB46BFF), HexColor(0xFF8A3D)};
+  // Balls on a packed lattice so none overlap: a pile along the low edge, a stream widening as it
+  // falls through the pegs. Past one layer's worth, further layers stack towards the camera.
+  struct Spot { Vec2 p; float priority; };
+  std::vector<Spot> spots;
   Hash rnd{7};
-  for (int i = 0; i < ballCount_; ++i) {
-    Material ball(ballColors[i % 6], 0.9f);
-    ball.SetFloat("_RimPower", 0.5f);
-    Vec3 local;
-    float t = rnd.Next();
-    if (i < ballCount_ * 3 / 5) {  // the stream widens as it falls
-      float y = 0.72f - t * 1.4f;
-      float spread = 0.08f + (0.72f - y) * 0.3f;
-      local = {(rnd.Next() - 0.5f) * 2 * spread, y, -0.052f};
-    } else {  // resting pile at the bottom edge
-      float x = (rnd.Next() - 0.5f) * 0.95f;
-      float pileH = 0.16f * (1 - std::fabs(x) * 1.4f);
-      local = {x, -0.74f + rnd.Next() * std::max(pileH, 0.03f), -0.052f - rnd.Next() * 0.05f};
+  const float s = 0.054f, rowH = s * 0.866f;
+  for (int row = 0; row < 34; ++row)
+    for (int col = 0; col < 20; ++col) {
+      Vec2 p{-0.515f + float(col) * s + (row % 2 ? s / 2 : 0), -0.745f + float(row) * rowH};
+      if (p.x > 0.52f || p.y > 0.74f) continue;
+      bool nearPeg = false;
+      for (int pr = 0; pr < 9 && !nearPeg; ++pr) {
+        int n = pr % 2 ? 8 : 9;
+        float py = 0.58f - float(pr) * 0.1f;
+        for (int pi = 0; pi < n; ++pi) {
+          float px = (float(pi) - float(n - 1) / 2) * 0.115f;
+          nearPeg = nearPeg || (Vec2{px, py} - p).Length() < 0.04f;
+        }
+      }
+      if (nearPeg || (std::fabs(p.y - 0.12f) < 0.07f && std::fabs(p.x) < 0.26f)) continue;
+      float pile = std::max(0.06f, 0.26f * (1 - std::fabs(p.x) * 1.5f));
+      float spread = 0.04f + (0.72f - p.y) * 0.17f;
+      float stream = std::exp(-(p.x * p.x) / (spread * spread));
+      float priority = p.y < -0.745f + pile ? 2.0f : stream * 1.4f;
+      spots.push_back({p, priority - rnd.Next() * 0.9f});
     }
+  std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.priority > b.priority; });
+  const Color ballColors[] = {HexColor(0xFF3B5C), HexColor(0xFFD23F), HexColor(0x3FA7FF), HexColor(0x39D98A),
+                              HexColor(0xB46BFF), HexColor(0xFF8A3D)};
+  for (int i = 0; i < ballCount_ && !spots.empty(); ++i) {
+    Material ball(ballColors[(i * 7 + i / 5) % 6], 0.9f);
+    ball.SetFloat("_RimPower", 0.5f);
+    const Spot& spot = spots[size_t(i) % spots.size()];
+    int layer = i / int(spots.size());
+    Vec3 local{spot.p.x + (layer % 2 ? s / 4 : 0), spot.p.y, -0.052f - float(layer) * 0.046f};
     out.AddMesh(BuiltinMesh::Ball, ball, OnBoard(local, {}, {0.05f, 0.05f, 0.05f}));
   }
 
   // A glass gate across the middle, with its value.
-  Material gate(HexColor(0x4FE3FF, 0.42f), 0.9f);
+  Material gate(HexColor(0x4FE3FF, 0.5f), 0.9f);
   gate.transparent = true;
-  gate.SetColor("_EmissionColor", HexColor(0x0B4A66));
-  out.AddMesh(gate_, gate, OnBoard({0, 0.12f, -0.07f}, {}, {0.42f, 0.09f, 0.09f}));
+  gate.SetColor("_EmissionColor", HexColor(0x1A7FA8));
+  out.AddMesh(gate_, gate, OnBoard({0, 0.12f, -0.08f}, {}, {0.46f, 0.11f, 0.1f}));
   if (latin_) {
     WorldText label;
     label.font = latin_.get();
     label.text = "3x";
-    label.position = OnBoard({0, 0.12f, -0.12f}).TransformPoint({0, 0, 0});
+    label.position = OnBoard({0, 0.12f, -0.14f}).TransformPoint({0, 0, 0});
     label.rotation = Quat::Euler(kBoardTilt, 0, 0);
-    label.height = 0.085f;
+    label.height = 0.11f;
     label.color = HexColor(0xFFFFFF);
     label.outlineColor = HexColor(0x0A6E8C);
     label.outlineWidth = 0.12f;
@@ -134,6 +155,16 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
     plus.outlineColor = HexColor(0x7A2BD1);
     plus.position = OnBoard({0.2f, -0.62f, -0.15f}).TransformPoint({0, 0, 0});
     out.AddText(plus);
+    WorldText praise = label;
+    praise.text = "AWESOME!";
+    praise.height = 0.16f;
+    praise.color = HexColor(0xFFD23F);
+    praise.outlineColor = HexColor(0xD1305A);
+    praise.outlineWidth = 0.13f;
+    praise.charSpacing = 3;
+    praise.rotation = Quat::Euler(kBoardTilt, 0, -6);
+    praise.position = OnBoard({0.02f, -0.28f, -0.3f}).TransformPoint({0, 0, 0});
+    out.AddText(praise);
   }
 
   // Effects: sparks at the gate, confetti over the board, coins out of the funnel, a poof.
@@ -195,16 +226,10 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
     score.outlineColor = HexColor(0x5B3CC4);
     score.outlineWidth = 0.1f;
     ui.Text(*latin_, "148", {0, 250, W, 160}, score);
-    TextStyle praise = score;
-    praise.size = 96;
-    praise.color = HexColor(0xFFD23F);
-    praise.outlineColor = HexColor(0xD1305A);
-    praise.charSpacing = 4;
-    ui.Text(*latin_, "AWESOME!", {0, H * 0.42f, W, 140}, praise);
   }
 
   // A pulsing-style call to action with its video marker.
-  Rect btn{W / 2 - 330, H - 520, 660, 170};
+  Rect btn{W / 2 - 310, H - 440, 620, 150};
   ui.RoundRect({btn.x, btn.y + 14, btn.w, btn.h}, 70, HexColor(0x1E8C50));
   ui.RoundRect(btn, 70, HexColor(0x39D98A), {}, 6, HexColor(0xFFFFFF, 0.9f));
   ui.RoundRect({btn.x + 30, btn.y + 16, btn.w - 60, 50}, 25, HexColor(0xFFFFFF, 0.22f));
@@ -219,7 +244,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
     TextStyle small;
     small.size = 44;
     small.color = HexColor(0xFFFFFF, 0.85f);
-    ui.Text(*latin_, "No, thanks", {0, H - 330, W, 60}, small);
+    ui.Text(*latin_, "No, thanks", {0, H - 270, W, 60}, small);
   }
 
   // A row of round buttons with the game's icons.
@@ -227,7 +252,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
                       Icon::Present, Icon::HandPointer};
   const float slot = W / 8.6f;
   for (int i = 0; i < 8; ++i) {
-    Vec2 c{W / 2 + (float(i) - 3.5f) * slot, H - 170};
+    Vec2 c{W / 2 + (float(i) - 3.5f) * slot, H - 120};
     ui.Circle(c + Vec2{0, 6}, slot * 0.42f, shadow);
     ui.Circle(c, slot * 0.42f, white, {}, 5, HexColor(0xDCD6FF));
     DrawIcon(ui, row[i], c, slot * 0.62f, nullptr, latin_.get());

@@ -27,7 +27,7 @@ class DemoScene {
 
   std::unique_ptr<Font> latin_;
   MeshId board_ = 0, wall_ = 0, peg_ = 0, funnel_ = 0, gate_ = 0, bumper_ = 0;
-  int ballCount_ = 700;
+  int ballCount_ = 240;
   std::vector<ParticleSystem> effects_;
   float effectsTime_ = -1;
 };

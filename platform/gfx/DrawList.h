@@ -29,7 +29,7 @@ constexpr MeshId kCount = 7;
 
 // One key light with a fill from the other side, sky/ground ambient and a rim light behind.
 struct Lighting {
-  Vec3 keyDirection{-0.35f, -0.8f, 0.45f};  // the way the light travels
+  Vec3 keyDirection{-0.35f, -0.9f, 0.25f};  // the way the light travels: down, a little left and away
   Color key{1.0f, 0.97f, 0.92f, 1};
   float keyIntensity = 1.05f;
   Vec3 fillDirection{0.6f, -0.2f, 0.3f};
@@ -39,6 +39,10 @@ struct Lighting {
   Color ground{0.32f, 0.28f, 0.3f, 1};
   Color rim{1, 1, 1, 1};
   float exposure = 1.0f;
+  // Shadows of the key light cover a sphere of `shadowRadius` around `shadowCentre` (world).
+  float shadowStrength = 0.65f;  // 0 turns them off
+  Vec3 shadowCentre{0, 0, 0};
+  float shadowRadius = 1.5f;
 };
 
 struct MeshItem {

@@ -48,6 +48,21 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRim;
 uniform float uExposure;
+uniform mat4 uShadowMatrix;       // world to the key light's shadow map (0..1 in x, y and depth)
+uniform float uShadowStrength;    // 0 turns shadows off
+uniform highp sampler2DShadow uShadowMap;
+// 1 in the key light, 0 in full shadow; a small kernel softens the edge.
+float KeyLightVisibility(vec3 world, vec3 n) {
+  if (uShadowStrength <= 0.0) return 1.0;
+  vec4 p = uShadowMatrix * vec4(world + n * 0.004, 1.0);
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel * 1.5, p.z - 0.0015));
+  return mix(1.0, lit / 9.0, uShadowStrength);
+}
 vec3 Tonemap(vec3 x) {
   x *= uExposure;
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
@@ -72,8 +87,9 @@ vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3
   // A studio backdrop for reflections: a bright soft box above, a darker floor below.
   vec3 env = mix(uGround * 0.5, uSky * 1.4, smoothstep(-0.25, 0.55, r.y));
   env += uKeyColor * pow(max(dot(r, uKeyDir), 0.0), 12.0) * 1.5;
-  vec3 c = base * (uKeyColor * wrapped + hemi * 0.75 + uFillColor * fill);
-  c += uKeyColor * spec;
+  float visible = KeyLightVisibility(world, n);
+  vec3 c = base * (uKeyColor * wrapped * visible + hemi * 0.75 + uFillColor * fill);
+  c += uKeyColor * spec * visible;
   c += env * mix(0.03, 0.9, fres) * gloss * 0.9;
   c += uRim * fres * rimK * 0.8;
   c += emission;
@@ -158,6 +174,23 @@ void main() {
   vec4 clip = uViewProj * vec4(p, 1.0);
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
   oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRim, n, p), cover);
+}
+)";
+
+// Depth only, for the key light's shadow map.
+const char* const kShadowFragment = R"(
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// A ball seen from the light is a disc.
+const char* const kBallShadowFragment = R"(
+in vec3 vWorld;
+flat in vec4 vSphere;
+layout(location = 0) out vec4 oColor;
+void main() {
+  if (length(vWorld - vSphere.xyz) > vSphere.w) discard;
+  oColor = vec4(1.0);
 }
 )";
 

@@ -11,6 +11,8 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kBallVertex;
 extern const char* const kBallFragment;
+extern const char* const kShadowFragment;
+extern const char* const kBallShadowFragment;
 extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kCanvasVertex;

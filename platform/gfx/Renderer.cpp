@@ -47,6 +47,10 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &r.billboardVao);
   glDeleteVertexArrays(1, &r.ballVao);
   glDeleteProgram(r.ballProgram);
+  glDeleteProgram(r.shadowMeshProgram);
+  glDeleteProgram(r.shadowBallProgram);
+  glDeleteFramebuffers(1, &r.shadowFbo);
+  glDeleteTextures(1, &r.shadowMap);
   glDeleteVertexArrays(1, &r.canvasVao);
   glDeleteProgram(r.meshProgram);
   glDeleteProgram(r.billboardProgram);
@@ -79,7 +83,11 @@ bool Renderer::Impl::Init() {
   ballProgram = GlShaders::Build("ball", GlShaders::kBallVertex, GlShaders::kBallFragment, GlShaders::kLighting);
   billboardProgram = GlShaders::Build("billboard", GlShaders::kBillboardVertex, GlShaders::kBillboardFragment);
   canvasProgram = GlShaders::Build("canvas", GlShaders::kCanvasVertex, GlShaders::kCanvasFragment);
-  if (!meshProgram || !ballProgram || !billboardProgram || !canvasProgram) return false;
+  shadowMeshProgram = GlShaders::Build("mesh shadow", GlShaders::kMeshVertex, GlShaders::kShadowFragment);
+  shadowBallProgram = GlShaders::Build("ball shadow", GlShaders::kBallVertex, GlShaders::kBallShadowFragment);
+  if (!meshProgram || !ballProgram || !billboardProgram || !canvasProgram || !shadowMeshProgram || !shadowBallProgram)
+    return false;
+  CreateShadowMap();
   meshes.resize(1);
   glGenBuffers(1, &instanceVbo);
 
@@ -146,6 +154,31 @@ bool Renderer::Impl::Init() {
   glUniform1i(glGetUniformLocation(canvasProgram, "uFont"), 0);
   glUniform1i(glGetUniformLocation(canvasProgram, "uImage"), 1);
   return EnsureTargets(window->Width(), window->Height());
+}
+
+void Renderer::Impl::CreateShadowMap() {
+  glGenTextures(1, &shadowMap);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("Renderer: no shadow map on this GL, drawing without shadows");
+    glDeleteFramebuffers(1, &shadowFbo);
+    shadowFbo = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::DestroyTargets() {

@@ -44,6 +44,11 @@ struct Renderer::Impl {
 
   GLuint meshProgram = 0, ballProgram = 0, billboardProgram = 0, canvasProgram = 0;
   GLuint ballVao = 0;
+  GLuint shadowMeshProgram = 0, shadowBallProgram = 0;
+  GLuint shadowFbo = 0, shadowMap = 0;
+  Mat4 shadowMatrix;  // world to shadow-map coordinates of the current frame
+  bool shadowsOn = false;
+  static constexpr int kShadowMapSize = 2048;
   std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
   std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
   struct FontTexture { GLuint texture = 0; uint32_t version = 0; };
@@ -61,6 +66,7 @@ struct Renderer::Impl {
 
   bool Init();
   bool EnsureTargets(int w, int h);
+  void CreateShadowMap();
   void DestroyTargets();
   GLuint FontTextureFor(const Font& font);
   void SetupMeshVao(GpuMesh& m);
@@ -68,7 +74,10 @@ struct Renderer::Impl {
   void PointInstanceAttributes(size_t firstInstance);
 
   // Passes of one frame.
-  void DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent);
+  // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.
+  void PrepareInstances(const DrawList& f, bool transparent);
+  void DrawShadowMap(const DrawList& f);
+  void DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent, bool prepared);
   void DrawBillboards(const DrawList& f, const Mat4& viewProj);
   void DrawCanvas(const UiList& list, const Mat4& mvp, float pixelsPerUnit, int viewportH);
   void DrawWorldTexts(const DrawList& f, const Mat4& viewProj);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/gfx/RendererImpl.h"
@@ -59,11 +60,18 @@ void Renderer::Render(const DrawList& f) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  r.DrawMeshes(f, viewProj, false);
+  r.shadowsOn = f.lighting.shadowStrength > 0 && r.shadowFbo;
+  if (r.shadowsOn) {
+    r.PrepareInstances(f, false);
+    r.DrawShadowMap(f);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.samples ? t.msaaFbo : t.fbo);
+    glViewport(0, 0, w, h);
+  }
+  r.DrawMeshes(f, viewProj, false, r.shadowsOn);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   r.DrawBillboards(f, viewProj);
-  r.DrawMeshes(f, viewProj, true);
+  r.DrawMeshes(f, viewProj, true, false);
   r.DrawWorldTexts(f, viewProj);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
@@ -85,7 +93,7 @@ void Renderer::Render(const DrawList& f) {
   r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent) {
+void Renderer::Impl::PrepareInstances(const DrawList& f, bool transparent) {
   const std::vector<MeshItem>& items = f.Meshes();
   order.clear();
   for (uint32_t i = 0; i < items.size(); ++i) {
@@ -116,7 +124,65 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
+}
 
+void Renderer::Impl::DrawShadowMap(const DrawList& f) {
+  const Lighting& l = f.lighting;
+  const float radius = std::max(l.shadowRadius, 0.01f);
+  const Vec3 dir = l.keyDirection.Normalized();
+  const Vec3 eye = l.shadowCentre - dir * (2 * radius);
+  const Vec3 upRef = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  const Vec3 right = Cross(upRef, dir).Normalized(), up = Cross(dir, right);
+  Mat4 view;
+  const Vec3 rows[3] = {right, up, dir};
+  for (int r = 0; r < 3; ++r) {
+    view.m[0 + r] = rows[r].x;
+    view.m[4 + r] = rows[r].y;
+    view.m[8 + r] = rows[r].z;
+    view.m[12 + r] = -Dot(rows[r], eye);
+  }
+  Mat4 ortho;  // the light's box: +-radius across, 4 radii deep
+  ortho.m[0] = ortho.m[5] = 1 / radius;
+  ortho.m[10] = 2 / (4 * radius);
+  ortho.m[14] = -1;
+  const Mat4 lightViewProj = ortho * view;
+  Mat4 toTexture;
+  toTexture.m[0] = toTexture.m[5] = toTexture.m[10] = 0.5f;
+  toTexture.m[12] = toTexture.m[13] = toTexture.m[14] = 0.5f;
+  shadowMatrix = toTexture * lightViewProj;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  const std::vector<MeshItem>& items = f.Meshes();
+  for (size_t k = 0; k < order.size();) {
+    MeshId id = items[order[k]].mesh;
+    size_t end = k + 1;
+    while (end < order.size() && items[order[end]].mesh == id) ++end;
+    const bool traced = id == BuiltinMesh::Ball;
+    GLuint program = traced ? shadowBallProgram : shadowMeshProgram;
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, lightViewProj.m);
+    if (traced) Uniform3(program, "uCamPos", l.shadowCentre - dir * 1000.0f);
+    glBindVertexArray(traced ? ballVao : meshes[id].vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    PointInstanceAttributes(k);
+    if (traced) glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(end - k));
+    else glDrawElementsInstanced(GL_TRIANGLES, meshes[id].indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+    stats.drawCalls++;
+    k = end;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent, bool prepared) {
+  if (!prepared) PrepareInstances(f, transparent);
+  if (order.empty()) return;
+  const std::vector<MeshItem>& items = f.Meshes();
   glUseProgram(meshProgram);
   SetLightingUniforms(meshProgram, f, viewProj);
   GLuint current = meshProgram;
@@ -175,6 +241,12 @@ void Renderer::Impl::SetLightingUniforms(GLuint prog, const DrawList& f, const M
   UniformLinear(prog, "uGround", l.ground);
   UniformLinear(prog, "uRim", l.rim);
   glUniform1f(glGetUniformLocation(prog, "uExposure"), l.exposure);
+  glUniformMatrix4fv(glGetUniformLocation(prog, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m);
+  glUniform1f(glGetUniformLocation(prog, "uShadowStrength"), shadowsOn ? Clamp01(l.shadowStrength) : 0.0f);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(glGetUniformLocation(prog, "uShadowMap"), 2);
 }
 
 // No base-instance in GLES 3.0: point the instance attributes at the run instead.

@@ -76,8 +76,8 @@ TEST_F(RendererTest, DemoSceneRendersAFullPictureInAFewDrawCalls) {
   EXPECT_LT(s.meanLuma, 240);
 
   const RenderStats& st = renderer_->Stats();
-  EXPECT_GE(st.meshInstances, 700);
-  // Seven hundred balls, pegs, walls and the confetti stay a handful of calls.
+  EXPECT_GE(st.meshInstances, 240);
+  // Hundreds of balls, pegs, walls and the confetti stay a handful of calls.
   EXPECT_LT(st.drawCalls, 30);
 
   std::string out = std::string(PLINKRA_SOURCE_DIR) + "/build/backend-demo.png";
