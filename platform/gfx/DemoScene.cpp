@@ -260,4 +260,64 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
   (void)ink;
 }
 
+void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
+  out.Clear();
+  CanvasSpace cs = CanvasSpace::For(w, h, out.canvasMatch);
+  const float W = cs.width;
+  out.camera.background = HexColor(0x2E2A4F);
+  out.background.Gradient({0, 0, cs.width, cs.height}, HexColor(0xFFF4E6), HexColor(0xFFE9F2), HexColor(0xE6F0FF),
+                          HexColor(0xEDE6FF));
+  UiList& ui = out.overlay;
+  const Icon icons[] = {Icon::Coin,      Icon::Key,       Icon::Chest, Icon::Present, Icon::Gear,       Icon::SoundOn,
+                        Icon::SoundOff,  Icon::Vibration, Icon::RemoveAds, Icon::Video, Icon::HandPointer};
+  const float cell = W / 4;
+  for (int i = 0; i < 11; ++i) {
+    Vec2 c{cell * (float(i % 4) + 0.5f), 150 + 250 * float(i / 4)};
+    ui.RoundRect({c.x - 110, c.y - 110, 220, 220}, 40, HexColor(0xFFFFFF), {}, 4, HexColor(0xE2DDF5));
+    DrawIcon(ui, icons[i], c, 170, nullptr, latin_.get());
+  }
+  // Icons in one colour on buttons.
+  const Color white = HexColor(0xFFFFFF);
+  Vec2 b{cell * 3.5f, 650};
+  ui.Circle(b, 95, HexColor(0x8A7BFF));
+  DrawIcon(ui, Icon::Gear, b, 130, &white);
+
+  // Fills: a bar, a radial cool-down and a ring.
+  float y = 860;
+  ui.RoundRect({80, y, 560, 56}, 28, HexColor(0x000000, 0.12f));
+  ui.RoundRect({80, y, 560, 56}, 28, HexColor(0x39D98A), {FillMode::Horizontal, 0.66f});
+  ui.Circle({790, y + 28}, 80, HexColor(0x000000, 0.12f));
+  ui.Circle({790, y + 28}, 80, HexColor(0xFFB020), {FillMode::Radial, 0.7f, 0});
+  ui.Ring({960, y + 28}, 60, 18, HexColor(0xFF5A8A), {FillMode::Radial, 0.4f, 0});
+  // Four-corner gradient panel, triangle and capsule.
+  ui.Gradient({80, 1010, 400, 200}, HexColor(0x6FCBFF), HexColor(0xFF8A3D), HexColor(0xB46BFF), HexColor(0x39D98A));
+  ui.Triangle({540, 1020, 180, 180}, HexColor(0x3FA7FF), 0, 8);
+  ui.Line({780, 1040}, {1000, 1180}, 40, HexColor(0xFF3B5C));
+  if (latin_) {
+    TextStyle st;
+    st.size = 84;
+    st.color = HexColor(0x2E2A4F);
+    ui.Text(*latin_, "Plinkra 1,234", {0, 1260, W, 110}, st);
+    st.size = 64;
+    st.color = HexColor(0xFFFFFF);
+    st.outlineColor = HexColor(0xD1305A);
+    st.outlineWidth = 0.12f;
+    st.charSpacing = 6;
+    ui.Text(*latin_, "NICE JOB!", {0, 1380, W, 90}, st);
+    TextStyle cjk;
+    cjk.size = 64;
+    cjk.color = HexColor(0x2E2A4F);
+    ui.Text(*latin_, "\xE3\x82\xB9\xE3\x83\x86\xE3\x83\xBC\xE3\x82\xB8\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xA2 "
+                     "\xE5\x85\xB3\xE5\x8D\xA1 \xEC\x8A\xA4\xED\x85\x8C\xEC\x9D\xB4\xEC\xA7\x80",
+            {0, 1490, W, 90}, cjk);
+    TextStyle para;
+    para.size = 40;
+    para.color = HexColor(0x5A5680);
+    para.wrapWidth = 820;
+    para.lineSpacing = 10;
+    ui.Text(*latin_, "Tilt the stage to guide every ball through the gates and into the funnel.", {130, 1600, 820, 200},
+            para);
+  }
+}
+
 }  // namespace plk::gfx

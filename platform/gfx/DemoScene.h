@@ -17,6 +17,9 @@ class DemoScene {
   static std::unique_ptr<DemoScene> Create(Renderer* renderer);
   // The frame at `seconds` after the start (particles are stepped there at a fixed rate).
   void Build(DrawList& out, float seconds, int pixelWidth, int pixelHeight);
+  // A review sheet of the canvas: every icon large, shapes, fills, gradients and text in the
+  // Latin and CJK faces, over a plain background.
+  void BuildCanvasSheet(DrawList& out, int pixelWidth, int pixelHeight);
   void SetBallCount(int n) { ballCount_ = n; }
   Font* Latin() { return latin_.get(); }
 

@@ -4,6 +4,10 @@
 #define STBTT_STATIC
 #include <stb_truetype.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,10 +16,16 @@
 
 namespace plk::gfx {
 
+// Metrics and character maps come from stb_truetype; the distance fields from FreeType, whose
+// renderer also handles the cubic outlines of OpenType/CFF faces such as Noto CJK.
 struct Font::Face {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info{};
   float scale = 1;  // font units to base pixels
+  FT_Face ft = nullptr;
+  ~Face() {
+    if (ft) FT_Done_Face(ft);
+  }
 };
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -35,6 +45,17 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 }
 
 namespace {
+
+FT_Library FreeType() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
+    FT_Int spread = Font::kSpread;
+    FT_Property_Set(l, "sdf", "spread", &spread);
+    return l;
+  }();
+  return lib;
+}
 
 // Characters after which a wrapped line may break even without a space (CJK scripts).
 bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
@@ -73,6 +94,15 @@ bool Font::AddFallback(const std::string& path, int faceIndex) {
     return false;
   }
   face->scale = stbtt_ScaleForPixelHeight(&face->info, float(kBaseSize));
+  FT_Library lib = FreeType();
+  if (!lib || FT_New_Memory_Face(lib, face->bytes.data(), FT_Long(face->bytes.size()), faceIndex, &face->ft) != 0) {
+    Log::Warning("Font: FreeType cannot open " + path);
+    face->ft = nullptr;
+    return false;
+  }
+  // The same scale as stb's: ascender minus descender is the base size.
+  FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, FT_Long(kBaseSize) * 64, 0, 0};
+  FT_Request_Size(face->ft, &req);
   faces_.push_back(std::move(face));
   // Characters this face adds may have been cached as missing.
   for (auto it = glyphs_.begin(); it != glyphs_.end();)
@@ -120,30 +150,29 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
   Glyph& g = it->second;
   if (withBitmap && !g.hasBitmap && g.face >= 0 && g.index != 0 && !full_) {
     const Face& face = *faces_[size_t(g.face)];
-    int w = 0, h = 0, xo = 0, yo = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, g.index, kSpread, 128,
-                                           128.0f / float(kSpread), &w, &h, &xo, &yo);
     g.hasBitmap = true;  // also for blank glyphs such as the space
-    if (sdf) {
-      int x, y;
-      if (Pack(w, h, x, y)) {
+    if (FT_Load_Glyph(face.ft, FT_UInt(g.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        face.ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face.ft->glyph->outline.n_points > 0 &&
+        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_SDF) == 0) {
+      const FT_Bitmap& bm = face.ft->glyph->bitmap;
+      int w = int(bm.width), h = int(bm.rows), x, y;
+      if (w > 0 && h > 0 && Pack(w, h, x, y)) {
         for (int row = 0; row < h; ++row)
-          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], sdf + size_t(row) * size_t(w), size_t(w));
-        g.x0 = float(xo);
-        g.y0 = float(yo);
-        g.x1 = float(xo + w);
-        g.y1 = float(yo + h);
+          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], bm.buffer + long(row) * bm.pitch, size_t(w));
+        g.x0 = float(face.ft->glyph->bitmap_left);
+        g.y0 = float(-face.ft->glyph->bitmap_top);
+        g.x1 = g.x0 + float(w);
+        g.y1 = g.y0 + float(h);
         g.u0 = float(x) / kAtlasSize;
         g.v0 = float(y) / kAtlasSize;
         g.u1 = float(x + w) / kAtlasSize;
         g.v1 = float(y + h) / kAtlasSize;
         ++version_;
-      } else {
+      } else if (w > 0 && h > 0) {
         full_ = true;
         g.hasBitmap = false;
         Log::Warning("Font: glyph atlas full, further characters are not drawn: " + path_);
       }
-      stbtt_FreeSDF(sdf, nullptr);
     }
   }
   return g;

@@ -99,8 +99,14 @@ TEST_F(FontTest, ChineseJapaneseAndKoreanComeFromTheFallbackOnDemand) {
   uint32_t after = font->AtlasVersion();
   font->Layout(text, TextStyle{});
   EXPECT_EQ(font->AtlasVersion(), after) << "glyphs are made once";
+  // Each glyph's distance field has real strokes: a fair share of its texels lie inside.
   for (const GlyphQuad& g : l.glyphs) {
-    EXPECT_GT(g.p1.x, g.p0.x);
-    EXPECT_GT(g.uv1.x, g.uv0.x);
+    ASSERT_GT(g.uv1.x, g.uv0.x);
+    int x0 = int(g.uv0.x * Font::kAtlasSize), x1 = int(g.uv1.x * Font::kAtlasSize);
+    int y0 = int(g.uv0.y * Font::kAtlasSize), y1 = int(g.uv1.y * Font::kAtlasSize);
+    int inside = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) inside += font->AtlasPixels()[size_t(y) * Font::kAtlasSize + size_t(x)] > 128;
+    EXPECT_GT(inside, (x1 - x0) * (y1 - y0) / 10);
   }
 }

@@ -179,3 +179,17 @@ TEST_F(RendererTest, WorldTextShowsItsGlyphs) {
   EXPECT_LT(lit, 200 * 200 / 2);
   window_->SetSize(540, 960);
 }
+
+TEST_F(RendererTest, CanvasSheetDrawsIconsShapesAndText) {
+  window_->SetSize(540, 960);
+  auto demo = DemoScene::Create(renderer_);
+  DrawList frame;
+  demo->BuildCanvasSheet(frame, 540, 960);
+  renderer_->Render(frame);
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  EXPECT_GT(Measure(px).distinctColours, 300);
+  EXPECT_LT(renderer_->Stats().drawCalls, 6) << "shapes and text of one font share batches";
+  EXPECT_TRUE(renderer_->Screenshot(std::string(PLINKRA_SOURCE_DIR) + "/build/backend-canvas.png"));
+}
