@@ -67,6 +67,15 @@ std::optional<SaveData> LoadFile(const std::string& path) {
   return std::nullopt;
 }
 
+// A write cut short by a crash leaves its temporary (save name + ".tmp." + process id) behind.
+void RemoveStaleTemporaries(const std::string& path) {
+  std::error_code ec;
+  std::string prefix = std::filesystem::path(path).filename().string() + ".tmp.";
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 void DataManager::SetDataFolder(const std::string& folder) { dataFolder = folder; }
@@ -78,7 +87,10 @@ std::string DataManager::FilePath() { return dataFolder + "/" + savePath + kExte
 
 void DataManager::Load() {
   std::optional<SaveData> loaded;
-  if (!dataFolder.empty() && plk::FileIO::Exists(FilePath())) loaded = LoadFile(FilePath());
+  if (!dataFolder.empty()) {
+    RemoveStaleTemporaries(FilePath());
+    if (plk::FileIO::Exists(FilePath())) loaded = LoadFile(FilePath());
+  }
   pd::saveData = std::make_unique<SaveData>(loaded ? std::move(*loaded) : SaveData());
   VerifyData();
   if (consentGate) consentGate();

@@ -153,5 +153,16 @@ std::optional<SaveData> SaveDataCodec::Decode(const std::vector<uint8_t>& bytes,
       if (!FromValue(data, f.ptr, std::move(m.value), f.name, error)) return std::nullopt;
     }
   }
+  // Every reader of the skin lists indexes nine entries.
+  const std::pair<const char*, const SaveData::IntList*> skinLists[] = {
+      {"basicBalls", &data.basicBalls},       {"fancyBalls", &data.fancyBalls},
+      {"rewardBalls", &data.rewardBalls},     {"fancyBallsEXP", &data.fancyBallsEXP},
+      {"fancyBallsEXPMax", &data.fancyBallsEXPMax}, {"keyBalls", &data.keyBalls}};
+  for (const auto& [name, list] : skinLists) {
+    if (*list && (*list)->Count() != kSkinsPerList) {
+      error = std::string("list ") + name + " has " + std::to_string((*list)->Count()) + " entries, not 9";
+      return std::nullopt;
+    }
+  }
   return data;
 }

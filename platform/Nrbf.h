@@ -61,8 +61,9 @@ class Nrbf {
   // Capacity limits of the reader; a stream beyond them is rejected.
   static constexpr int32_t kMaxArrayLength = 1 << 16;       // entries in one list's backing array
   static constexpr int64_t kMaxTotalElements = 1 << 18;     // entries over all arrays of a stream
-  static constexpr int32_t kMaxMembers = 1024;              // members of one class
-  static constexpr size_t kMaxResolvedBytes = 8u << 20;     // bytes of values handed out
+  static constexpr int32_t kMaxMembers = 256;               // members of one class
+  static constexpr int32_t kMaxObjects = 1 << 16;           // objects and libraries in one stream
+  static constexpr size_t kMaxResolvedBytes = 8u << 20;     // bytes the reader builds from a stream
 };
 
 }  // namespace plk

@@ -108,22 +108,18 @@ class StreamReader {
     v = p_[pos_++];
     return true;
   }
-  bool I32(int32_t& v, const char* what) {
-    if (!Need(4, what)) return false;
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p_[pos_ + i]) << (8 * i);
-    pos_ += 4;
-    v = static_cast<int32_t>(u);
-    return true;
-  }
-  bool I64(int64_t& v, const char* what) {
-    if (!Need(8, what)) return false;
+  // Little-endian, two's complement.
+  template <class T>
+  bool Int(T& v, const char* what) {
+    if (!Need(sizeof(T), what)) return false;
     uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p_[pos_ + i]) << (8 * i);
-    pos_ += 8;
-    v = static_cast<int64_t>(u);
+    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<uint64_t>(p_[pos_ + i]) << (8 * i);
+    pos_ += sizeof(T);
+    v = static_cast<T>(u);
     return true;
   }
+  bool I32(int32_t& v, const char* what) { return Int(v, what); }
+  bool I64(int64_t& v, const char* what) { return Int(v, what); }
   bool Str(std::string& s, const char* what) {
     at_ = pos_;
     uint32_t length = 0;
@@ -189,6 +185,8 @@ class StreamReader {
     if (!I32(id, what)) return false;
     if (id <= 0) return Fail(std::string("bad id of ") + what);
     if (objects_.count(id) || libraries_.count(id)) return Fail("id " + std::to_string(id) + " used twice");
+    if (objects_.size() + libraries_.size() >= static_cast<size_t>(Nrbf::kMaxObjects))
+      return Fail("too many objects in the stream");
     return true;
   }
 
@@ -207,6 +205,7 @@ class StreamReader {
         !Count(members, Nrbf::kMaxMembers, "member count"))
       return false;
     if (static_cast<size_t>(members) > Left()) return Fail("member count runs past the end");
+    if (!Spend(static_cast<size_t>(members) * sizeof(std::string))) return false;
     layout->names.resize(static_cast<size_t>(members));
     for (size_t i = 0; i < layout->names.size(); ++i) {
       std::string& name = layout->names[i];
@@ -474,7 +473,8 @@ class StreamReader {
     return true;
   }
 
-  // Shared strings and lists are copied out once per use; this bounds the copies.
+  // Bounds what the reader builds beyond the bytes themselves: member tables, and shared strings
+  // and lists, which are copied out once per use.
   bool Spend(size_t bytes) {
     resolved_ += bytes;
     return resolved_ <= Nrbf::kMaxResolvedBytes || Fail("the stream's values are too large");

@@ -5,44 +5,17 @@
 #include <functional>
 
 #include "platform/List.h"
+#include "tests/platform/NrbfBytes.h"
 
 namespace plk {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace nrbf_bytes;
 using MT = Nrbf::MemberType;
 
-// "0C 02000000" -> bytes; spaces are only for reading.
-Bytes Hex(const std::string& text) {
-  Bytes out;
-  std::string digits;
-  for (char c : text) {
-    if (c != ' ') digits += c;
-  }
-  for (size_t i = 0; i + 1 < digits.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
-// A length-prefixed string shorter than 128 bytes: one length byte, then the text.
-Bytes Lps(const std::string& text) {
-  Bytes out(text.size() + 1, static_cast<uint8_t>(text.size()));
-  std::copy(text.begin(), text.end(), out.begin() + 1);
-  return out;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 const std::string kLibrary = "Probe, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-const std::string kIntList =
-    "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
-    "PublicKeyToken=b77a5c561934e089]]";
-const std::string kStringList =
-    "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
-    "PublicKeyToken=b77a5c561934e089]]";
+const std::string& kIntList = kIntListType;
+const std::string& kStringList = kStringListType;
 
 template <class T>
 Nrbf::ListData<T> Stored(const List<T>& l) {
@@ -180,6 +153,23 @@ TEST(Nrbf, RejectsWhatIsNotTheAcceptedShapeWithAReason) {
     EXPECT_FALSE(read.record);
     EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
   }
+}
+
+// Runs of nulls cost five bytes each however long they claim to be: the reader's limits, not the
+// claimed lengths, decide what it builds.
+TEST(Nrbf, ArraysOfClaimedNullsStopAtTheLimits) {
+  Bytes stream = Hex("00 01000000 FFFFFFFF 01000000 00000000");
+  for (int32_t id = 2; id < 12; ++id) {
+    Bytes array = Cat({Hex("11"), I32(id), I32(Nrbf::kMaxArrayLength), Hex("0E"), I32(Nrbf::kMaxArrayLength)});
+    stream.insert(stream.end(), array.begin(), array.end());
+  }
+  stream.push_back(0x0B);
+  Nrbf::ReadResult read = Nrbf::Read(stream);
+  EXPECT_FALSE(read.record);
+  EXPECT_NE(read.error.find("too many array entries"), std::string::npos) << read.error;
+
+  Bytes tooLong = Cat({Hex("00 01000000 FFFFFFFF 01000000 00000000 11 02000000"), I32(Nrbf::kMaxArrayLength + 1)});
+  EXPECT_NE(Nrbf::Read(tooLong).error.find("array length 65537 is out of range"), std::string::npos);
 }
 
 }  // namespace
