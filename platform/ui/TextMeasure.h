@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace plk {
+
+struct TextMeasureRequest {
+  const std::string* text = nullptr;
+  const std::string* font = nullptr;
+  float fontSize = 36;
+  float characterSpacing = 0;  // hundredths of an em
+  float lineSpacing = 0;       // hundredths of an em
+};
+
+// Size of laid-out text, in the units of fontSize. The renderer installs the real measurement
+// from its font atlas; until then (and headless) a per-character estimate stands in.
+class TextMeasure {
+ public:
+  using Fn = std::function<Vec2(const TextMeasureRequest&)>;
+  static void Install(Fn fn) { fn_ = std::move(fn); }
+  static void Reset() { fn_ = nullptr; }
+  static Vec2 Measure(const TextMeasureRequest& r) { return fn_ ? fn_(r) : Estimate(r); }
+  // 0.55 em per character (UTF-8 code points), 1.2 em per line, spacing added.
+  static Vec2 Estimate(const TextMeasureRequest& r);
+
+ private:
+  static inline Fn fn_;
+};
+
+}  // namespace plk

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace plk {
+
+// What the canvas hands the rendering backend each frame: plain data in window pixels, origin at
+// the bottom-left corner, y up (the same space as Input's pointer position). Commands are in
+// draw order; later commands cover earlier ones.
+
+enum class UiShape : uint8_t {
+  Rect,
+  RoundedRect,  // corners rounded by `radius`
+  Circle,       // ellipse inscribed in the quad
+  Sprite,       // the texture named by `sprite`, tinted
+  Icon,         // the built-in vector icon named by `icon`, tinted
+};
+
+enum class UiFillMethod : uint8_t {
+  None,
+  Horizontal,  // origin 0 = from the left edge, 1 = from the right
+  Vertical,    // origin 0 = from the bottom, 1 = from the top
+  Radial360,   // origin 0 bottom, 1 right, 2 top, 3 left; sweeps clockwise unless told otherwise
+};
+
+enum class TextAlign : uint8_t {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+struct UiClipRect {
+  float xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // window pixels, axis-aligned (a scissor box)
+};
+
+// A rectangle that may be rotated and scaled: corners in the order bottom-left, top-left,
+// top-right, bottom-right (the order of the element's own unrotated rectangle).
+struct UiQuad {
+  Vec2 corners[4];
+  Vec2 size;  // unrotated width and height in pixels, for shapes and radii
+  Color color;
+  // Bilinear corner tint, multiplied into `color`; order bottom-left, top-left, top-right, bottom-right.
+  bool gradient = false;
+  Color cornerColors[4];
+  UiShape shape = UiShape::Rect;
+  float radius = 0;  // pixels, RoundedRect only
+  std::string sprite;
+  std::string icon;
+  UiFillMethod fillMethod = UiFillMethod::None;
+  float fillAmount = 1;  // 0..1 of the shape shown
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  int clip = -1;  // index into UiDrawList::clips, -1 for none
+};
+
+// A block of text laid out by the renderer inside its rectangle.
+struct UiTextRun {
+  Vec2 corners[4];  // as UiQuad
+  Vec2 size;
+  std::string text;
+  std::string font;  // font file path
+  float fontSize = 36;  // pixels
+  Color color;
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;        // fraction of the glyph's em, 0..1
+  float characterSpacing = 0;    // added between characters, in hundredths of an em
+  float lineSpacing = 0;         // added between lines, in hundredths of an em
+  TextAlign alignment = TextAlign::MiddleCenter;
+  bool wordWrap = true;
+  int clip = -1;
+};
+
+struct UiDrawCommand {
+  enum class Kind : uint8_t { Quad, Text } kind;
+  uint32_t index;  // into quads or texts
+};
+
+struct UiDrawList {
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<UiDrawCommand> commands;
+  std::vector<UiQuad> quads;
+  std::vector<UiTextRun> texts;
+  std::vector<UiClipRect> clips;
+
+  void Clear() {
+    commands.clear();
+    quads.clear();
+    texts.clear();
+    clips.clear();
+  }
+  UiQuad& AddQuad() {
+    commands.push_back({UiDrawCommand::Kind::Quad, static_cast<uint32_t>(quads.size())});
+    return quads.emplace_back();
+  }
+  UiTextRun& AddText() {
+    commands.push_back({UiDrawCommand::Kind::Text, static_cast<uint32_t>(texts.size())});
+    return texts.emplace_back();
+  }
+};
+
+}  // namespace plk

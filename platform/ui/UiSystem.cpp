@@ -1,0 +1,243 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/ScrollView.h"
+
+namespace plk {
+
+namespace {
+
+struct Element {
+  Graphic* graphic;
+  int clip;
+  float lookScale;
+  Vec2 lookOffset;
+};
+
+struct Frame {
+  std::vector<Element> elements;  // draw order
+  std::vector<UiClipRect> clips;
+};
+
+UiClipRect BoundsOf(const Vec2 c[4]) {
+  UiRect r = UiRect::Around(c, 4);
+  return {r.xMin, r.yMin, r.xMax, r.yMax};
+}
+
+void Visit(GameObject* o, int clip, float ls, Vec2 lo, Frame& f) {
+  if (!o->activeSelf()) return;
+  const auto& comps = o->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    auto* b = dynamic_cast<Button*>(comps[i].get());
+    if (!b || !b->enabled() || !b->isPressed()) continue;
+    // Scale the subtree about the button's pivot: p -> c + (p - c) * k, after the looks around it.
+    Vec2 c = RectTransform::Of(*o).worldPivot() * ls + lo;
+    float k = b->pressedScale;
+    ls *= k;
+    lo = lo * k + c * (1 - k);
+  }
+  for (size_t i = 0; i < comps.size(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(comps[i].get()); g && g->enabled()) f.elements.push_back({g, clip, ls, lo});
+  for (size_t i = 0; i < comps.size(); ++i) {
+    auto* sv = dynamic_cast<ScrollView*>(comps[i].get());
+    if (!sv || !sv->enabled() || !sv->clipContent) continue;
+    Vec2 c[4];
+    sv->rectTransform().GetWorldCorners(c);
+    for (Vec2& p : c) p = p * ls + lo;
+    UiClipRect r = BoundsOf(c);
+    if (clip >= 0) {
+      const UiClipRect& outer = f.clips[clip];
+      UiRect in = UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer.xMin, outer.yMin, outer.xMax, outer.yMax});
+      r = {in.xMin, in.yMin, in.xMax, in.yMax};
+    }
+    f.clips.push_back(r);
+    clip = static_cast<int>(f.clips.size()) - 1;
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) Visit(o->GetChild(i), clip, ls, lo, f);
+}
+
+Frame Collect() {
+  Frame f;
+  for (Canvas* c : Canvas::Active()) Visit(&c->gameObject(), -1, 1, {}, f);
+  return f;
+}
+
+bool InsideClip(const Frame& f, int clip, Vec2 p) {
+  if (clip < 0) return true;
+  const UiClipRect& r = f.clips[clip];
+  return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax;
+}
+
+Graphic* RaycastIn(const Frame& f, Vec2 p) {
+  for (auto it = f.elements.rbegin(); it != f.elements.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (g->raycastTarget && InsideClip(f, it->clip, p) && g->rectTransform().ContainsScreenPoint(p)) return g;
+  }
+  return nullptr;
+}
+
+template <class F>
+void ForHandlers(GameObject* o, bool press, F&& f) {
+  if (!o) return;
+  for (size_t i = 0; i < o->components().size(); ++i) {
+    Component* c = o->components()[i].get();
+    auto* h = dynamic_cast<PointerHandler*>(c);
+    if (h && c->isActiveAndEnabled() && (press ? h->HandlesPress() : h->HandlesDrag())) f(h);
+  }
+}
+
+GameObject* HandlerObject(GameObject* from, bool press) {
+  for (GameObject* o = from; o; o = o->parent()) {
+    bool found = false;
+    ForHandlers(o, press, [&](PointerHandler*) { found = true; });
+    if (found) return o;
+  }
+  return nullptr;
+}
+
+GameObject* HandlerUnder(Vec2 p, bool press) {
+  Graphic* hit = UiSystem::Raycast(p);
+  return hit ? HandlerObject(&hit->gameObject(), press) : nullptr;
+}
+
+// The press in flight.
+struct Press {
+  bool held = false;
+  bool eligibleForClick = false;
+  bool dragging = false;
+  bool inside = false;
+  Handle<GameObject> pressed, dragged;
+  Vec2 pressPosition{}, lastPosition{};
+};
+Press gPress;
+
+}  // namespace
+
+FrameHooks UiSystem::Hooks() {
+  FrameHooks h;
+  h.preUpdate = [] {
+    Gui::BeginFrame();
+    ProcessInput();
+  };
+  h.lateFrame = [] { Input::EndFrame(); };
+  return h;
+}
+
+Graphic* UiSystem::Raycast(Vec2 p) {
+  Canvas::LayoutAll();
+  return RaycastIn(Collect(), p);
+}
+
+void UiSystem::ProcessInput() {
+  Canvas::LayoutAll();
+  for (const Input::Event& e : Input::TakeEvents()) {
+    switch (e.kind) {
+      case Input::Event::Kind::Down: Down(e.position); break;
+      case Input::Event::Kind::Move: Move(e.position); break;
+      case Input::Event::Kind::Up: Up(e.position); break;
+    }
+  }
+}
+
+void UiSystem::Down(Vec2 p) {
+  gPress = Press{};
+  gPress.held = true;
+  gPress.eligibleForClick = true;
+  gPress.inside = true;
+  gPress.pressPosition = gPress.lastPosition = p;
+  Graphic* hit = Raycast(p);
+  GameObject* from = hit ? &hit->gameObject() : nullptr;
+  gPress.pressed = HandlerObject(from, true);
+  gPress.dragged = HandlerObject(from, false);
+  const PointerEvent ev{p, p, {}};
+  ForHandlers(gPress.pressed.Get(), true, [&](PointerHandler* h) { h->OnPointerDown(ev); });
+  ForHandlers(gPress.dragged.Get(), false, [&](PointerHandler* h) { h->OnInitializePotentialDrag(ev); });
+}
+
+void UiSystem::Move(Vec2 p) {
+  if (!gPress.held) return;
+  const PointerEvent ev{p, gPress.pressPosition, p - gPress.lastPosition};
+  gPress.lastPosition = p;
+  if (GameObject* pressed = gPress.pressed.Get()) {
+    ForHandlers(pressed, true, [&](PointerHandler* h) { h->OnPointerMoveWhileDown(ev); });
+    bool inside = HandlerUnder(p, true) == gPress.pressed.Get();
+    if (inside != gPress.inside) {
+      gPress.inside = inside;
+      ForHandlers(gPress.pressed.Get(), true, [&](PointerHandler* h) { h->OnPointerEnterExit(inside); });
+    }
+  }
+  if (!gPress.dragged) return;
+  if (!gPress.dragging && (p - gPress.pressPosition).Length() >= dragThresholdPixels) {
+    gPress.dragging = true;
+    ForHandlers(gPress.dragged.Get(), false, [&](PointerHandler* h) { h->OnBeginDrag(ev); });
+    // A drag taken over by another object ends the press without a click.
+    if (gPress.pressed && !(gPress.pressed == gPress.dragged)) {
+      ForHandlers(gPress.pressed.Get(), true, [&](PointerHandler* h) { h->OnPointerUp(ev); });
+      gPress.pressed.Reset();
+      gPress.eligibleForClick = false;
+    }
+  }
+  if (gPress.dragging) ForHandlers(gPress.dragged.Get(), false, [&](PointerHandler* h) { h->OnDrag(ev); });
+}
+
+void UiSystem::Up(Vec2 p) {
+  if (!gPress.held) return;
+  Press press = gPress;
+  gPress = Press{};
+  const PointerEvent ev{p, press.pressPosition, p - press.lastPosition};
+  if (GameObject* pressed = press.pressed.Get()) {
+    bool clicks = press.eligibleForClick && HandlerUnder(p, true) == pressed;
+    ForHandlers(pressed, true, [&](PointerHandler* h) { h->OnPointerUp(ev); });
+    if (clicks) ForHandlers(press.pressed.Get(), true, [&](PointerHandler* h) { h->OnPointerClick(ev); });
+  }
+  if (press.dragging) ForHandlers(press.dragged.Get(), false, [&](PointerHandler* h) { h->OnEndDrag(ev); });
+}
+
+void UiSystem::BuildDrawList(UiDrawList& out) {
+  Canvas::LayoutAll();
+  out.Clear();
+  out.screenWidth = Input::screenWidth();
+  out.screenHeight = Input::screenHeight();
+  Frame f = Collect();
+  out.clips = std::move(f.clips);
+  for (const Element& e : f.elements) {
+    UiDrawContext ctx{&out, e.clip, e.lookScale, e.lookOffset};
+    e.graphic->Emit(ctx);
+  }
+  Gui::AppendTo(out);
+}
+
+std::vector<UiSystem::ShownButton> UiSystem::ShownButtons() {
+  Canvas::LayoutAll();
+  Frame f = Collect();
+  std::vector<ShownButton> out;
+  for (Canvas* c : Canvas::Active()) {
+    std::vector<Button*> buttons;
+    c->gameObject().GetComponentsInChildren<Button>(buttons);
+    for (Button* b : buttons) {
+      if (!b->IsShownAndClickable()) continue;
+      Vec2 corners[4];
+      RectTransform::Of(b->gameObject()).GetWorldCorners(corners);
+      Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+      Graphic* hit = RaycastIn(f, centre);
+      bool reachable = hit && HandlerObject(&hit->gameObject(), true) == &b->gameObject();
+      out.push_back({b, centre, reachable});
+    }
+  }
+  return out;
+}
+
+void UiSystem::Reset() {
+  gPress = Press{};
+  dragThresholdPixels = 10;
+}
+
+}  // namespace plk
