@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "remoteconfig/Settings.h"
+
+namespace NBSDK {
+
+// Starts attribution with the launch's cohort number as the app subversion, at start and after
+// every resume.
+class NBSDKManager : public plk::Component {
+ public:
+  // What this component needs of the attribution SDK; the application installs its adapter.
+  class Attribution {
+   public:
+    virtual ~Attribution() = default;
+    // The SDK instance for `apiKey`: append the app subversion, then connect.
+    virtual void Connect(const std::string& apiKey, int32_t appSubversion) = 0;
+    virtual void SendEvent(const std::string& apiKey, const std::string& name) = 0;
+    virtual void SendEvent(const std::string& apiKey, const std::string& name, const std::string& value) = 0;
+  };
+  static void SetAttribution(Attribution* attribution);  // not owned; null: none
+
+  Settings settings;
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+
+  void sendEvent(const std::string& name);
+  void sendEvent(const std::string& name, const std::string& value);
+
+ private:
+  void Connect();
+  bool loaded_ = false;
+};
+
+}  // namespace NBSDK
