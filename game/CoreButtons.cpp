@@ -5,6 +5,7 @@
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/PersistentData.h"
+#include "monetisation/StoreCore.h"
 #include "platform/Log.h"
 
 void Core::ButtonClick(const std::string& command, ButtonCore* source) {
@@ -19,5 +20,14 @@ void Core::ButtonClick(const std::string& command, ButtonCore* source) {
   } else if (command == "gdprPopup") {
     Util::Vibrate(plk::HapticPattern::Selection);
     if (gdprManager) gdprManager->BeginOptions();
+  } else if (command == "restore") {
+    Util::Vibrate(plk::HapticPattern::Selection);
+    StoreCore::RestorePurchases();
+  } else if (command == "removeAds") {
+    Util::Vibrate(plk::HapticPattern::Selection);
+    StoreCore::BuyItem(StoreCore::RemoveAdsIAP);
+  } else if (command == "removeAdsDiscount") {
+    Util::Vibrate(plk::HapticPattern::Selection);
+    StoreCore::BuyItem(StoreCore::RemoveAdsDealIAP);
   }
 }

@@ -115,9 +115,6 @@ Json SaveSection() {
   j.Set("personalisedAds", s.personalisedAds);
   j.Set("analyticsOn", s.analyticsOn);
   j.Set("secondsPlayedGame", s.secondsPlayedGame);
-  const DataManager::SaveStats& stats = DataManager::Stats();
-  j.Set("saves", stats.attempted);
-  j.Set("written", stats.written);
   return j;
 }
 
@@ -262,6 +259,13 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
 
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
+  H::AddDumpSection("saveFile", [] {
+    Json j = Json::Object();
+    j.Set("path", DataManager::FilePath());
+    j.Set("saves", DataManager::Stats().attempted);
+    j.Set("written", DataManager::Stats().written);
+    return j;
+  });
   H::AddDumpSection("core", [&core] { return CoreSection(core); });
   H::AddDumpSection("screens", [&core] { return ScreensSection(core); });
   H::AddDumpSection("analytics", [] { return Parsed(Services::sdk().analytics.DumpJson()); });

@@ -1,6 +1,7 @@
 #include "game/GameScene.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
@@ -41,6 +42,18 @@
 
 using plk::GameObject;
 
+namespace {
+int64_t headlessEpoch = 0;  // whole UTC seconds at the start of a headless run
+
+// The simulated wall clock of a headless run, in whole nanoseconds from the frames run, so that
+// 600 frames are exactly 10 seconds of play time.
+gv::TimePoint HeadlessNow() {
+  const int64_t frames = plk::Time::frameCount();
+  const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
+  return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+}
+}  // namespace
+
 void GameScene::StartServices() {
   const std::string data = plk::App::DataFolder();
   plk::Prefs::SetFile(plk::FileIO::Join(data, plk::Prefs::kFileName));
@@ -56,12 +69,14 @@ void GameScene::StartServices() {
   sdk.SetDataFolder(data);
   gv::links.randomRange = [](int32_t lo, int32_t hi) { return plk::Random::Range(lo, hi); };
   gv::links.utcNow = [] {
+    if (plk::App::IsHeadless()) return HeadlessNow();
     auto since = std::chrono::duration<double>(plk::Time::UtcNow());
     return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(since));
   };
   // Headless runs play in simulated time: the wall clock follows the frames.
   if (plk::App::IsHeadless()) {
-    plk::Time::PinClock(plk::Time::UtcNow());
+    headlessEpoch = static_cast<int64_t>(std::floor(plk::Time::UtcNow()));
+    plk::Time::PinClock(static_cast<double>(headlessEpoch));
     plk::Input::SetScreenSize(plk::App::options().windowWidth, plk::App::options().windowHeight);
   }
   NBSDK::Config::OnGameLaunch();
@@ -138,7 +153,10 @@ Core* GameScene::Build(plk::Scene& scene) {
 }
 
 void GameScene::BeforeFrame(plk::Scene&) {
-  if (plk::App::IsHeadless() && plk::Time::clockPinned()) plk::Time::AdvancePinnedClock(plk::kHeadlessFrameSeconds);
+  // Counted from the frame number, so that whole simulated seconds stay whole.
+  if (plk::App::IsHeadless() && plk::Time::clockPinned())
+    plk::Time::PinClock(static_cast<double>(headlessEpoch) +
+                        static_cast<double>(plk::Time::frameCount() + 1) * plk::kHeadlessFrameSeconds);
   // The services' clock keeps running while an ad covers the game and the game clock is held.
   Services::sdk().Update(plk::Time::unscaledTime());
 }

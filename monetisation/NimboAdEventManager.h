@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/sdk/AdTypes.h"
 
 // The ad wrapper's event half: the ad-unit identifiers and availability flags. It starts the
 // ad-mediation SDK and, once the SDK is initialised, loads the network adapters and reports ready.
-class NimboAdEventManager : public plk::Component {
+// Of the SDK's events it handles the availability flags and keeps a banner hidden while the
+// consent popup is open; the rewarded and interstitial reactions come with the placement policy.
+class NimboAdEventManager : public plk::Component, public plk::AdListener {
  public:
   std::string interstitialIdAndroid, interstitialIdIos;
   std::string bannerIdAndroid, bannerIdIos;
@@ -23,4 +26,10 @@ class NimboAdEventManager : public plk::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+
+  void OnSdkInitialized(const std::string& adUnitId) override;
+  void OnBannerLoaded(const std::string& adUnitId, float height) override;
+  void OnInterstitialLoaded(const std::string& adUnitId) override;
+  void OnRewardedLoaded(const std::string& adUnitId) override;
 };
