@@ -49,7 +49,7 @@ GameObject* UiBuilder::Button(const std::string& name, GameObject* parent, plk::
                               const std::string& caption, plk::Color fill, plk::Color captionColor) {
   plk::Image* img = Panel(name, parent, pos, size, fill, size.y * 0.5f);
   img->gameObject().AddComponent<plk::Button>();
-  Label("Caption", &img->gameObject(), {0, 0}, {size.x - 40, size.y - 10}, caption, size.y * 0.4f, captionColor);
+  Label("Caption", &img->gameObject(), {0, 0}, {size.x - 40, size.y - 10}, caption, size.y * 0.36f, captionColor);
   return &img->gameObject();
 }
 

@@ -28,10 +28,13 @@ const Color kWhite{1, 1, 1, 1};
 const Vec2 kBoardSize{920, 1240};
 const Vec2 kWide{680, 130};
 
-GameObject* Screen(const char* name, GameObject* board, const std::string& title, const std::string& body) {
+// A screen of the board: the title at the top, then the body from just below it, `bodyHeight` tall.
+GameObject* Screen(const char* name, GameObject* board, const std::string& title, const std::string& body,
+                   float bodyHeight = 580) {
   GameObject* w = UiBuilder::Stretched(name, board);
   UiBuilder::Label("Title", w, {0, 480}, {820, 120}, title, 64, kInk);
-  UiBuilder::Label("Body", w, {0, 170}, {800, 460}, body, 40, kSoftInk, plk::TextAlign::UpperCenter);
+  UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body, 36, kSoftInk,
+                   plk::TextAlign::UpperCenter);
   return w;
 }
 
@@ -84,16 +87,16 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
                       "We use it to find out what works in the game. Our ad partners use it to choose the ads "
                       "you see and to pay for them.\n\n"
                       "Our privacy policy explains what is collected, who receives it and how to have it deleted.");
-  UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -240}, kWide, "Read our privacy policy", kSecondary, kPrimary,
+  UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -250}, kWide, "Read our privacy policy", kSecondary, kPrimary,
                           [m] { m->HereBtn(); });
-  UiBuilder::ActionButton("consentOptions", m->window1, {0, -390}, kWide, "Manage my choices", kPrimary, kWhite,
+  UiBuilder::ActionButton("consentOptions", m->window1, {0, -400}, kWide, "Manage my choices", kPrimary, kWhite,
                           [m] { m->MoreInfoBtn2(); });
-  UiBuilder::ActionButton("consentBack", m->window1, {0, -530}, {320, 110}, "Back", kSecondary, kInk,
+  UiBuilder::ActionButton("consentBack", m->window1, {0, -535}, {320, 110}, "Back", kSecondary, kInk,
                           [m] { m->BackBtn(); });
   m->window1->SetActive(false);
 
   m->window2 = Screen("Options", frame, "Your choices",
-                      "Switch off what you don't want. You can come back here from Settings at any time.");
+                      "Switch off what you don't want. You can come back here from Settings at any time.", 180);
   m->analyticsToggle = SwitchRow("AnalyticsRow", m->window2, 120, "Share how I play, to help improve the game", data,
                                  ConsentToggle::Choice::Analytics, "toggleAnalytics");
   m->personalToggle = SwitchRow("PersonalisedRow", m->window2, -80, "", data, ConsentToggle::Choice::PersonalisedAds,

@@ -9,6 +9,7 @@
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/GameScene.h"
+#include "game/GameSettings.h"
 #include "game/Services.h"
 #include "game/Util.h"
 #include "game/gv.h"
