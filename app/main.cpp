@@ -2,6 +2,7 @@
 
 #include "platform/App.h"
 #include "platform/AppRunner.h"
+#include "game/GameScene.h"
 #include "platform/DemoScene.h"
 #include "platform/Harness.h"
 #include "platform/Scene.h"
@@ -34,8 +35,23 @@ int main(int argc, char** argv) {
     std::cerr << plk::AppUsage();
     return error == "help" ? 0 : 2;
   }
-  return plk::RunApp(options, [&](plk::Scene& scene) {
-    plk::Harness::AddDumpSection("scene", [&scene] { return SceneSummary(scene); });
-    plk::BuildDemoScene(scene);
-  });
+  if (options.scene != "game" && options.scene != "demo") {
+    std::cerr << "plinkra: --scene is game or demo\n";
+    return 2;
+  }
+  const bool game = options.scene == "game";
+  return plk::RunApp(
+      options,
+      [&](plk::Scene& scene) {
+        plk::Harness::AddDumpSection("scene", [&scene] { return SceneSummary(scene); });
+        if (game) {
+          GameScene::StartServices();
+          GameScene::Build(scene);
+        } else {
+          plk::BuildDemoScene(scene);
+        }
+      },
+      [game](plk::Scene& scene) {
+        if (game) GameScene::BeforeFrame(scene);
+      });
 }

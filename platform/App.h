@@ -22,7 +22,7 @@ struct AppOptions {
   bool fresh = false;          // start with an empty data folder
   std::string settingsFile;    // overrides the service settings asset
   int windowWidth = 540, windowHeight = 960;
-  std::string scene = "demo";  // which scene to build: "game" or "demo"
+  std::string scene = "game";  // which scene to build: "game" or "demo"
   std::string stageReport;     // play every stage and write this report
   std::vector<std::string> extra;  // anything not understood, for game-level options
 };

@@ -1,0 +1,16 @@
+#include "game/ButtonCore.h"
+
+#include <cassert>
+
+#include "game/Core.h"
+#include "game/gv.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+
+void ButtonCore::Awake() {
+  plk::Button* button = gameObject().GetComponent<plk::Button>();
+  assert(button && "a ButtonCore needs a Button on the same object");
+  button->onClick = [this] {
+    if (gv::core) gv::core->ButtonClick(buttonID, this);
+  };
+}

@@ -1,0 +1,292 @@
+#include "game/GameHarness.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collection/BallsMenuBtn.h"
+#include "game/ButtonCore.h"
+#include "game/DataManager.h"
+#include "game/Core.h"
+#include "game/ScreenButton.h"
+#include "game/Services.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "monetisation/GDPRManager.h"
+#include "monetisation/NimboAdEventManager.h"
+#include "monetisation/NimboAdManager.h"
+#include "monetisation/PersistentData.h"
+#include "platform/GameObject.h"
+#include "platform/Harness.h"
+#include "platform/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiSystem.h"
+#include "playfield/Ball.h"
+#include "playfield/World.h"
+#include "screens/MaxOverlay.h"
+#include "screens/Processing.h"
+#include "screens/RemoveAdsBar.h"
+#include "screens/RemoveAdsPopup.h"
+#include "screens/StartScreen.h"
+
+using plk::Json;
+
+namespace {
+constexpr float kRefW = 1080, kRefH = 1920;
+
+plk::Vec2 ReferenceToScreen(plk::Vec2 r) {
+  float w = static_cast<float>(plk::Input::screenWidth()), h = static_cast<float>(plk::Input::screenHeight());
+  return {r.x * w / kRefW, h - r.y * h / kRefH};
+}
+
+plk::Vec2 ScreenToReference(plk::Vec2 s) {
+  float w = static_cast<float>(plk::Input::screenWidth()), h = static_cast<float>(plk::Input::screenHeight());
+  return {s.x * kRefW / w, (h - s.y) * kRefH / h};
+}
+
+// The name a script presses a button by: its command, or the name of the screen operation.
+std::string ButtonName(const plk::Button& b) {
+  if (const ButtonCore* c = b.gameObject().GetComponent<ButtonCore>()) return c->buttonID;
+  if (const ScreenButton* s = b.gameObject().GetComponent<ScreenButton>()) return s->name;
+  return "";
+}
+
+Json IntList(const SaveData::IntList& l) {
+  if (!l) return nullptr;
+  Json a = Json::Array();
+  for (int32_t i = 0; i < l->Count(); ++i) a.push_back((*l)[i]);
+  return a;
+}
+
+Json StringList(const SaveData::StringList& l) {
+  if (!l) return nullptr;
+  Json a = Json::Array();
+  for (int32_t i = 0; i < l->Count(); ++i) a.push_back((*l)[i]);
+  return a;
+}
+
+Json IntVector(const std::vector<int32_t>& v) {
+  Json a = Json::Array();
+  for (int32_t x : v) a.push_back(x);
+  return a;
+}
+
+Json SaveSection() {
+  if (!pd::saveData) return nullptr;
+  const SaveData& s = *pd::saveData;
+  Json j = Json::Object();
+  j.Set("gold", s.gold);
+  j.Set("ballValue", s.ballValue);
+  j.Set("currentLevel", s.currentLevel);
+  j.Set("rawLevel", s.rawLevel);
+  j.Set("bestScore", s.bestScore);
+  j.Set("keys", s.keys);
+  j.Set("basicBalls", IntList(s.basicBalls));
+  j.Set("fancyBalls", IntList(s.fancyBalls));
+  j.Set("rewardBalls", IntList(s.rewardBalls));
+  j.Set("fancyBallsEXP", IntList(s.fancyBallsEXP));
+  j.Set("fancyBallsEXPMax", IntList(s.fancyBallsEXPMax));
+  j.Set("keyBalls", IntList(s.keyBalls));
+  j.Set("activeBallType", s.activeBallType);
+  j.Set("ballXPList", IntList(s.ballXPList));
+  j.Set("ballXP", s.ballXP);
+  j.Set("ballLoc", s.ballLoc);
+  j.Set("isPremiumBall", s.isPremiumBall);
+  j.Set("activeLanguage", s.activeLanguage ? Json(*s.activeLanguage) : Json(nullptr));
+  j.Set("audioEnabled", s.audioEnabled);
+  j.Set("removedAds", s.removedAds);
+  j.Set("firstOpen", s.firstOpen);
+  j.Set("firstFireBase", s.firstFireBase);
+  j.Set("haptics", s.haptics);
+  j.Set("didEnjoy", s.didEnjoy);
+  j.Set("gamesSinceEnjoyed", s.gamesSinceEnjoyed);
+  j.Set("levelSequenceStart", StringList(s.levelSequenceStart));
+  j.Set("bossSequenceStart", StringList(s.bossSequenceStart));
+  j.Set("levelSequence", StringList(s.levelSequence));
+  j.Set("levelSequenceLocation", s.levelSequenceLocation);
+  j.Set("bossLevelLoc", s.bossLevelLoc);
+  j.Set("bossLevelCounter", s.bossLevelCounter);
+  j.Set("bossFrequency", s.bossFrequency);
+  j.Set("savedWorldMax", s.savedWorldMax);
+  j.Set("doubleMultiplierLoc", s.doubleMultiplierLoc);
+  j.Set("gdprPassed", s.gdprPassed);
+  j.Set("hasAcceptedGDPR", s.hasAcceptedGDPR);
+  j.Set("personalisedAds", s.personalisedAds);
+  j.Set("analyticsOn", s.analyticsOn);
+  j.Set("secondsPlayedGame", s.secondsPlayedGame);
+  return j;
+}
+
+Json GvSection() {
+  Json j = Json::Object();
+  j.Set("purchaseAvailable", gv::purchaseAvailable);
+  j.Set("GAOK", gv::GAOK);
+  j.Set("frenzyAmt", gv::frenzyAmt);
+  j.Set("triggerDoubleMultipliers", gv::triggerDoubleMultipliers);
+  j.Set("freshLevel", gv::freshLevel);
+  j.Set("hasAskedRate", gv::hasAskedRate);
+  j.Set("startedGameTime", static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                    gv::startedGameTime.time_since_epoch())
+                                                    .count()));
+  j.Set("score", gv::score);
+  j.Set("levelTransition", gv::levelTransition);
+  j.Set("levelDone", gv::levelDone);
+  j.Set("prevLevelBallAmt", gv::prevLevelBallAmt);
+  j.Set("hasScored", gv::hasScored);
+  j.Set("forceKey", gv::forceKey);
+  j.Set("totalBallsSpawning", gv::totalBallsSpawning);
+  j.Set("amazingPopupLoc", gv::amazingPopupLoc);
+  j.Set("deviceMode", gv::deviceMode);
+  j.Set("levelLocation", gv::levelLocation);
+  j.Set("wasNewHighScore", gv::wasNewHighScore);
+  j.Set("worldMax", gv::worldMax);
+  j.Set("bossMax", gv::bossMax);
+  j.Set("gotChest", gv::gotChest);
+  j.Set("keyInLevel", gv::keyInLevel);
+  j.Set("keyFrequencyLoc", gv::keyFrequencyLoc);
+  j.Set("removeAdsLevels", IntVector(gv::removeAdsLevels));
+  j.Set("rateLevels", IntVector(gv::rateLevels));
+  j.Set("chestRewards", IntVector(gv::chestRewards));
+  j.Set("presentRewards", IntVector(gv::presentRewards));
+  j.Set("coolCount", gv::coolCount);
+  j.Set("activeTextSpam", gv::activeTextSpam);
+  j.Set("activeCoinSpam", gv::activeCoinSpam);
+  j.Set("retriesThisLevel", gv::retriesThisLevel);
+  j.Set("shouldShowRemoveAdsPopup", gv::shouldShowRemoveAdsPopup);
+  j.Set("adLock", gv::adLock);
+  j.Set("didWatchVideoForPresent", gv::didWatchVideoForPresent);
+  return j;
+}
+
+Json Slot(const plk::Handle<World>& w) { return w ? Json(w->resourcePath) : Json(nullptr); }
+
+Json CoreSection(Core& core) {
+  Json j = Json::Object();
+  j.Set("isLoaded", core.isLoaded);
+  j.Set("isFocused", core.isFocused);
+  j.Set("previousWorld", Slot(core.previousWorld));
+  j.Set("world", Slot(core.world));
+  j.Set("nextWorld", Slot(core.nextWorld));
+  j.Set("levelPath", core.savedLevel());
+  Json last = Json::Array();
+  for (const std::string& p : core.lastLevels()) last.push_back(p);
+  j.Set("previousLevels", std::move(last));
+  int64_t live = 0;
+  for (const auto& b : core.balls)
+    if (b) ++live;
+  j.Set("balls", live);
+  return j;
+}
+
+bool Shown(const plk::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+Json ScreensSection(Core& core) {
+  Json j = Json::Object();
+  Json consent = Json::Object();
+  GDPRManager* g = core.gdprManager;
+  static const char* kWindows[] = {"welcome", "information", "options", "warning"};
+  int w = g ? g->shownWindow() : -1;
+  consent.Set("shown", Shown(g));
+  consent.Set("window", w >= 0 ? Json(kWindows[w]) : Json(nullptr));
+  if (g && g->persistantData) {
+    consent.Set("analyticsOn", g->persistantData->analyticsOn);
+    consent.Set("personalisedAds", g->persistantData->personalisedAds);
+    consent.Set("consentOn", g->persistantData->consentOn);
+    consent.Set("optionMode", g->optionMode);
+  }
+  j.Set("consent", std::move(consent));
+  j.Set("maxOverlay", Shown(core.maxOverlay));
+  j.Set("restoreBtn", core.maxOverlay && core.maxOverlay->restoreBtn && core.maxOverlay->restoreBtn->activeInHierarchy());
+  j.Set("removeAdsBtn",
+        core.maxOverlay && core.maxOverlay->removeAdsBtn && core.maxOverlay->removeAdsBtn->activeInHierarchy());
+  Json bar = Json::Object();
+  bar.Set("shown", Shown(core.removeAdsBar));
+  std::string frame;
+  if (RemoveAdsBar* b = core.removeAdsBar) {
+    const std::pair<const char*, plk::GameObject*> frames[] = {
+        {"phone", b->phone}, {"phoneOld", b->phoneOld}, {"tablet", b->tablet}, {"androidPhoneNew", b->androidPhoneNew}};
+    for (auto& [name, o] : frames)
+      if (o && o->activeSelf()) frame = name;
+  }
+  bar.Set("frame", frame.empty() ? Json(nullptr) : Json(frame));
+  j.Set("removeAdsBar", std::move(bar));
+  j.Set("startScreen", Shown(core.startScreen));
+  j.Set("ballsMenuBtn", Shown(core.ballsMenuBtn));
+  j.Set("processing", Shown(core.processing));
+  j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
+  j.Set("lock", core.Lock && core.Lock->activeInHierarchy());
+  return j;
+}
+
+Json Parsed(const std::string& text) { return Json::Parse(text).value_or(Json(nullptr)); }
+
+// The ad unit a script names by its role.
+std::optional<std::string> AdUnit(Core& core, const std::string& role) {
+  NimboAdEventManager* e = core.nimboAdManager ? core.nimboAdManager->adEvent : nullptr;
+  if (!e) return std::nullopt;
+  if (role == "interstitial") return e->interstitialId[0];
+  if (role == "banner") return e->bannerId[0];
+  if (role == "rewarded") return e->rewardedId[0];
+  if (role == "rewarded2") return e->rewardedId[1];
+  return std::nullopt;
+}
+
+std::string Joined(const std::vector<std::string>& a, size_t from) {
+  std::string s;
+  for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
+  return s;
+}
+}  // namespace
+
+void GameHarness::Register(plk::Scene& scene, Core& core) {
+  (void)scene;
+  using H = plk::Harness;
+  H::SetPointerSink([](H::PointerPhase phase, plk::Vec2 ref) {
+    plk::Vec2 p = ReferenceToScreen(ref);
+    if (phase == H::PointerPhase::Down) plk::Input::PointerDown(p.x, p.y);
+    else if (phase == H::PointerPhase::Move) plk::Input::PointerMove(p.x, p.y);
+    else plk::Input::PointerUp(p.x, p.y);
+  });
+  H::SetButtonFinder([](const std::string& command, int index) -> std::optional<plk::Vec2> {
+    int seen = 0;
+    for (const plk::UiSystem::ShownButton& b : plk::UiSystem::ShownButtons()) {
+      if (!b.reachable || ButtonName(*b.button) != command) continue;
+      if (seen++ == index) return ScreenToReference(b.center);
+    }
+    return std::nullopt;
+  });
+
+  H::AddDumpSection("gv", [] { return GvSection(); });
+  H::AddDumpSection("save", [] { return SaveSection(); });
+  H::AddDumpSection("saveFile", [] {
+    Json j = Json::Object();
+    j.Set("path", DataManager::FilePath());
+    j.Set("saves", DataManager::Stats().attempted);
+    j.Set("written", DataManager::Stats().written);
+    return j;
+  });
+  H::AddDumpSection("core", [&core] { return CoreSection(core); });
+  H::AddDumpSection("screens", [&core] { return ScreensSection(core); });
+  H::AddDumpSection("analytics", [] { return Parsed(Services::sdk().analytics.DumpJson()); });
+  H::AddDumpSection("attribution", [] { return Parsed(Services::sdk().attribution.DumpJson()); });
+  H::AddDumpSection("ads", [] { return Parsed(Services::sdk().ads.DumpJson()); });
+  H::AddDumpSection("purchases", [] { return Parsed(Services::sdk().store.DumpJson()); });
+  H::AddDumpSection("haptics", [] { return Parsed(Services::sdk().haptics.DumpJson()); });
+
+  H::RegisterCommand("ad", [&core](const std::vector<std::string>& a, std::string* error) {
+    const char* usage = "ad interstitial|banner|rewarded|rewarded2 watched|no-fill|closed-early|failed-to-play";
+    if (a.size() < 2) return *error = usage, false;
+    std::optional<std::string> unit = AdUnit(core, a[0]);
+    std::optional<plk::AdOutcome> outcome = plk::AdOutcomeFromName(Joined(a, 1));
+    if (!unit || !outcome) return *error = usage, false;
+    Services::sdk().ads.ScriptNext(*unit, *outcome);
+    return true;
+  });
+  H::RegisterCommand("purchase", [](const std::vector<std::string>& a, std::string* error) {
+    std::optional<plk::PurchaseOutcome> outcome = a.size() == 1 ? plk::PurchaseOutcomeFromName(a[0]) : std::nullopt;
+    if (!outcome) return *error = "purchase succeed|fail|cancel", false;
+    Services::sdk().store.ScriptNextPurchase(*outcome);
+    return true;
+  });
+}

@@ -1,0 +1,162 @@
+#include "game/GameScene.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "collection/BallsMenuBtn.h"
+#include "game/Core.h"
+#include "game/DataManager.h"
+#include "game/GameHarness.h"
+#include "game/GameSettings.h"
+#include "game/Services.h"
+#include "game/UiBuilder.h"
+#include "game/gv.h"
+#include "monetisation/Ads.h"
+#include "monetisation/ConsentPopup.h"
+#include "monetisation/GDPRManager.h"
+#include "monetisation/NimboAdEventManager.h"
+#include "monetisation/NimboAdManager.h"
+#include "monetisation/StoreCore.h"
+#include "platform/App.h"
+#include "platform/AppRunner.h"
+#include "platform/FileIO.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "playfield/BkgdManager.h"
+#include "playfield/CamShakeSimple.h"
+#include "playfield/MeterManager.h"
+#include "remoteconfig/Config.h"
+#include "screens/MaxOverlay.h"
+#include "screens/Processing.h"
+#include "screens/RemoveAdsBar.h"
+#include "screens/RemoveAdsPopup.h"
+#include "screens/StartScreen.h"
+
+using plk::GameObject;
+
+namespace {
+int64_t headlessEpoch = 0;  // whole UTC seconds at the start of a headless run
+
+// The simulated wall clock of a headless run, in whole nanoseconds from the frames run, so that
+// 600 frames are exactly 10 seconds of play time.
+gv::TimePoint HeadlessNow() {
+  const int64_t frames = plk::Time::frameCount();
+  const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
+  return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+}
+}  // namespace
+
+void GameScene::StartServices() {
+  const std::string data = plk::App::DataFolder();
+  plk::Prefs::SetFile(plk::FileIO::Join(data, plk::Prefs::kFileName));
+  DataManager::SetDataFolder(data);
+  plk::SdkSuite& sdk = Services::sdk();
+  plk::StoreSettings store = sdk.store.Settings();
+  store.packageName = "com.plinkra.game";
+  store.listings = {{StoreCore::RemoveAdsIAP, plk::ProductType::NonConsumable, 2.99, "Remove Ads",
+                     "Play without interstitial ads and banners"},
+                    {StoreCore::RemoveAdsDealIAP, plk::ProductType::NonConsumable, 1.99, "Remove Ads (offer)",
+                     "Play without interstitial ads and banners"}};
+  sdk.store.SetSettings(store);
+  sdk.SetDataFolder(data);
+  gv::links.randomRange = [](int32_t lo, int32_t hi) { return plk::Random::Range(lo, hi); };
+  gv::links.utcNow = [] {
+    if (plk::App::IsHeadless()) return HeadlessNow();
+    auto since = std::chrono::duration<double>(plk::Time::UtcNow());
+    return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(since));
+  };
+  // Headless runs play in simulated time: the wall clock follows the frames.
+  if (plk::App::IsHeadless()) {
+    headlessEpoch = static_cast<int64_t>(std::floor(plk::Time::UtcNow()));
+    plk::Time::PinClock(static_cast<double>(headlessEpoch));
+    plk::Input::SetScreenSize(plk::App::options().windowWidth, plk::App::options().windowHeight);
+  }
+  NBSDK::Config::OnGameLaunch();
+}
+
+namespace {
+// An empty screen object under the canvas: its own screen fills it in.
+GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+}  // namespace
+
+Core* GameScene::Build(plk::Scene& scene) {
+  scene.AddHooks(plk::UiSystem::Hooks());
+
+  // The controller wakes once every reference is set: its object is activated last.
+  GameObject* camera = scene.CreateObject("Main Camera");
+  camera->SetActive(false);
+  camera->SetPosition({0, 0, -10});
+  Core* core = camera->AddComponent<Core>();
+  core->mainCamera = camera;
+  core->adsRef = camera->AddComponent<Ads>();
+  core->camShake = camera->AddComponent<CamShakeSimple>();
+
+  GameObject* adsObject = scene.CreateObject("NimboAds");
+  const GameSettings& settings = GameSettings::Get();
+  adsObject->SetActive(false);
+  NimboAdEventManager* events = adsObject->AddComponent<NimboAdEventManager>();
+  events->interstitialIdAndroid = settings.interstitialIdAndroid;
+  events->bannerIdAndroid = settings.bannerIdAndroid;
+  events->rewardedIdAndroid = settings.rewardedIdAndroid;
+  events->androidBackupReward = settings.androidBackupReward;
+  core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
+  core->nimboAdManager->adEvent = events;
+
+  GameObject* canvas = scene.CreateObject("GameCanvas");
+  canvas->AddComponent<plk::Canvas>();
+  core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
+  core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
+  core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
+  core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
+  core->startScreen->gameObject().SetActive(false);
+  core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
+
+  MaxOverlay* overlay = ScreenObject("MaxOverlay", canvas)->AddComponent<MaxOverlay>();
+  overlay->removeAdsBtn = ScreenObject("RemoveAdsBtn", &overlay->gameObject());
+  overlay->restoreBtn = ScreenObject("RestoreBtn", &overlay->gameObject());
+  overlay->InvisibleBallBtn = ScreenObject("InvisibleBallBtn", &overlay->gameObject());
+  overlay->settingsWindow = ScreenObject("SettingsWindow", &overlay->gameObject());
+  overlay->settingsWindow->SetActive(false);
+  overlay->gameObject().SetActive(false);
+  core->maxOverlay = overlay;
+
+  RemoveAdsBar* bar = ScreenObject("RemoveAdsBar", canvas)->AddComponent<RemoveAdsBar>();
+  bar->phone = ScreenObject("phone", &bar->gameObject());
+  bar->phoneOld = ScreenObject("phoneOld", &bar->gameObject());
+  bar->tablet = ScreenObject("tablet", &bar->gameObject());
+  bar->androidPhoneNew = ScreenObject("androidPhoneNew", &bar->gameObject());
+  bar->gameObject().SetActive(false);
+  core->removeAdsBar = bar;
+
+  core->removeAdsPopup = ScreenObject("RemoveAdsPopup", canvas)->AddComponent<RemoveAdsPopup>();
+  core->removeAdsPopup->gameObject().SetActive(false);
+  core->processing = ScreenObject("Processing", canvas)->AddComponent<Processing>();
+  core->processing->gameObject().SetActive(false);
+  core->Lock = ScreenObject("Lock", canvas);
+  core->Lock->AddComponent<plk::Image>()->color = {0, 0, 0, 0};  // catches touches, draws nothing
+  core->Lock->SetActive(false);
+
+  core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+
+  GameHarness::Register(scene, *core);
+  adsObject->SetActive(true);
+  camera->SetActive(true);
+  return core;
+}
+
+void GameScene::BeforeFrame(plk::Scene&) {
+  // Counted from the frame number, so that whole simulated seconds stay whole.
+  if (plk::App::IsHeadless() && plk::Time::clockPinned())
+    plk::Time::PinClock(static_cast<double>(headlessEpoch) +
+                        static_cast<double>(plk::Time::frameCount() + 1) * plk::kHeadlessFrameSeconds);
+  // The services' clock keeps running while an ad covers the game and the game clock is held.
+  Services::sdk().Update(plk::Time::unscaledTime());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace plk {
+class Scene;
+}
+class Core;
+
+// Builds the game scene: the main camera carrying the controller, the ad wrapper, the UI canvas
+// with the screens and popups the controller references, and the consent popup; wires the
+// engine's facilities (preference file, save folder, SDK journals, the catalogue's randomness
+// and clock) to the data folder and the engine.
+class GameScene {
+ public:
+  // Sets up the process-wide services; call once before the first scene is built.
+  static void StartServices();
+  static Core* Build(plk::Scene& scene);
+  // Once per frame before the scene ticks: pumps the simulated SDKs.
+  static void BeforeFrame(plk::Scene& scene);
+};

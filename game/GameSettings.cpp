@@ -1,0 +1,43 @@
+#include "game/GameSettings.h"
+
+#include <optional>
+
+#include "platform/FileIO.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+GameSettings Read() {
+  GameSettings s;
+  std::string path = plk::Resources::AssetPath("settings/GameSettings.json");
+  std::optional<std::string> text = plk::FileIO::ReadText(path);
+  std::string error = "missing";
+  std::optional<plk::Json> json = text ? plk::Json::Parse(*text, &error) : std::nullopt;
+  if (!json || !json->isObject()) {
+    plk::Log::Error("Settings asset " + path + " could not be read: " + (json ? "not a JSON object" : error));
+    return s;
+  }
+  auto member = [&](const char* name) {
+    const plk::Json* v = json->Find(name);
+    return v && v->isString() ? v->asString() : std::string();
+  };
+  s.privacyPolicyUrl = member("privacyPolicyUrl");
+  s.attributionKey = member("attributionKey");
+  s.analyticsGameKey = member("analyticsGameKey");
+  s.analyticsSecretKey = member("analyticsSecretKey");
+  s.interstitialIdAndroid = member("interstitialIdAndroid");
+  s.bannerIdAndroid = member("bannerIdAndroid");
+  s.rewardedIdAndroid = member("rewardedIdAndroid");
+  s.androidBackupReward = member("androidBackupReward");
+  return s;
+}
+
+GameSettings& Current() {
+  static GameSettings settings = Read();
+  return settings;
+}
+}  // namespace
+
+const GameSettings& GameSettings::Get() { return Current(); }
+void GameSettings::Reload() { Current() = Read(); }

@@ -1,0 +1,123 @@
+#include "monetisation/ConsentPopup.h"
+
+#include <string>
+
+#include "game/GameSettings.h"
+#include "game/UiBuilder.h"
+#include "monetisation/ConsentToggle.h"
+#include "monetisation/GDPRManager.h"
+#include "monetisation/PersistentData.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using plk::Color;
+using plk::GameObject;
+using plk::Vec2;
+
+namespace {
+const Color kInk{0.16f, 0.18f, 0.24f, 1};
+const Color kSoftInk{0.36f, 0.39f, 0.46f, 1};
+const Color kBoard{0.98f, 0.97f, 0.94f, 1};
+const Color kPrimary{0.16f, 0.52f, 0.96f, 1};
+const Color kSecondary{0.88f, 0.90f, 0.94f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Vec2 kBoardSize{920, 1240};
+const Vec2 kWide{680, 130};
+
+// A screen of the board: the title at the top, then the body from just below it, `bodyHeight` tall.
+GameObject* Screen(const char* name, GameObject* board, const std::string& title, const std::string& body,
+                   float bodyHeight = 580) {
+  GameObject* w = UiBuilder::Stretched(name, board);
+  UiBuilder::Label("Title", w, {0, 480}, {820, 120}, title, 64, kInk);
+  UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body, 36, kSoftInk,
+                   plk::TextAlign::UpperCenter);
+  return w;
+}
+
+// A labelled switch row: the text on the left, the switch on the right.
+ConsentToggle* SwitchRow(const char* name, GameObject* parent, float y, const std::string& text,
+                         PersistentData* data, ConsentToggle::Choice choice, const char* command) {
+  GameObject* row = UiBuilder::Element(name, parent, {0, y}, {800, 170});
+  plk::Text* label = UiBuilder::Label("Label", row, {-110, 0}, {560, 170}, text, 38, kInk, plk::TextAlign::MiddleLeft);
+  GameObject* sw = UiBuilder::CommandButton(command, row, {290, 0}, {170, 96}, "", kSecondary, kWhite);
+  ConsentToggle* t = sw->AddComponent<ConsentToggle>();
+  t->choice = choice;
+  t->persistantData = data;
+  t->background = sw->GetComponent<plk::Image>();
+  plk::Image* knob = UiBuilder::Panel("Handle", sw, t->handleOff, {80, 80}, kWhite, 40);
+  knob->raycastTarget = false;
+  t->handle = &knob->gameObject();
+  if (choice == ConsentToggle::Choice::PersonalisedAds) t->label = label;
+  return t;
+}
+}  // namespace
+
+GDPRManager* ConsentPopup::Build(GameObject& root) {
+  plk::Canvas* canvas = root.AddComponent<plk::Canvas>();
+  canvas->sortingOrder = 100;  // above every screen of the game
+  GDPRManager* m = root.AddComponent<GDPRManager>();
+  PersistentData* data = root.AddComponent<PersistentData>();
+  data->canvas = canvas;
+  m->persistantData = data;
+  m->privacyPolicyUrl = GameSettings::Get().privacyPolicyUrl;
+
+  // The dimmer catches every touch, so nothing behind the popup reacts while it is open.
+  plk::Image* dim = UiBuilder::Panel("Dimmer", &root, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.10f, 0.72f});
+  plk::RectTransform::Of(dim->gameObject()).Stretch();
+  GameObject* frame = UiBuilder::Element("Frame", &root, {0, 0}, kBoardSize);
+  m->boardBkgd = &UiBuilder::Panel("Board", frame, {0, 0}, kBoardSize, kBoard, 48)->gameObject();
+
+  m->window0 = Screen("Welcome", frame, "Welcome to Plinkra!",
+                      "Plinkra is free to play because it shows ads.\n\n"
+                      "To keep it running we use some data from your device: to show you ads and to see "
+                      "how the game is played, so we can make it better.\n\n"
+                      "You can change your choices at any time in Settings.");
+  UiBuilder::ActionButton("consentPlay", m->window0, {0, -330}, kWide, "Accept & Play", kPrimary, kWhite,
+                          [m] { m->PlayBtn(); });
+  UiBuilder::ActionButton("consentMoreInfo", m->window0, {0, -490}, kWide, "More information", kSecondary, kInk,
+                          [m] { m->MoreInfoBtn(); });
+
+  m->window1 = Screen("Information", frame, "Your privacy",
+                      "We and our partners collect an identifier of your device and how you play: the levels "
+                      "you reach, how long you play and the ads you see.\n\n"
+                      "We use it to find out what works in the game. Our ad partners use it to choose the ads "
+                      "you see and to pay for them.\n\n"
+                      "Our privacy policy explains what is collected, who receives it and how to have it deleted.");
+  UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -250}, kWide, "Read our privacy policy", kSecondary, kPrimary,
+                          [m] { m->HereBtn(); });
+  UiBuilder::ActionButton("consentOptions", m->window1, {0, -400}, kWide, "Manage my choices", kPrimary, kWhite,
+                          [m] { m->MoreInfoBtn2(); });
+  UiBuilder::ActionButton("consentBack", m->window1, {0, -535}, {320, 110}, "Back", kSecondary, kInk,
+                          [m] { m->BackBtn(); });
+  m->window1->SetActive(false);
+
+  m->window2 = Screen("Options", frame, "Your choices",
+                      "Switch off what you don't want. You can come back here from Settings at any time.", 180);
+  m->analyticsToggle = SwitchRow("AnalyticsRow", m->window2, 120, "Share how I play, to help improve the game", data,
+                                 ConsentToggle::Choice::Analytics, "toggleAnalytics");
+  m->personalToggle = SwitchRow("PersonalisedRow", m->window2, -80, "", data, ConsentToggle::Choice::PersonalisedAds,
+                                "togglePersonalized");
+  m->toggleTxt = m->personalToggle->label;
+  m->personalToggle->Redraw();
+  m->analyticsToggle->Redraw();
+  UiBuilder::ActionButton("consentOptionsPlay", m->window2, {0, -420}, kWide, "Save & Play", kPrimary, kWhite,
+                          [m] { m->PlayBtn2(); });
+  m->window2->SetActive(false);
+
+  m->window3 = Screen("Warning", frame, "Are you sure?",
+                      "Without knowing how the game is played, we can't tell which levels are too hard or where "
+                      "something goes wrong, so we can't fix them for you.\n\n"
+                      "With this switched off, no statistics about your play are sent.");
+  UiBuilder::ActionButton("consentFix", m->window3, {0, -330}, kWide, "Let me change it", kPrimary, kWhite,
+                          [m] { m->LetMeFixBtn(); });
+  UiBuilder::ActionButton("consentUnderstand", m->window3, {0, -490}, kWide, "I understand", kSecondary, kInk,
+                          [m] { m->understandBtn(); });
+  m->window3->SetActive(false);
+
+  root.SetActive(false);
+  return m;
+}

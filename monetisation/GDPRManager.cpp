@@ -1,0 +1,140 @@
+#include "monetisation/GDPRManager.h"
+
+#include "game/Core.h"
+#include "game/Util.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "monetisation/NimboAdManager.h"
+#include "monetisation/PersistentData.h"
+#include "platform/App.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/Text.h"
+#include "screens/MaxOverlay.h"
+#include "screens/RemoveAdsBar.h"
+
+namespace {
+void Show(plk::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+bool AdsRemoved() { return pd::saveData && pd::saveData->removedAds; }
+}  // namespace
+
+void GDPRManager::Begin() {
+  gameObject().SetActive(true);
+  if (gv::core) {
+    if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
+    if (gv::core->removeAdsBar) gv::core->removeAdsBar->gameObject().SetActive(false);
+  }
+}
+
+void GDPRManager::BeginOptions() {
+  if (gv::core && gv::core->maxOverlay) gv::core->maxOverlay->Close();
+  optionMode = true;
+  Show(boardBkgd, false);
+  gameObject().SetActive(true);
+  Show(window0, false);
+  Show(window1, false);
+  Show(window3, false);
+  Show(window2, true);
+}
+
+void GDPRManager::Hide() { gameObject().SetActive(false); }
+
+void GDPRManager::PlayBtn() {
+  UpdateSaveDataSettings();
+  Hide();
+  if (gv::core) gv::core->GDPRDone();
+}
+
+void GDPRManager::MoreInfoBtn() {
+  Show(window0, false);
+  Show(window1, true);
+}
+
+void GDPRManager::HereBtn() {
+  didClickPrivacy = true;
+  Util::Vibrate(plk::HapticPattern::Selection);
+  plk::Log::Message("SHOULD BE FIRING HERE BTN");
+  if (privacyPolicyUrl.empty() || !plk::App::OpenURL(privacyPolicyUrl))
+    plk::Log::Warning("The privacy policy page could not be opened");
+}
+
+void GDPRManager::BackBtn() {
+  Show(window0, true);
+  Show(window1, false);
+}
+
+void GDPRManager::MoreInfoBtn2() {
+  Show(window1, false);
+  Show(window2, true);
+}
+
+void GDPRManager::PlayBtn2() {
+  if (!persistantData) return;
+  if (persistantData->analyticsOn) {
+    if (persistantData->consentOn) {
+      UpdateSaveDataSettings();
+      Hide();
+      if (optionMode)
+        EndGDPRPopup();
+      else if (gv::core)
+        gv::core->GDPRDone();
+    } else {
+      Show(window0, true);
+      Show(window2, false);
+    }
+  } else {
+    Show(window3, true);
+    Show(window2, false);
+  }
+}
+
+void GDPRManager::LetMeFixBtn() {
+  Show(window3, false);
+  Show(window2, true);
+}
+
+void GDPRManager::understandBtn() {
+  if (!persistantData || !persistantData->consentOn) {
+    Show(window0, true);
+    Show(window3, false);
+    return;
+  }
+  EndGDPRPopup();
+  Hide();
+  if (!optionMode && gv::core) gv::core->GDPRDone();
+}
+
+void GDPRManager::UpdateSaveDataSettings() {
+  if (!pd::saveData || !persistantData) return;
+  pd::saveData->hasAcceptedGDPR = 1;
+  pd::saveData->analyticsOn = persistantData->analyticsOn ? 1 : 0;
+  pd::saveData->personalisedAds = persistantData->personalisedAds ? 1 : 0;
+  if (gv::core && gv::core->nimboAdManager) gv::core->nimboAdManager->CheckConsent();
+  pd::save();
+}
+
+void GDPRManager::EndGDPRPopup() {
+  if (gv::core) {
+    if (!AdsRemoved() && gv::core->nimboAdManager) gv::core->nimboAdManager->ShowBanner(true);
+    if (gv::core->maxOverlay) gv::core->maxOverlay->Open();
+    if (!AdsRemoved() && gv::core->removeAdsBar) gv::core->removeAdsBar->gameObject().SetActive(true);
+  }
+  UpdateSaveDataSettings();
+}
+
+void GDPRManager::UpdatePersonalizedTxt(bool state) {
+  if (toggleTxt)
+    toggleTxt->text = state ? "See ads tailored by you interests" : "Don't see ads tailored by you interests";
+}
+
+bool GDPRManager::isShown() const { return gameObject().activeInHierarchy(); }
+
+int GDPRManager::shownWindow() const {
+  if (!isShown()) return -1;
+  plk::GameObject* w[] = {window0, window1, window2, window3};
+  for (int i = 0; i < 4; ++i)
+    if (w[i] && w[i]->activeSelf()) return i;
+  return -1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+
+namespace plk {
+class GameObject;
+class Text;
+}  // namespace plk
+class ConsentToggle;
+class PersistentData;
+
+// The consent popup: welcome, information, options and warning screens. A first-time ask ends
+// only through the welcome screen's play button; an options visit from the settings ends through
+// the options screen or the warning. Choices reach the save record and the ad SDK on commit.
+class GDPRManager : public plk::Component {
+ public:
+  plk::GameObject* window0 = nullptr;  // welcome
+  plk::GameObject* window1 = nullptr;  // information, with the privacy-policy link
+  plk::GameObject* window2 = nullptr;  // options: the two switches
+  plk::GameObject* window3 = nullptr;  // warning when analytics is off
+  plk::Text* toggleTxt = nullptr;
+  plk::GameObject* boardBkgd = nullptr;
+  ConsentToggle* personalToggle = nullptr;
+  ConsentToggle* analyticsToggle = nullptr;
+  bool optionMode = false;
+  bool firstAsk = false;
+  bool didClickPrivacy = false;
+  PersistentData* persistantData = nullptr;
+  std::string privacyPolicyUrl;  // from the game's settings asset
+
+  void Begin();
+  void BeginOptions();
+  void PlayBtn();
+  void MoreInfoBtn();
+  void HereBtn();
+  void BackBtn();
+  void MoreInfoBtn2();
+  void PlayBtn2();
+  void LetMeFixBtn();
+  void understandBtn();
+  void UpdateSaveDataSettings();
+  void EndGDPRPopup();
+  void UpdatePersonalizedTxt(bool state);
+
+  bool isShown() const;
+  // Which screen shows: 0-3, or -1 when the popup is hidden.
+  int shownWindow() const;
+  void Hide();
+};

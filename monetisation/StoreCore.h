@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "platform/sdk/PurchaseService.h"
+
+class Core;
+
+// The purchase controller over the store: one non-consumable product that removes the ads,
+// sold under a regular and a discounted identifier. The game controller is the store's listener
+// and forwards its four callbacks here.
+class StoreCore {
+ public:
+  static inline plk::PurchaseService* m_AppleExtensions = nullptr;
+  static inline plk::PurchaseService* m_GooglePlayStoreExtensions = nullptr;
+  static constexpr const char* RemoveAdsIAP = "plinkra_no_ads_2";
+  static constexpr const char* RemoveAdsDealIAP = "plinkra_discount_ads_2";
+  static inline plk::PurchaseService* m_StoreController = nullptr;
+  static inline plk::PurchaseService* m_StoreExtensionProvider = nullptr;
+  static inline bool initState = false;
+  static constexpr const char* kProductIDSubscription = "";
+
+  static void Setup(Core& core);
+  static void InitializePurchasing(Core& core);
+  static bool IsInitialized();
+  static void BuyItem(const std::string& type);
+  static void BuyProductID(const std::string& productId);
+  static void RestorePurchases();
+  static void OnInitialized(plk::PurchaseService& controller, plk::PurchaseService& extensions);
+  static void OnInitializeFailed(plk::InitializationFailureReason reason);
+  static plk::PurchaseProcessingResult ProcessPurchase(const plk::PurchaseEventArgs& purchase);
+  static void OnPurchaseFailed(const plk::Product& product, plk::PurchaseFailureReason reason);
+  static std::string GetPriceOfItem(const std::string& productID);
+  static bool CheckSubscriptionReceipt(const std::string& receipt);
+  static void Reset();  // back to uninitialised; for tests
+};

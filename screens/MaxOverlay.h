@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+// The top overlay with the settings, sound and vibration controls. Its buttons and settings
+// window are built with the overlay's own screen; start-up only shows, hides and trims it.
+class MaxOverlay : public plk::Component {
+ public:
+  plk::GameObject* removeAdsBtn = nullptr;
+  plk::GameObject* restoreBtn = nullptr;
+  plk::GameObject* InvisibleBallBtn = nullptr;
+  plk::GameObject* settingsWindow = nullptr;
+  bool buttonVis = true;
+  void Open() { gameObject().SetActive(true); }
+  void Close() { gameObject().SetActive(false); }
+  void KillAds() {
+    if (removeAdsBtn) removeAdsBtn->SetActive(false);
+  }
+};

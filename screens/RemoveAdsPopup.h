@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+// The remove-ads offer popup.
+class RemoveAdsPopup : public plk::Component {
+ public:
+  void Close() { gameObject().SetActive(false); }
+};

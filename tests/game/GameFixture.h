@@ -1,0 +1,107 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "analytics/TJ.h"
+#include "game/Core.h"
+#include "game/DataManager.h"
+#include "game/GameScene.h"
+#include "game/GameSettings.h"
+#include "game/Services.h"
+#include "game/Util.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "monetisation/GDPRManager.h"
+#include "monetisation/StoreCore.h"
+#include "platform/App.h"
+#include "platform/AppRunner.h"
+#include "platform/Harness.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiSystem.h"
+#include "remoteconfig/Config.h"
+#include "remoteconfig/DVR.h"
+
+// The whole game started headless over one data folder, as many times as a test needs: each
+// Start() is a new process start (statics back to their launch values, files kept).
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("plinkra-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    plk::Log::SetEcho(false);
+  }
+  void TearDown() override {
+    Stop();
+    std::filesystem::remove_all(folder_);
+    plk::Log::SetEcho(true);
+  }
+
+  void Start() {
+    Stop();
+    plk::AppOptions o;
+    o.headless = true;
+    o.dataDir = folder_.string();
+    plk::App::SetOptions(o);
+    plk::Random::InitState(7);
+    scene_ = std::make_unique<plk::Scene>();
+    GameScene::StartServices();
+    core_ = GameScene::Build(*scene_);
+  }
+  // Ends the process: the scene goes, and every static returns to its launch value.
+  void Stop() {
+    if (scene_) scene_->SendQuit();
+    scene_.reset();
+    core_ = nullptr;
+    Services::sdk().Reset();
+    gv::Reset();
+    DataManager::Reset();
+    StoreCore::Reset();
+    TJ::isSetup = false;
+    TJ::API_KEY.clear();
+    Util::vibrationIsLocked = false;
+    NBSDK::Config::Reset();
+    DVR::Reset();
+    plk::Prefs::Reset();
+    plk::Harness::Reset();
+    plk::Time::Reset();
+    plk::Tween::Reset();
+    plk::App::Reset();
+    plk::Input::Reset();
+    plk::UiSystem::Reset();
+    plk::Log::Reset();
+  }
+  void Run(double seconds) {
+    int frames = static_cast<int>(seconds / plk::kHeadlessFrameSeconds + 0.5);
+    for (int i = 0; i < frames; ++i) {
+      GameScene::BeforeFrame(*scene_);
+      scene_->Tick(plk::kHeadlessFrameSeconds);
+    }
+  }
+  // Starts and accepts the consent popup as it opens.
+  void StartAndAccept() {
+    Start();
+    core_->gdprManager->PlayBtn();
+    Run(2);
+  }
+  int Saves() const { return DataManager::Stats().written; }
+  static int Count(const std::deque<std::string>& lines, const std::string& piece) {
+    int n = 0;
+    for (const std::string& l : lines) n += l.find(piece) != std::string::npos;
+    return n;
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<plk::Scene> scene_;
+  Core* core_ = nullptr;
+};
