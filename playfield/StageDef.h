@@ -131,6 +131,10 @@ struct WorldDef {
   bool isBoss = false;
   bool isAlwaysReset = false;
   std::vector<plk::Color> confettiColors;  // empty: the builder's standard mix
+  // The stage object's own pose in the scene. Normal stages are moved into place when built;
+  // a boss stays where this puts it, so the default is the normal stages' resting pose.
+  plk::Vec3 position{0, -0.82f, -4.54f};
+  plk::Vec3 rotation{-25.11f, 0, 0};  // Euler degrees
 };
 
 struct StageDef {

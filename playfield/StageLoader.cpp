@@ -4,6 +4,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "playfield/StageFields.h"
 
@@ -271,11 +272,12 @@ class PieceReader {
 bool ReadWorld(StageFields& f, const Json& j, WorldDef& w) {
   const std::string path = "world";
   if (!f.Object(j, path, {"gradientTop", "gradientBottom", "levelBarColor", "ballStartZ2", "isBoss", "isAlwaysReset",
-                          "confetti"}) ||
+                          "confetti", "at", "rot"}) ||
       !f.Color(j, "gradientTop", path, w.gradientTop) || !f.Color(j, "gradientBottom", path, w.gradientBottom) ||
       !f.Color(j, "levelBarColor", path, w.levelBarColor) ||
       !f.Float(j, "ballStartZ2", path, -kPlaceLimit, kPlaceLimit, w.ballStartZ2) || !f.Bool(j, "isBoss", path, w.isBoss) ||
-      !f.Bool(j, "isAlwaysReset", path, w.isAlwaysReset))
+      !f.Bool(j, "isAlwaysReset", path, w.isAlwaysReset) || !f.Vec3(j, "at", path, kPlaceLimit, false, w.position) ||
+      !f.Rotation(j, "rot", path, w.rotation))
     return false;
   if (const Json* c = j.Find("confetti")) {
     std::string cpath = StageFields::Member(path, "confetti");
@@ -312,6 +314,19 @@ std::string StageLoader::FilePath(const std::string& path) {
 
 std::optional<StageDef> StageLoader::Load(const std::string& path, std::string* error) const {
   return LoadAt(path, error, 0);
+}
+
+std::optional<StageDef> StageLoader::LoadForPlay(const std::string& path) const {
+  std::string error;
+  if (IsStageName(path) && source_) {
+    if (std::optional<std::string> text = source_(path)) {
+      if (std::optional<StageDef> stage = ParseAt(path, *text, &error, 0)) return stage;
+      plk::Log::Error("Stage refused: " + error);
+    }
+  }
+  std::optional<StageDef> fallback = Load(kFallbackStage, &error);
+  if (!fallback) plk::Log::Error("Stage refused: " + error);
+  return fallback;
 }
 
 std::optional<StageDef> StageLoader::Parse(const std::string& path, std::string_view text, std::string* error) const {

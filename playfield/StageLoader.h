@@ -28,6 +28,12 @@ class StageLoader {
 
   // "World0a" -> the stage, or nothing with `error` filled.
   std::optional<StageDef> Load(const std::string& path, std::string* error) const;
+  // What a stage build uses: the stage at `path`; when there is no such file, silently the
+  // fallback stage; when the file is malformed, one error line in the log and the fallback.
+  // Nothing only when the fallback itself cannot be read.
+  std::optional<StageDef> LoadForPlay(const std::string& path) const;
+  static constexpr const char* kFallbackStage = "World9c";
+
   // The same for text already in hand; `path` names it in messages and resolves "extends".
   std::optional<StageDef> Parse(const std::string& path, std::string_view text, std::string* error) const;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Log.h"
+
 namespace {
 
 // Stage files kept in memory for one test.
@@ -45,6 +47,8 @@ TEST(StageLoader, LeftOutFieldsTakeTheKindsDefaults) {
   ASSERT_EQ(s.pieces.size(), 5u);
   EXPECT_FLOAT_EQ(s.world.ballStartZ2, 0.725f);
   EXPECT_FALSE(s.world.isBoss);
+  EXPECT_EQ(s.world.position, (plk::Vec3{0, -0.82f, -4.54f}));
+  EXPECT_EQ(s.world.rotation, (plk::Vec3{-25.11f, 0, 0}));
   const PieceDef& board = s.pieces[0];
   EXPECT_EQ(board.size, (plk::Vec3{1.1f, 0.04f, 1.7f}));
   EXPECT_EQ(board.position.y, kStageSurfaceY);
@@ -70,7 +74,7 @@ TEST(StageLoader, LeftOutFieldsTakeTheKindsDefaults) {
 
 TEST(StageLoader, ComponentsReadEveryField) {
   StageDef s = MustParse(R"({"world": {"gradientTop": "ff671f", "ballStartZ2": 0.5, "isBoss": true,
-      "isAlwaysReset": true, "confetti": ["FFFFFF", "000000"]},
+      "isAlwaysReset": true, "confetti": ["FFFFFF", "000000"], "at": [0, -1, -4], "rot": [-20, 0, 0]},
     "pieces": [
     {"kind": "gate", "doubler": {"value": 5, "forceSize": 0.08}},
     {"kind": "bar", "mover": "boss10", "meshAdder": {"convex": true}},
@@ -85,6 +89,8 @@ TEST(StageLoader, ComponentsReadEveryField) {
   EXPECT_FLOAT_EQ(s.world.ballStartZ2, 0.5f);
   EXPECT_TRUE(s.world.isBoss && s.world.isAlwaysReset);
   EXPECT_EQ(s.world.confettiColors.size(), 2u);
+  EXPECT_EQ(s.world.position, (plk::Vec3{0, -1, -4}));
+  EXPECT_EQ(s.world.rotation, (plk::Vec3{-20, 0, 0}));
   EXPECT_EQ(s.pieces[0].doubler->doubleAmt, 5);
   EXPECT_FLOAT_EQ(s.pieces[0].doubler->forceSize, 0.08f);
   EXPECT_EQ(s.pieces[1].mover->myType, "boss10");
@@ -248,4 +254,20 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
   EXPECT_EQ(error, "OnBad.json: extends: Bad.json: pieces[0].doubler.value: expected an integer from 2 to 100");
   EXPECT_FALSE(loader.Load("Missing", &error));
   EXPECT_EQ(error, "Missing.json: no such stage file");
+}
+
+TEST(StageLoader, PlayFallsBackToTheFallbackStage) {
+  Files files;
+  files.texts["World9c"] = R"({"idea": "fallback"})";
+  files.texts["Good"] = R"({"idea": "good"})";
+  files.texts["Broken"] = R"({"idea": 3})";
+  StageLoader loader = files.Loader();
+  plk::Log::Reset();
+  EXPECT_EQ(loader.LoadForPlay("Good")->idea, "good");
+  EXPECT_EQ(loader.LoadForPlay("World5a")->idea, "fallback");
+  EXPECT_TRUE(plk::Log::History().empty()) << "a stage that does not exist falls back silently";
+  EXPECT_EQ(loader.LoadForPlay("Broken")->path, "World9c");
+  EXPECT_TRUE(plk::Log::Contains("Stage refused: Broken.json: idea: expected a text of 1 to 200 characters"));
+  files.texts.erase("World9c");
+  EXPECT_FALSE(loader.LoadForPlay("Good/../x"));
 }
