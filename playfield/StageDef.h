@@ -124,9 +124,9 @@ struct PieceDef {
 
 // The World component's authored fields.
 struct WorldDef {
-  plk::Color gradientTop{0.55f, 0.80f, 1.0f, 1};
-  plk::Color gradientBottom{0.20f, 0.45f, 0.85f, 1};
-  plk::Color levelBarColor{1.0f, 0.72f, 0.0f, 1};
+  plk::Color gradientTop{0x8C / 255.0f, 0xCC / 255.0f, 0xFF / 255.0f, 1};     // "8CCCFF"
+  plk::Color gradientBottom{0x33 / 255.0f, 0x73 / 255.0f, 0xD9 / 255.0f, 1};  // "3373D9"
+  plk::Color levelBarColor{0xFF / 255.0f, 0xB8 / 255.0f, 0x00 / 255.0f, 1};   // "FFB800"
   float ballStartZ2 = 0.725f;
   bool isBoss = false;
   bool isAlwaysReset = false;

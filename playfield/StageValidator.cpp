@@ -163,6 +163,19 @@ void CheckExits(const StageDef& s, const std::vector<Placed>& all, const std::st
   if (goalsWithDish == 0) problems.push_back(file + ": no goal while the dish is shown");
 }
 
+// Balls leave the board over its near (-z) edge; the funnel and the dish must be there to catch them.
+void CheckExitPlacement(const std::vector<Placed>& all, const Placed* board, std::vector<std::string>& problems) {
+  if (!board) return;
+  for (const Placed& p : all) {
+    if (p.def->kind != PieceKind::Funnel && p.def->kind != PieceKind::Dish) continue;
+    bool below = p.hi.y < board->hi.y;
+    bool beyondEdge = p.position.z < board->lo.z && p.hi.z > board->lo.z;
+    bool centred = p.position.x > board->lo.x && p.position.x < board->hi.x;
+    if (!below || !beyondEdge || !centred)
+      problems.push_back(Who(p) + ": should hang below the board's near edge, its rim reaching under the board");
+  }
+}
+
 void CheckPieces(const std::vector<Placed>& all, const Placed* board, std::vector<std::string>& problems) {
   std::map<std::string, const Placed*> named;
   std::map<std::string, int> targeted;
@@ -243,6 +256,7 @@ std::vector<std::string> StageValidator::Check(const StageDef& stage) {
   const Placed* board = nullptr;
   CheckBoard(stage, all, file, board, problems);
   CheckExits(stage, all, file, problems);
+  CheckExitPlacement(all, board, problems);
   CheckPieces(all, board, problems);
   // The double-multiplier reward is never offered on a boss stage.
   bool doubled = !stage.world.isBoss;

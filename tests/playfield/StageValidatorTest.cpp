@@ -9,6 +9,7 @@ namespace {
 // A small sound stage: board, drop point clear, funnel and dish both with goals.
 const char* const kSound = R"({"kind": "board"}, {"kind": "funnel", "at": [0, -0.14, -1.1]},
     {"kind": "dish", "at": [0, -0.14, -1.1]})";
+const char* const kBossBase = R"({"kind": "board"}, {"kind": "dish", "at": [0, -0.14, -1.1]})";
 
 StageDef Stage(const std::string& extraPieces, const std::string& world = "{}", const std::string& base = kSound) {
   std::string text = R"({"world": )" + world + R"(, "pieces": [)" + base +
@@ -29,7 +30,7 @@ std::string Joined(const std::vector<std::string>& problems) {
 
 TEST(StageValidator, ASoundStageHasNoProblems) {
   EXPECT_EQ(Joined(StageValidator::Check(Stage(""))), "");
-  EXPECT_EQ(Joined(StageValidator::Check(Stage("", R"({"isBoss": true})", R"({"kind": "board"}, {"kind": "dish"})"))), "")
+  EXPECT_EQ(Joined(StageValidator::Check(Stage("", R"({"isBoss": true})", kBossBase))), "")
       << "a boss needs no funnel";
 }
 
@@ -42,7 +43,7 @@ TEST(StageValidator, FindsWhatAWellFormedFileCanStillGetWrong) {
     const char* problem;
   };
   const Case cases[] = {
-      {"no board", "", "{}", R"({"kind": "funnel"}, {"kind": "dish"})", "Test.json: no board piece"},
+      {"no board", "", "{}", R"({"kind": "funnel", "at": [0, -0.14, -1.1]}, {"kind": "dish", "at": [0, -0.14, -1.1]})", "Test.json: no board piece"},
       {"board too small", "", "{}", R"({"kind": "board", "size": [0.3, 0.04, 1.7]}, {"kind": "funnel"}, {"kind": "dish"})",
        "Test.json: pieces[0] (board): the board is"},
       {"drop point off the board", "", R"({"ballStartZ2": 0.9})", kSound, "Test.json: the drop point (0, 0.9"},
@@ -50,14 +51,17 @@ TEST(StageValidator, FindsWhatAWellFormedFileCanStillGetWrong) {
        "Test.json: pieces[0] (board): the board's top is above the drop point"},
       {"a block on the drop point", R"({"kind": "block", "at": [0, 0.7]})", "{}", kSound,
        "Test.json: pieces[3] (block): blocks the drop point"},
-      {"no dish", "", "{}", R"({"kind": "board"}, {"kind": "funnel"})", "Test.json: expected one dish, found 0"},
-      {"no funnel on a normal stage", "", "{}", R"({"kind": "board"}, {"kind": "dish"})",
-       "Test.json: expected one funnel, found 0"},
-      {"two funnels", R"({"kind": "funnel"})", "{}", kSound, "Test.json: expected one funnel, found 2"},
-      {"no goal with the funnel", "", "{}", R"({"kind": "board"}, {"kind": "funnel", "goal": false}, {"kind": "dish"})",
+      {"no dish", "", "{}", R"({"kind": "board"}, {"kind": "funnel", "at": [0, -0.14, -1.1]})", "Test.json: expected one dish, found 0"},
+      {"no funnel on a normal stage", "", "{}", kBossBase, "Test.json: expected one funnel, found 0"},
+      {"two funnels", R"({"kind": "funnel", "at": [0, -0.14, -1.1]})", "{}", kSound, "Test.json: expected one funnel, found 2"},
+      {"no goal with the funnel", "", "{}", R"({"kind": "board"}, {"kind": "funnel", "at": [0, -0.14, -1.1], "goal": false}, {"kind": "dish", "at": [0, -0.14, -1.1]})",
        "Test.json: no goal while the funnel is shown"},
       {"the only goal sits in the funnel", "", "{}",
-       R"({"kind": "board"}, {"kind": "funnel"}, {"kind": "dish", "goal": false})", "Test.json: no goal while the dish is shown"},
+       R"({"kind": "board"}, {"kind": "funnel", "at": [0, -0.14, -1.1]}, {"kind": "dish", "at": [0, -0.14, -1.1], "goal": false})", "Test.json: no goal while the dish is shown"},
+      {"a dish in the middle of the board", "", "{}", R"({"kind": "board"}, {"kind": "funnel", "at": [0, -0.14, -1.1]}, {"kind": "dish"})",
+       "Test.json: pieces[2] (dish): should hang below the board's near edge"},
+      {"a funnel far below the edge", "", "{}", R"({"kind": "board"}, {"kind": "funnel", "at": [0, -0.14, -2]}, {"kind": "dish", "at": [0, -0.14, -1.1]})",
+       "Test.json: pieces[1] (funnel): should hang below"},
       {"a gate off the board", R"({"kind": "gate", "at": [0.8, 0]})", "{}", kSound, "Test.json: pieces[3] (gate): lies off the board"},
       {"a gate on a solid piece", R"({"kind": "block", "at": [0.3, 0], "doubler": {}})", "{}", kSound,
        "Test.json: pieces[3] (block): gates, teleporters, locks, keys and wind need a trigger piece"},
