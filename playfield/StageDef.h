@@ -33,7 +33,7 @@ enum class PieceKind {
   Zone,        // trigger box drawn as a tinted glass pad (wind, locks)
   Pad,         // trigger disc drawn as a ring (teleporters)
   Key,         // spinning key pickup, a trigger
-  Sign,        // flat label or arrow panel facing -z
+  Sign,        // flat label or arrow panel facing -z; decoration, no collider
   Group,       // no geometry; holds children (a mover's arm with pegs on it)
 };
 

@@ -137,7 +137,8 @@ void CheckBoard(const StageDef& s, const std::vector<Placed>& all, const std::st
   if (board->hi.y > drop.y - kBallRadius + 0.005f)
     problems.push_back(Who(*board) + ": the board's top is above the drop point; balls would start inside it");
   for (const Placed& p : all) {
-    if (p.def->kind == PieceKind::Board || p.def->kind == PieceKind::Group || IsTriggerKind(p.def->kind)) continue;
+    PieceKind k = p.def->kind;
+    if (k == PieceKind::Board || k == PieceKind::Group || k == PieceKind::Sign || IsTriggerKind(k)) continue;
     if (drop.x + kBallRadius > p.lo.x && drop.x - kBallRadius < p.hi.x && drop.y + kBallRadius > p.lo.y &&
         drop.y - kBallRadius < p.hi.y && drop.z + kBallRadius > p.lo.z && drop.z - kBallRadius < p.hi.z)
       problems.push_back(Who(p) + ": blocks the drop point");

@@ -11,14 +11,15 @@ namespace {
 // Loads a mutated text as `path` with the real stage files behind it for "extends". Whatever
 // the text, the result is a stage (which the validator must also survive) or a message that
 // names the file; under the sanitizers any overrun or overflow fails the run.
-void ExpectLoadsOrRefuses(const StageLoader& loader, const std::string& path, const std::string& text) {
+bool LoadsOrRefuses(const StageLoader& loader, const std::string& path, const std::string& text) {
   std::string error;
   std::optional<StageDef> stage = loader.Parse(path, text, &error);
   if (stage) {
     StageValidator::Check(*stage);
-  } else {
-    ASSERT_EQ(error.rfind(path + ".json: ", 0), 0u) << error;
+    return true;
   }
+  EXPECT_EQ(error.rfind(path + ".json: ", 0), 0u) << error;
+  return false;
 }
 
 std::string Mutate(std::string text, std::mt19937& rng) {
@@ -52,26 +53,26 @@ TEST(StageLoaderFuzz, TruncatedFilesAreRefusedWithoutCrashing) {
     SCOPED_TRACE(path);
     std::optional<std::string> text = plk::FileIO::ReadText(StageLoader::FilePath(path));
     ASSERT_TRUE(text);
-    for (size_t n = 0; n < text->size(); ++n) {
-      std::string error;
-      // Only the closing brace may go: anything shorter is broken JSON.
-      if (loader.Parse(path, text->substr(0, n), &error) && text->find_first_not_of(" \n\r\t", n) != std::string::npos &&
-          (*text)[text->find_first_not_of(" \n\r\t", n)] != '}')
-        ADD_FAILURE() << "a cut at " << n << " still loaded";
-      ExpectLoadsOrRefuses(loader, path, text->substr(0, n));
-    }
+    size_t last = text->find_last_not_of(" \n\r\t");
+    ASSERT_NE(last, std::string::npos);
+    for (size_t n = 0; n <= last; ++n)
+      EXPECT_FALSE(LoadsOrRefuses(loader, path, text->substr(0, n))) << "a cut at " << n << " still loaded";
   }
 }
 
 TEST(StageLoaderFuzz, MutatedFilesLoadOrAreRefusedWithoutCrashing) {
   StageLoader loader;
   std::mt19937 rng(20261223);
+  int loaded = 0, refused = 0;
   for (const char* path : {"World0a", "World0c", "World9c", "Boss0"}) {
     SCOPED_TRACE(path);
     std::optional<std::string> text = plk::FileIO::ReadText(StageLoader::FilePath(path));
     ASSERT_TRUE(text);
-    for (int i = 0; i < 1500; ++i) ExpectLoadsOrRefuses(loader, path, Mutate(*text, rng));
+    for (int i = 0; i < 1500; ++i) (LoadsOrRefuses(loader, path, Mutate(*text, rng)) ? loaded : refused) += 1;
   }
+  // Both sides are exercised: stages the validator must survive and files the loader refuses.
+  EXPECT_GT(loaded, 100);
+  EXPECT_GT(refused, 100);
 }
 
 TEST(StageLoaderFuzz, HostileShapesAreRefusedWithoutCrashing) {
@@ -91,5 +92,5 @@ TEST(StageLoaderFuzz, HostileShapesAreRefusedWithoutCrashing) {
       R"({"pieces": [{"kind": "row", "count": 64, "from": [0, 0], "to": [0, 0], "piece": {"kind": "gate", "doubler": {"value": 100}}}]})",
       std::string("{\"idea\": \"") + '\0' + "\"}",
   };
-  for (const std::string& text : hostile) ExpectLoadsOrRefuses(loader, "Hostile", text);
+  for (const std::string& text : hostile) LoadsOrRefuses(loader, "Hostile", text);
 }
