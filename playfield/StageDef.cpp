@@ -58,7 +58,9 @@ PieceDef DefaultPiece(PieceKind kind) {
   return p;
 }
 
-const char* PieceKindName(PieceKind kind) { return Row(kind).name; }
+const char* PieceKindName(PieceKind kind) {
+  return Row(kind).name;
+}
 
 std::optional<PieceKind> PieceKindFromName(const std::string& name) {
   for (const KindRow& r : kKinds)
@@ -66,7 +68,9 @@ std::optional<PieceKind> PieceKindFromName(const std::string& name) {
   return std::nullopt;
 }
 
-const char* FinishName(Finish finish) { return kFinishNames[static_cast<int>(finish)]; }
+const char* FinishName(Finish finish) {
+  return kFinishNames[static_cast<int>(finish)];
+}
 
 std::optional<Finish> FinishFromName(const std::string& name) {
   for (int i = 0; i < 5; ++i)
@@ -74,4 +78,6 @@ std::optional<Finish> FinishFromName(const std::string& name) {
   return std::nullopt;
 }
 
-bool IsTriggerKind(PieceKind kind) { return Row(kind).trigger; }
+bool IsTriggerKind(PieceKind kind) {
+  return Row(kind).trigger;
+}

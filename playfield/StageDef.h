@@ -19,31 +19,31 @@ constexpr float kBallRadius = 0.025f;  // a fresh ball: scale 0.05 of the unit-d
 // What a piece looks like and how it collides. The origin of every standing piece is the centre
 // of its base, so a piece placed at the surface height stands on the board.
 enum class PieceKind {
-  Board,       // the floor slab; origin at the centre of its top face
-  Wall,        // solid box
-  Block,       // solid box with rounded edges
-  Peg,         // solid cylinder about y; size = (diameter, height, diameter)
-  Bumper,      // bouncy cylinder about y
-  Ramp,        // wedge rising towards +z to size.y
-  Bar,         // a thin solid box meant to be turned by a mover
-  Funnel,      // generated open cone; the World's LevelFunnel
-  Dish,        // generated shallow tray; the World's CompleteDish
-  Gate,        // trigger box with a coloured panel and a value label
-  Goal,        // invisible trigger box
-  Zone,        // trigger box drawn as a tinted glass pad (wind, locks)
-  Pad,         // trigger disc drawn as a ring (teleporters)
-  Key,         // spinning key pickup, a trigger
-  Sign,        // flat label or arrow panel facing -z; decoration, no collider
-  Group,       // no geometry; holds children (a mover's arm with pegs on it)
+  Board,   // the floor slab; origin at the centre of its top face
+  Wall,    // solid box
+  Block,   // solid box with rounded edges
+  Peg,     // solid cylinder about y; size = (diameter, height, diameter)
+  Bumper,  // bouncy cylinder about y
+  Ramp,    // wedge rising towards +z to size.y
+  Bar,     // a thin solid box meant to be turned by a mover
+  Funnel,  // generated open cone; the World's LevelFunnel
+  Dish,    // generated shallow tray; the World's CompleteDish
+  Gate,    // trigger box with a coloured panel and a value label
+  Goal,    // invisible trigger box
+  Zone,    // trigger box drawn as a tinted glass pad (wind, locks)
+  Pad,     // trigger disc drawn as a ring (teleporters)
+  Key,     // spinning key pickup, a trigger
+  Sign,    // flat label or arrow panel facing -z; decoration, no collider
+  Group,   // no geometry; holds children (a mover's arm with pegs on it)
 };
 
 // Surface finish: drives both the physics material and the shading.
 enum class Finish {
-  Matte,     // friction 0.4, bounce 0.2
-  Glossy,    // friction 0.2, bounce 0.3
-  Rubber,    // friction 0.6, bounce 0.8 (bumpers)
-  Ice,       // friction 0.02, bounce 0.1
-  Glass,     // see-through; for trigger visuals and covers
+  Matte,   // friction 0.4, bounce 0.2
+  Glossy,  // friction 0.2, bounce 0.3
+  Rubber,  // friction 0.6, bounce 0.8 (bumpers)
+  Ice,     // friction 0.02, bounce 0.1
+  Glass,   // see-through; for trigger visuals and covers
 };
 
 struct FunnelParams {
@@ -102,10 +102,10 @@ struct PieceDef {
   plk::Vec3 position{0, kStageSurfaceY, 0};  // relative to the parent piece, or the stage
   plk::Vec3 rotation;                        // Euler degrees, applied z, x, y
   plk::Vec3 scale{1, 1, 1};
-  plk::Vec3 size{0.1f, 0.1f, 0.1f};          // the kind's default unless written
-  plk::Color color{1, 1, 1, 1};              // the kind's default unless written
+  plk::Vec3 size{0.1f, 0.1f, 0.1f};  // the kind's default unless written
+  plk::Color color{1, 1, 1, 1};      // the kind's default unless written
   Finish finish = Finish::Matte;
-  std::string label;                         // Sign text; gates show their value
+  std::string label;  // Sign text; gates show their value
   FunnelParams funnel;
   DishParams dish;
 

@@ -25,22 +25,26 @@ std::string StageFields::Number(float v) {
   return s.str();
 }
 
-bool StageFields::Object(const Json& j, const std::string& path, std::initializer_list<std::string_view> known) {
+bool StageFields::Object(const Json& j, const std::string& path,
+                         std::initializer_list<std::string_view> known) {
   if (!j.isObject()) return Fail(path, "expected an object");
   for (const auto& [key, value] : j.members()) {
     if (std::find(known.begin(), known.end(), key) != known.end()) continue;
     std::string list;
     for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-    return Fail(Member(path, key), "unknown field (known here: " + list + ")");
+    return Fail(Member(path, key), list.empty() ? "unknown field (this takes none)"
+                                                : "unknown field (known here: " + list + ")");
   }
   return true;
 }
 
-bool StageFields::Int(const Json& obj, std::string_view key, const std::string& path, int lo, int hi, int& out) {
+bool StageFields::Int(const Json& obj, std::string_view key, const std::string& path, int lo, int hi,
+                      int& out) {
   const Json* v = obj.Find(key);
   if (!v) return true;
   if (!v->isInt() || v->asInt() < lo || v->asInt() > hi)
-    return Fail(Member(path, key), "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return Fail(Member(path, key),
+                "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
   out = static_cast<int>(v->asInt());
   return true;
 }
@@ -88,7 +92,10 @@ bool StageFields::ParseHexColor(const std::string& text, plk::Color& out) {
     int byte = 0;
     for (int k = 0; k < 2; ++k) {
       char c = text[i * 2 + k];
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (d < 0) return false;
       byte = byte * 16 + d;
     }
@@ -106,8 +113,8 @@ bool StageFields::Color(const Json& obj, std::string_view key, const std::string
   return true;
 }
 
-bool StageFields::Vec3(const Json& obj, std::string_view key, const std::string& path, float limit, bool allowXZ,
-                       plk::Vec3& out) {
+bool StageFields::Vec3(const Json& obj, std::string_view key, const std::string& path, float limit,
+                       bool allowXZ, plk::Vec3& out) {
   const Json* v = obj.Find(key);
   if (!v) return true;
   std::string what = std::string(allowXZ ? "expected [x, z] or [x, y, z]" : "expected [x, y, z]") +
@@ -134,7 +141,8 @@ bool StageFields::Rotation(const Json& obj, std::string_view key, const std::str
   plk::Vec3 euler;
   StageFields inner(file_);
   if (!v->isArray() || !inner.Vec3(obj, key, path, kLimit, false, euler))
-    return Fail(Member(path, key), "expected degrees about y, or [x, y, z] Euler degrees, from -3600 to 3600");
+    return Fail(Member(path, key),
+                "expected degrees about y, or [x, y, z] Euler degrees, from -3600 to 3600");
   out = euler;
   return true;
 }

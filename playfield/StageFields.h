@@ -24,9 +24,11 @@ class StageFields {
   bool Object(const plk::Json& j, const std::string& path, std::initializer_list<std::string_view> known);
 
   bool Int(const plk::Json& obj, std::string_view key, const std::string& path, int lo, int hi, int& out);
-  bool Float(const plk::Json& obj, std::string_view key, const std::string& path, float lo, float hi, float& out);
+  bool Float(const plk::Json& obj, std::string_view key, const std::string& path, float lo, float hi,
+             float& out);
   bool Bool(const plk::Json& obj, std::string_view key, const std::string& path, bool& out);
-  bool Text(const plk::Json& obj, std::string_view key, const std::string& path, size_t maxLength, std::string& out);
+  bool Text(const plk::Json& obj, std::string_view key, const std::string& path, size_t maxLength,
+            std::string& out);
   bool Color(const plk::Json& obj, std::string_view key, const std::string& path, plk::Color& out);
   static bool ParseHexColor(const std::string& text, plk::Color& out);
   // Three numbers; with `allowXZ`, two numbers set x and z and leave y.

@@ -7,15 +7,14 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "playfield/StageFields.h"
+#include "playfield/StagePieceReader.h"
 
 using plk::Json;
 
 namespace {
 
-constexpr float kPlaceLimit = 10;   // stage units; anything farther is a typo
-constexpr float kSizeLimit = 10;
-constexpr size_t kNameLength = 40;
-constexpr size_t kLabelLength = 24;
+constexpr float kPlaceLimit = StagePieceReader::kPlaceLimit;
+constexpr size_t kNameLength = StagePieceReader::kNameLength;
 constexpr size_t kMaxConfetti = 8;
 
 // The parser builds trees recursively; a file nested deeper than any stage needs is refused
@@ -25,15 +24,20 @@ bool NestingWithin(std::string_view text, int maxDepth) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '[' || c == '{') {
       if (++depth > maxDepth) return false;
-    } else if (c == ']' || c == '}') --depth;
+    } else if (c == ']' || c == '}')
+      --depth;
   }
   return true;
 }
@@ -41,243 +45,22 @@ bool NestingWithin(std::string_view text, int maxDepth) {
 bool IsStageName(const std::string& path) {
   if (path.empty() || path.size() > kNameLength) return false;
   for (char c : path)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
   return true;
 }
 
-class PieceReader {
- public:
-  PieceReader(StageFields& f, std::string file) : f_(f), file_(std::move(file)) {}
-
-  // Appends the piece at `path` (one plain piece, or the group a row or arc makes) to `out`.
-  bool Read(const Json& j, const std::string& path, int depth, std::vector<PieceDef>& out) {
-    if (depth > StageLoader::kMaxChildDepth)
-      return f_.Fail(path, "pieces nested deeper than " + std::to_string(StageLoader::kMaxChildDepth));
-    if (!j.isObject()) return f_.Fail(path, "expected an object");
-    const Json* kindJson = j.Find("kind");
-    if (!kindJson) return f_.Fail(StageFields::Member(path, "kind"), "missing");
-    std::string kind = kindJson->isString() ? kindJson->asString() : "";
-    if (kind == "row" || kind == "arc") return ReadGenerator(j, path, depth, kind == "arc", out);
-    std::optional<PieceKind> k = PieceKindFromName(kind);
-    if (!k)
-      return f_.Fail(StageFields::Member(path, "kind"),
-                     "expected one of board, wall, block, peg, bumper, ramp, bar, funnel, dish, gate, goal, zone, "
-                     "pad, key, sign, group, row, arc");
-    PieceDef p = DefaultPiece(*k);
-    p.source = file_ + ": " + path;
-    if (depth > 0) p.position = {};
-    if (!f_.Object(j, path, {"kind", "name", "at", "rot", "scale", "size", "color", "finish", "label", "funnel",
-                             "dish", "doubler", "mover", "force", "teleporter", "lockZone", "key", "goal",
-                             "flipScale", "meshAdder", "children"}) ||
-        !ReadCommon(j, path, p) || !ReadShape(j, path, p) || !ReadComponents(j, path, p))
-      return false;
-    if (const Json* children = j.Find("children")) {
-      std::string cpath = StageFields::Member(path, "children");
-      if (!children->isArray()) return f_.Fail(cpath, "expected a list of pieces");
-      for (size_t i = 0; i < children->size(); ++i)
-        if (!Read((*children)[i], StageFields::Item(cpath, i), depth + 1, p.children)) return false;
-    }
-    if (!Count(1, path)) return false;
-    out.push_back(std::move(p));
-    return true;
-  }
-
- private:
-  // Counts pieces before they are made, so that rows of rows cannot blow up.
-  bool Count(int pieces, const std::string& path) {
-    count_ += pieces;
-    if (count_ > StageLoader::kMaxPieces)
-      return f_.Fail(path, "more than " + std::to_string(StageLoader::kMaxPieces) + " pieces in the stage");
-    return true;
-  }
-
-  static int Subtree(const PieceDef& p) {
-    int n = 1;
-    for (const PieceDef& c : p.children) n += Subtree(c);
-    return n;
-  }
-
-  bool ReadCommon(const Json& j, const std::string& path, PieceDef& p) {
-    if (!f_.Text(j, "name", path, kNameLength, p.name) || !f_.Vec3(j, "at", path, kPlaceLimit, true, p.position) ||
-        !f_.Rotation(j, "rot", path, p.rotation) || !f_.Scale(j, "scale", path, p.scale) ||
-        !f_.Color(j, "color", path, p.color))
-      return false;
-    if (const Json* v = j.Find("finish")) {
-      std::optional<Finish> finish = v->isString() ? FinishFromName(v->asString()) : std::nullopt;
-      if (!finish) return f_.Fail(StageFields::Member(path, "finish"), "expected one of matte, glossy, rubber, ice, glass");
-      p.finish = *finish;
-    }
-    return f_.Text(j, "label", path, kLabelLength, p.label);
-  }
-
-  bool ReadShape(const Json& j, const std::string& path, PieceDef& p) {
-    if (j.Has("size")) {
-      plk::Vec3 s = p.size;
-      std::string what = "expected [x, y, z] with numbers from 0.001 to " + StageFields::Number(kSizeLimit);
-      if (!f_.Vec3(j, "size", path, kSizeLimit, false, s)) return false;
-      if (s.x < 0.001f || s.y < 0.001f || s.z < 0.001f) return f_.Fail(StageFields::Member(path, "size"), what);
-      p.size = s;
-    }
-    if (const Json* v = j.Find("funnel")) {
-      std::string fp = StageFields::Member(path, "funnel");
-      if (p.kind != PieceKind::Funnel) return f_.Fail(fp, "only a funnel piece takes funnel settings");
-      FunnelParams& m = p.funnel;
-      if (!f_.Object(*v, fp, {"topRadius", "bottomRadius", "height", "wall"}) ||
-          !f_.Float(*v, "topRadius", fp, 0.05f, 3, m.topRadius) ||
-          !f_.Float(*v, "bottomRadius", fp, 0.02f, 3, m.bottomRadius) ||
-          !f_.Float(*v, "height", fp, 0.02f, 3, m.height) || !f_.Float(*v, "wall", fp, 0.002f, 0.2f, m.wall))
-        return false;
-      if (m.bottomRadius >= m.topRadius)
-        return f_.Fail(StageFields::Member(fp, "bottomRadius"), "expected less than topRadius");
-    }
-    if (const Json* v = j.Find("dish")) {
-      std::string dp = StageFields::Member(path, "dish");
-      if (p.kind != PieceKind::Dish) return f_.Fail(dp, "only a dish piece takes dish settings");
-      if (!f_.Object(*v, dp, {"radius", "depth"}) || !f_.Float(*v, "radius", dp, 0.05f, 3, p.dish.radius) ||
-          !f_.Float(*v, "depth", dp, 0.01f, 1, p.dish.depth))
-        return false;
-    }
-    if (p.kind == PieceKind::Funnel) p.size = {p.funnel.topRadius * 2, p.funnel.height, p.funnel.topRadius * 2};
-    if (p.kind == PieceKind::Dish) p.size = {p.dish.radius * 2, p.dish.depth, p.dish.radius * 2};
-    return true;
-  }
-
-  // `true` turns a component on with its defaults, `false` off (also one its kind implies).
-  template <typename T>
-  bool Switch(const Json& j, std::string_view key, const std::string& path, std::optional<T>& slot,
-              std::initializer_list<std::string_view> known, const Json*& body) {
-    body = nullptr;
-    const Json* v = j.Find(key);
-    if (!v) return true;
-    if (v->isBool()) {
-      if (v->asBool()) slot.emplace(); else slot.reset();
-      return true;
-    }
-    if (!f_.Object(*v, StageFields::Member(path, key), known)) return false;
-    if (!slot) slot.emplace();
-    body = v;
-    return true;
-  }
-
-  bool ReadComponents(const Json& j, const std::string& path, PieceDef& p) {
-    const Json* b = nullptr;
-    std::string cp = StageFields::Member(path, "doubler");
-    if (!Switch(j, "doubler", path, p.doubler, {"value", "forceSize"}, b)) return false;
-    if (b) {
-      if (!f_.Int(*b, "value", cp, 2, 100, p.doubler->doubleAmt)) return false;
-      if (const Json* fs = b->Find("forceSize")) {
-        double d = fs->isNumber() ? fs->asDouble() : 0;
-        if (!(d == -1 || (d >= 0.01 && d <= 0.5)))
-          return f_.Fail(StageFields::Member(cp, "forceSize"), "expected -1 or a number from 0.01 to 0.5");
-        p.doubler->forceSize = static_cast<float>(d);
-      }
-    }
-    if (const Json* v = j.Find("mover")) {
-      if (!v->isString() || v->asString().empty() || v->asString().size() > 16)
-        return f_.Fail(StageFields::Member(path, "mover"), "expected a motion name such as \"2c\"");
-      p.mover = StaticMoverDef{v->asString()};
-    }
-    cp = StageFields::Member(path, "force");
-    if (!Switch(j, "force", path, p.force, {"direction", "amount", "amount2", "arrows"}, b)) return false;
-    if (b) {
-      if (const Json* d = b->Find("direction")) {
-        std::string s = d->isString() ? d->asString() : "";
-        if (s != "vertical" && s != "horizontal" && s != "both")
-          return f_.Fail(StageFields::Member(cp, "direction"), "expected \"vertical\", \"horizontal\" or \"both\"");
-        p.force->forceDirection = s;
-      }
-      if (!f_.Int(*b, "amount", cp, -1000, 1000, p.force->forceAmount) ||
-          !f_.Int(*b, "amount2", cp, -1000, 1000, p.force->forceAmount2) ||
-          !f_.Int(*b, "arrows", cp, 0, 8, p.force->arrows))
-        return false;
-    }
-    if (!Switch(j, "teleporter", path, p.teleporter, {"to"}, b)) return false;
-    if (b && !f_.Text(*b, "to", StageFields::Member(path, "teleporter"), kNameLength, p.teleporter->outTeleport))
-      return false;
-    if (!Switch(j, "lockZone", path, p.lockZone, {"amount"}, b)) return false;
-    if (b && !f_.Int(*b, "amount", StageFields::Member(path, "lockZone"), 1, 500, p.lockZone->lockAmt)) return false;
-    if (!Switch(j, "key", path, p.key, {}, b) || !Switch(j, "goal", path, p.goal, {}, b)) return false;
-    if (!Switch(j, "flipScale", path, p.flipScale, {"scaleX"}, b)) return false;
-    if (b && !f_.Bool(*b, "scaleX", StageFields::Member(path, "flipScale"), p.flipScale->scaleX)) return false;
-    if (!Switch(j, "meshAdder", path, p.meshAdder, {"convex"}, b)) return false;
-    if (b && !f_.Bool(*b, "convex", StageFields::Member(path, "meshAdder"), p.meshAdder->isConvex)) return false;
-    return true;
-  }
-
-  // A row places `count` copies of its piece evenly from `from` to `to`; an arc places them on a
-  // circle of `radius` from angle `from` to `to` (degrees, 0 = +x, 90 = +z). Both become a group.
-  bool ReadGenerator(const Json& j, const std::string& path, int depth, bool arc, std::vector<PieceDef>& out) {
-    PieceDef group = DefaultPiece(PieceKind::Group);
-    group.source = file_ + ": " + path;
-    if (depth > 0) group.position = {};
-    bool ok = arc ? f_.Object(j, path, {"kind", "name", "at", "rot", "mover", "count", "radius", "from", "to", "face", "piece"})
-                  : f_.Object(j, path, {"kind", "name", "at", "rot", "mover", "count", "from", "to", "piece"});
-    if (!ok || !f_.Text(j, "name", path, kNameLength, group.name) ||
-        !f_.Vec3(j, "at", path, kPlaceLimit, true, group.position) || !f_.Rotation(j, "rot", path, group.rotation))
-      return false;
-    if (const Json* v = j.Find("mover")) {
-      if (!v->isString() || v->asString().empty() || v->asString().size() > 16)
-        return f_.Fail(StageFields::Member(path, "mover"), "expected a motion name such as \"2c\"");
-      group.mover = StaticMoverDef{v->asString()};
-    }
-    int count = 0;
-    if (!j.Has("count")) return f_.Fail(StageFields::Member(path, "count"), "missing");
-    if (!f_.Int(j, "count", path, 1, StageLoader::kMaxGenerated, count)) return false;
-    const Json* tpl = j.Find("piece");
-    std::string tpath = StageFields::Member(path, "piece");
-    if (!tpl) return f_.Fail(tpath, "missing");
-    if (tpl->isObject() && tpl->Has("at")) return f_.Fail(StageFields::Member(tpath, "at"), "set by the " + std::string(arc ? "arc" : "row"));
-    std::vector<PieceDef> one;
-    if (!Read(*tpl, tpath, depth + 1, one)) return false;
-    // The template stands for the first copy.
-    if (!Count((count - 1) * Subtree(one.front()) + 1, path)) return false;
-
-    plk::Vec3 from, to;
-    float radius = 0.3f, fromDeg = 0, toDeg = 180;
-    bool face = false;
-    if (arc) {
-      if (!f_.Float(j, "radius", path, 0.01f, kPlaceLimit, radius) || !f_.Float(j, "from", path, -720, 720, fromDeg) ||
-          !f_.Float(j, "to", path, -720, 720, toDeg) || !f_.Bool(j, "face", path, face))
-        return false;
-    } else {
-      for (const char* key : {"from", "to"})
-        if (!j.Has(key)) return f_.Fail(StageFields::Member(path, key), "missing");
-      if (!f_.Vec3(j, "from", path, kPlaceLimit, true, from) || !f_.Vec3(j, "to", path, kPlaceLimit, true, to))
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-      float t = count == 1 ? 0.0f : float(i) / float(count - 1);
-      PieceDef p = one.front();
-      p.source = file_ + ": " + tpath + "#" + std::to_string(i);
-      if (!p.name.empty()) p.name += "." + std::to_string(i);
-      if (arc) {
-        float a = (fromDeg + (toDeg - fromDeg) * t) * plk::kDeg2Rad;
-        p.position = {radius * std::cos(a), 0, radius * std::sin(a)};
-        // Turn the piece so its x axis runs along the arc.
-        if (face) p.rotation.y += 90 - (fromDeg + (toDeg - fromDeg) * t);
-      } else {
-        p.position = plk::Lerp(from, to, t);
-      }
-      group.children.push_back(std::move(p));
-    }
-    out.push_back(std::move(group));
-    return true;
-  }
-
-  StageFields& f_;
-  std::string file_;
-  int count_ = 0;
-};
-
 bool ReadWorld(StageFields& f, const Json& j, WorldDef& w) {
   const std::string path = "world";
-  if (!f.Object(j, path, {"gradientTop", "gradientBottom", "levelBarColor", "ballStartZ2", "isBoss", "isAlwaysReset",
-                          "confetti", "at", "rot"}) ||
-      !f.Color(j, "gradientTop", path, w.gradientTop) || !f.Color(j, "gradientBottom", path, w.gradientBottom) ||
+  if (!f.Object(j, path,
+                {"gradientTop", "gradientBottom", "levelBarColor", "ballStartZ2", "isBoss", "isAlwaysReset",
+                 "confetti", "at", "rot"}) ||
+      !f.Color(j, "gradientTop", path, w.gradientTop) ||
+      !f.Color(j, "gradientBottom", path, w.gradientBottom) ||
       !f.Color(j, "levelBarColor", path, w.levelBarColor) ||
-      !f.Float(j, "ballStartZ2", path, -kPlaceLimit, kPlaceLimit, w.ballStartZ2) || !f.Bool(j, "isBoss", path, w.isBoss) ||
-      !f.Bool(j, "isAlwaysReset", path, w.isAlwaysReset) || !f.Vec3(j, "at", path, kPlaceLimit, false, w.position) ||
-      !f.Rotation(j, "rot", path, w.rotation))
+      !f.Float(j, "ballStartZ2", path, -kPlaceLimit, kPlaceLimit, w.ballStartZ2) ||
+      !f.Bool(j, "isBoss", path, w.isBoss) || !f.Bool(j, "isAlwaysReset", path, w.isAlwaysReset) ||
+      !f.Vec3(j, "at", path, kPlaceLimit, false, w.position) || !f.Rotation(j, "rot", path, w.rotation))
     return false;
   if (const Json* c = j.Find("confetti")) {
     std::string cpath = StageFields::Member(path, "confetti");
@@ -329,23 +112,26 @@ std::optional<StageDef> StageLoader::LoadForPlay(const std::string& path) const 
   return fallback;
 }
 
-std::optional<StageDef> StageLoader::Parse(const std::string& path, std::string_view text, std::string* error) const {
+std::optional<StageDef> StageLoader::Parse(const std::string& path, std::string_view text,
+                                           std::string* error) const {
   return ParseAt(path, text, error, 0);
 }
 
-std::optional<StageDef> StageLoader::LoadAt(const std::string& path, std::string* error, int extendsDepth) const {
+std::optional<StageDef> StageLoader::LoadAt(const std::string& path, std::string* error,
+                                            int extendsDepth) const {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     return std::nullopt;
   };
-  if (!IsStageName(path)) return fail("\"" + path.substr(0, kNameLength) + "\": not a stage name (letters, digits, _)");
+  if (!IsStageName(path))
+    return fail("\"" + path.substr(0, kNameLength) + "\": not a stage name (letters, digits, _)");
   std::optional<std::string> text = source_ ? source_(path) : std::nullopt;
   if (!text) return fail(FileName(path) + ": no such stage file");
   return ParseAt(path, *text, error, extendsDepth);
 }
 
-std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::string_view text, std::string* error,
-                                             int extendsDepth) const {
+std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::string_view text,
+                                             std::string* error, int extendsDepth) const {
   StageFields f(FileName(path));
   auto refuse = [&](const std::string& field, const std::string& what) -> std::optional<StageDef> {
     f.Fail(field, what);
@@ -357,7 +143,8 @@ std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::strin
     return std::nullopt;
   };
   if (text.size() > kMaxFileBytes) return refuse("", "larger than 1 MiB");
-  if (!NestingWithin(text, kMaxNesting)) return refuse("", "nested deeper than " + std::to_string(kMaxNesting));
+  if (!NestingWithin(text, kMaxNesting))
+    return refuse("", "nested deeper than " + std::to_string(kMaxNesting));
   std::string parseError;
   std::optional<Json> doc = Json::Parse(text, &parseError);
   if (!doc) return refuse("", "not valid JSON (" + parseError + ")");
@@ -381,7 +168,8 @@ std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::strin
     if (!remove->isArray()) return refuse("remove", "expected a list of piece names");
     for (size_t i = 0; i < remove->size(); ++i) {
       const Json& name = (*remove)[i];
-      size_t at = name.isString() ? FindByName(stage.pieces, stage.pieces.size(), name.asString()) : stage.pieces.size();
+      size_t at = name.isString() ? FindByName(stage.pieces, stage.pieces.size(), name.asString())
+                                  : stage.pieces.size();
       if (at == stage.pieces.size())
         return refuse(StageFields::Item("remove", i), "expected the name of a piece of the base stage");
       stage.pieces.erase(stage.pieces.begin() + static_cast<long>(at));
@@ -389,15 +177,17 @@ std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::strin
   }
   if (const Json* pieces = doc->Find("pieces")) {
     if (!pieces->isArray()) return refuse("pieces", "expected a list of pieces");
-    PieceReader reader(f, FileName(path));
+    StagePieceReader reader(f, FileName(path));
     const size_t fromBase = stage.pieces.size();
     for (size_t i = 0; i < pieces->size(); ++i) {
       std::vector<PieceDef> read;
       if (!reader.Read((*pieces)[i], StageFields::Item("pieces", i), 0, read)) return failed();
       // A piece named like one of the base stage's takes its place; others are added.
       size_t at = FindByName(stage.pieces, fromBase, read.front().name);
-      if (at < fromBase) stage.pieces[at] = std::move(read.front());
-      else stage.pieces.push_back(std::move(read.front()));
+      if (at < fromBase)
+        stage.pieces[at] = std::move(read.front());
+      else
+        stage.pieces.push_back(std::move(read.front()));
     }
   }
   return stage;

@@ -16,11 +16,11 @@ class StageLoader {
   using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
 
   static constexpr size_t kMaxFileBytes = 1 << 20;
-  static constexpr int kMaxNesting = 24;       // JSON depth; deeper files are refused unread
-  static constexpr int kMaxChildDepth = 6;     // pieces inside pieces
-  static constexpr int kMaxPieces = 2000;      // after rows and arcs are expanded
-  static constexpr int kMaxGenerated = 64;     // pieces one row or arc may make
-  static constexpr int kMaxExtendsDepth = 4;   // a variant of a variant of ...
+  static constexpr int kMaxNesting = 24;      // JSON depth; deeper files are refused unread
+  static constexpr int kMaxChildDepth = 6;    // pieces inside pieces
+  static constexpr int kMaxPieces = 2000;     // after rows and arcs are expanded
+  static constexpr int kMaxGenerated = 64;    // pieces one row or arc may make
+  static constexpr int kMaxExtendsDepth = 4;  // a variant of a variant of ...
 
   // Reads assets/stages/<path>.json.
   StageLoader();

@@ -20,8 +20,8 @@ constexpr size_t kMaxSearchedGates = 32;
 constexpr size_t kMaxSearchedGatesWithLifts = 16;
 constexpr int kSearchBudget = 1 << 20;  // states visited
 
-const char* const kMotions[] = {"1c", "11b", "boss7a", "15b", "12c", "boss2", "boss4", "14b0",
-                                "14b1", "boss10", "3c", "2c", "4c", "17a", "boss7", "boss8"};
+const char* const kMotions[] = {"1c",   "11b",    "boss7a", "15b", "12c", "boss2", "boss4", "14b0",
+                                "14b1", "boss10", "3c",     "2c",  "4c",  "17a",   "boss7", "boss8"};
 
 // A piece placed in stage space, with the box it fills there.
 struct Placed {
@@ -34,7 +34,8 @@ struct Placed {
 void Bounds(const PieceDef& p, const Vec3& pos, const Quat& rot, const Vec3& scale, Vec3& lo, Vec3& hi) {
   Vec3 s = Vec3::Scale(p.size, scale);
   float y0 = 0, y1 = s.y;  // standing pieces rise from their origin
-  if (p.kind == PieceKind::Board || p.kind == PieceKind::Funnel || p.kind == PieceKind::Dish) y0 = -s.y, y1 = 0;
+  if (p.kind == PieceKind::Board || p.kind == PieceKind::Funnel || p.kind == PieceKind::Dish)
+    y0 = -s.y, y1 = 0;
   if (p.kind == PieceKind::Sign || p.kind == PieceKind::Group) y0 = -s.y / 2, y1 = s.y / 2;
   lo = {1e9f, 1e9f, 1e9f};
   hi = -lo;
@@ -46,20 +47,23 @@ void Bounds(const PieceDef& p, const Vec3& pos, const Quat& rot, const Vec3& sca
   }
 }
 
-void Flatten(const std::vector<PieceDef>& pieces, const Vec3& pos, const Quat& rot, const Vec3& scale, bool inFunnel,
-             bool inDish, std::vector<Placed>& out) {
+void Flatten(const std::vector<PieceDef>& pieces, const Vec3& pos, const Quat& rot, const Vec3& scale,
+             bool inFunnel, bool inDish, std::vector<Placed>& out) {
   for (const PieceDef& p : pieces) {
     Vec3 at = pos + rot * Vec3::Scale(p.position, scale);
     Quat turn = rot * Quat::Euler(p.rotation);
     Vec3 s = Vec3::Scale(scale, p.scale);
-    Placed placed{&p, at, {}, {}, inFunnel || p.kind == PieceKind::Funnel, inDish || p.kind == PieceKind::Dish};
+    Placed placed{
+        &p, at, {}, {}, inFunnel || p.kind == PieceKind::Funnel, inDish || p.kind == PieceKind::Dish};
     Bounds(p, at, turn, s, placed.lo, placed.hi);
     out.push_back(placed);
     Flatten(p.children, at, turn, s, placed.inFunnel, placed.inDish, out);
   }
 }
 
-std::string Who(const Placed& p) { return p.def->source + " (" + PieceKindName(p.def->kind) + ")"; }
+std::string Who(const Placed& p) {
+  return p.def->source + " (" + PieceKindName(p.def->kind) + ")";
+}
 
 int Behaviours(const PieceDef& p) {
   return int(p.key.has_value()) + int(p.teleporter.has_value()) + int(p.goal.has_value()) +
@@ -115,27 +119,30 @@ class BoundSearch {
   int visited_ = 0;
 };
 
-void CheckBoard(const StageDef& s, const std::vector<Placed>& all, const std::string& file, const Placed*& board,
-                std::vector<std::string>& problems) {
+void CheckBoard(const StageDef& s, const std::vector<Placed>& all, const std::string& file,
+                const Placed*& board, std::vector<std::string>& problems) {
   board = nullptr;
   for (const Placed& p : all)
     if (p.def->kind == PieceKind::Board &&
-        (!board || (p.hi.x - p.lo.x) * (p.hi.z - p.lo.z) > (board->hi.x - board->lo.x) * (board->hi.z - board->lo.z)))
+        (!board ||
+         (p.hi.x - p.lo.x) * (p.hi.z - p.lo.z) > (board->hi.x - board->lo.x) * (board->hi.z - board->lo.z)))
       board = &p;
   if (!board) {
     problems.push_back(file + ": no board piece");
     return;
   }
   float width = board->hi.x - board->lo.x, length = board->hi.z - board->lo.z;
-  if (width < kMinBoardWidth || width > kMaxBoardWidth || length < kMinBoardLength || length > kMaxBoardLength)
-    problems.push_back(Who(*board) + ": the board is " + std::to_string(width) + " x " + std::to_string(length) +
-                       "; expected 0.6 to 3 wide and 0.8 to 4 long");
+  if (width < kMinBoardWidth || width > kMaxBoardWidth || length < kMinBoardLength ||
+      length > kMaxBoardLength)
+    problems.push_back(Who(*board) + ": the board is " + std::to_string(width) + " x " +
+                       std::to_string(length) + "; expected 0.6 to 3 wide and 0.8 to 4 long");
   Vec3 drop{kDropX, kDropY, s.world.ballStartZ2};
   if (drop.x - kBallRadius < board->lo.x || drop.x + kBallRadius > board->hi.x ||
       drop.z - kBallRadius < board->lo.z || drop.z + kBallRadius > board->hi.z)
     problems.push_back(file + ": the drop point (0, " + std::to_string(drop.z) + ") is off the board");
   if (board->hi.y > drop.y - kBallRadius + 0.005f)
-    problems.push_back(Who(*board) + ": the board's top is above the drop point; balls would start inside it");
+    problems.push_back(Who(*board) +
+                       ": the board's top is above the drop point; balls would start inside it");
   for (const Placed& p : all) {
     PieceKind k = p.def->kind;
     if (k == PieceKind::Board || k == PieceKind::Group || k == PieceKind::Sign || IsTriggerKind(k)) continue;
@@ -157,15 +164,17 @@ void CheckExits(const StageDef& s, const std::vector<Placed>& all, const std::st
   }
   if (dishes != 1) problems.push_back(file + ": expected one dish, found " + std::to_string(dishes));
   if (s.world.isBoss ? funnels > 1 : funnels != 1)
-    problems.push_back(file + ": expected " + (s.world.isBoss ? "at most one funnel" : "one funnel") + ", found " +
-                       std::to_string(funnels));
+    problems.push_back(file + ": expected " + (s.world.isBoss ? "at most one funnel" : "one funnel") +
+                       ", found " + std::to_string(funnels));
   // Either exit may be the one shown: the dish on the last stage of a level, the funnel before.
-  if (!s.world.isBoss && goalsWithFunnel == 0) problems.push_back(file + ": no goal while the funnel is shown");
+  if (!s.world.isBoss && goalsWithFunnel == 0)
+    problems.push_back(file + ": no goal while the funnel is shown");
   if (goalsWithDish == 0) problems.push_back(file + ": no goal while the dish is shown");
 }
 
 // Balls leave the board over its near (-z) edge; the funnel and the dish must be there to catch them.
-void CheckExitPlacement(const std::vector<Placed>& all, const Placed* board, std::vector<std::string>& problems) {
+void CheckExitPlacement(const std::vector<Placed>& all, const Placed* board,
+                        std::vector<std::string>& problems) {
   if (!board) return;
   for (const Placed& p : all) {
     if (p.def->kind != PieceKind::Funnel && p.def->kind != PieceKind::Dish) continue;
@@ -173,7 +182,8 @@ void CheckExitPlacement(const std::vector<Placed>& all, const Placed* board, std
     bool beyondEdge = p.position.z < board->lo.z && p.hi.z > board->lo.z;
     bool centred = p.position.x > board->lo.x && p.position.x < board->hi.x;
     if (!below || !beyondEdge || !centred)
-      problems.push_back(Who(p) + ": should hang below the board's near edge, its rim reaching under the board");
+      problems.push_back(Who(p) +
+                         ": should hang below the board's near edge, its rim reaching under the board");
   }
 }
 
@@ -182,17 +192,21 @@ void CheckPieces(const std::vector<Placed>& all, const Placed* board, std::vecto
   std::map<std::string, int> targeted;
   for (const Placed& p : all) {
     if (p.def->name.empty()) continue;
-    if (!named.emplace(p.def->name, &p).second) problems.push_back(Who(p) + ": a second piece named \"" + p.def->name + "\"");
+    if (!named.emplace(p.def->name, &p).second)
+      problems.push_back(Who(p) + ": a second piece named \"" + p.def->name + "\"");
   }
   for (const Placed& p : all) {
     const PieceDef& d = *p.def;
     bool trigger = IsTriggerKind(d.kind);
     if (!trigger && (d.doubler || d.teleporter || d.lockZone || d.key || d.force))
-      problems.push_back(Who(p) + ": gates, teleporters, locks, keys and wind need a trigger piece (gate, goal, zone, pad, key)");
+      problems.push_back(
+          Who(p) +
+          ": gates, teleporters, locks, keys and wind need a trigger piece (gate, goal, zone, pad, key)");
     if (d.goal && !trigger && d.kind != PieceKind::Funnel && d.kind != PieceKind::Dish)
       problems.push_back(Who(p) + ": a goal needs a trigger piece, a funnel or a dish");
     if (Behaviours(d) > 1)
-      problems.push_back(Who(p) + ": more than one of key, teleporter, goal, lock zone and gate; only the first would act");
+      problems.push_back(
+          Who(p) + ": more than one of key, teleporter, goal, lock zone and gate; only the first would act");
     if (d.mover && !StageValidator::IsKnownMotion(d.mover->myType))
       problems.push_back(Who(p) + ": unknown motion \"" + d.mover->myType + "\"");
     bool onBoardKind = d.kind == PieceKind::Gate || d.kind == PieceKind::Zone || d.kind == PieceKind::Pad ||
@@ -204,7 +218,8 @@ void CheckPieces(const std::vector<Placed>& all, const Placed* board, std::vecto
     if (d.teleporter && d.teleporter->isIn()) {
       auto exit = named.find(d.teleporter->outTeleport);
       if (exit == named.end() || !exit->second->def->teleporter || exit->second->def->teleporter->isIn())
-        problems.push_back(Who(p) + ": teleports to \"" + d.teleporter->outTeleport + "\", which is not a teleporter exit");
+        problems.push_back(Who(p) + ": teleports to \"" + d.teleporter->outTeleport +
+                           "\", which is not a teleporter exit");
       else
         targeted[d.teleporter->outTeleport] += 1;
     }
@@ -239,14 +254,17 @@ double StageValidator::LiveBallBound(const StageDef& stage, bool doubledGates) {
     // Wind along +z pushes up the slope, as far as the top of its zone.
     if (d.force) {
       const ForceMoverDef& f = *d.force;
-      bool up = (f.forceDirection == "vertical" && f.forceAmount > 0) || (f.forceDirection == "both" && f.forceAmount2 > 0);
+      bool up = (f.forceDirection == "vertical" && f.forceAmount > 0) ||
+                (f.forceDirection == "both" && f.forceAmount2 > 0);
       if (up) lifts.push_back({p.lo.z, p.hi.z});
     }
   }
   double product = 1;
   for (const Placed& g : gates) product *= g.def->doubler->doubleAmt * (doubledGates ? 2.0 : 1.0);
   if (gates.size() > (lifts.empty() ? kMaxSearchedGates : kMaxSearchedGatesWithLifts)) return product;
-  return BoundSearch(std::move(gates), std::move(lifts), doubledGates).From(stage.world.ballStartZ2).value_or(product);
+  return BoundSearch(std::move(gates), std::move(lifts), doubledGates)
+      .From(stage.world.ballStartZ2)
+      .value_or(product);
 }
 
 std::vector<std::string> StageValidator::Check(const StageDef& stage) {

@@ -1,6 +1,6 @@
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "platform/FileIO.h"
 #include "playfield/StageLoader.h"
@@ -23,22 +23,50 @@ bool LoadsOrRefuses(const StageLoader& loader, const std::string& path, const st
 }
 
 std::string Mutate(std::string text, std::mt19937& rng) {
-  static const char* const kTokens[] = {"[", "]", "{", "}", "\"", ",", ":", "-", "0", "1e999", "-1e999", "null",
-                                        "true", "99999999999999999999", "0.0", "-0", "\\u0000", "[[[[", "\"kind\"",
-                                        "\"row\"", "\"extends\": \"World0a\"", "{\"kind\": \"group\", \"children\": ["};
+  static const char* const kTokens[] = {"[",
+                                        "]",
+                                        "{",
+                                        "}",
+                                        "\"",
+                                        ",",
+                                        ":",
+                                        "-",
+                                        "0",
+                                        "1e999",
+                                        "-1e999",
+                                        "null",
+                                        "true",
+                                        "99999999999999999999",
+                                        "0.0",
+                                        "-0",
+                                        "\\u0000",
+                                        "[[[[",
+                                        "\"kind\"",
+                                        "\"row\"",
+                                        "\"extends\": \"World0a\"",
+                                        "{\"kind\": \"group\", \"children\": ["};
   auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
   int edits = 1 + static_cast<int>(pick(4));
   for (int e = 0; e < edits && !text.empty(); ++e) {
     size_t at = pick(text.size());
     switch (pick(5)) {
-      case 0: text[at] = static_cast<char>(pick(256)); break;
-      case 1: text.insert(at, kTokens[pick(std::size(kTokens))]); break;
-      case 2: text.erase(at, 1 + pick(16)); break;
-      case 3: text.insert(at, text.substr(pick(text.size()), 1 + pick(64))); break;
+      case 0:
+        text[at] = static_cast<char>(pick(256));
+        break;
+      case 1:
+        text.insert(at, kTokens[pick(std::size(kTokens))]);
+        break;
+      case 2:
+        text.erase(at, 1 + pick(16));
+        break;
+      case 3:
+        text.insert(at, text.substr(pick(text.size()), 1 + pick(64)));
+        break;
       default: {
         // Swap a digit for another number, the likeliest hand-editing slip.
         size_t digit = text.find_first_of("0123456789", at);
-        if (digit != std::string::npos) text.replace(digit, 1, std::to_string(static_cast<int>(pick(2000)) - 1000));
+        if (digit != std::string::npos)
+          text.replace(digit, 1, std::to_string(static_cast<int>(pick(2000)) - 1000));
       }
     }
   }

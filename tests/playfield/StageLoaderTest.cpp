@@ -1,11 +1,10 @@
-#include "playfield/StageLoader.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 
-#include <gtest/gtest.h>
-
 #include "platform/Log.h"
+#include "playfield/StageLoader.h"
 
 namespace {
 
@@ -57,7 +56,8 @@ TEST(StageLoader, LeftOutFieldsTakeTheKindsDefaults) {
   ASSERT_TRUE(gate.doubler);
   EXPECT_EQ(gate.doubler->doubleAmt, 2);
   EXPECT_EQ(gate.doubler->forceSize, -1.0f);
-  EXPECT_EQ(gate.position, (plk::Vec3{0.1f, kStageSurfaceY, 0.2f})) << "two numbers stand the piece on the board";
+  EXPECT_EQ(gate.position, (plk::Vec3{0.1f, kStageSurfaceY, 0.2f}))
+      << "two numbers stand the piece on the board";
   const PieceDef& peg = s.pieces[2];
   EXPECT_EQ(peg.position, (plk::Vec3{0.1f, 0.02f, 0.2f}));
   EXPECT_EQ(peg.rotation, (plk::Vec3{0, 30, 0}));
@@ -167,7 +167,8 @@ TEST(StageLoader, MalformedFilesAreRefusedNamingTheFileAndTheField) {
     const char* message;
   };
   const Case cases[] = {
-      {"gate value out of range", R"({"pieces": [{"kind": "board"}, {"kind": "wall"}, {"kind": "wall"}, {"kind": "peg"},
+      {"gate value out of range",
+       R"({"pieces": [{"kind": "board"}, {"kind": "wall"}, {"kind": "wall"}, {"kind": "peg"},
           {"kind": "gate", "doubler": {"value": 1}}]})",
        "World3b.json: pieces[4].doubler.value: expected an integer from 2 to 100"},
       {"a decimal where an integer belongs", R"({"pieces": [{"kind": "gate", "doubler": {"value": 3.0}}]})",
@@ -178,47 +179,63 @@ TEST(StageLoader, MalformedFilesAreRefusedNamingTheFileAndTheField) {
       {"misspelt component field", R"({"pieces": [{"kind": "gate", "doubler": {"valeu": 3}}]})",
        "World3b.json: pieces[0].doubler.valeu: unknown field"},
       {"kind missing", R"({"pieces": [{"at": [0, 0]}]})", "World3b.json: pieces[0].kind: missing"},
-      {"unknown kind", R"({"pieces": [{"kind": "trampoline"}]})", "World3b.json: pieces[0].kind: expected one of"},
+      {"unknown kind", R"({"pieces": [{"kind": "trampoline"}]})",
+       "World3b.json: pieces[0].kind: expected one of"},
       {"colour with a hash", R"({"world": {"gradientTop": "#FF671F"}})",
        "World3b.json: world.gradientTop: expected a 6-digit hex colour"},
-      {"colour not hex", R"({"world": {"levelBarColor": "FF67GG"}})", "World3b.json: world.levelBarColor: expected"},
-      {"boolean as a number", R"({"world": {"isBoss": 1}})", "World3b.json: world.isBoss: expected true or false"},
-      {"position far away", R"({"pieces": [{"kind": "peg", "at": [0, 100]}]})", "World3b.json: pieces[0].at: expected"},
-      {"position of four numbers", R"({"pieces": [{"kind": "peg", "at": [0, 0, 0, 0]}]})", "World3b.json: pieces[0].at:"},
-      {"size of zero", R"({"pieces": [{"kind": "peg", "size": [0, 1, 1]}]})", "World3b.json: pieces[0].size: expected"},
-      {"scale of zero", R"({"pieces": [{"kind": "peg", "scale": 0}]})", "World3b.json: pieces[0].scale: expected"},
-      {"rotation as text", R"({"pieces": [{"kind": "peg", "rot": "up"}]})", "World3b.json: pieces[0].rot: expected"},
+      {"colour not hex", R"({"world": {"levelBarColor": "FF67GG"}})",
+       "World3b.json: world.levelBarColor: expected"},
+      {"boolean as a number", R"({"world": {"isBoss": 1}})",
+       "World3b.json: world.isBoss: expected true or false"},
+      {"position far away", R"({"pieces": [{"kind": "peg", "at": [0, 100]}]})",
+       "World3b.json: pieces[0].at: expected"},
+      {"position of four numbers", R"({"pieces": [{"kind": "peg", "at": [0, 0, 0, 0]}]})",
+       "World3b.json: pieces[0].at:"},
+      {"size of zero", R"({"pieces": [{"kind": "peg", "size": [0, 1, 1]}]})",
+       "World3b.json: pieces[0].size: expected"},
+      {"scale of zero", R"({"pieces": [{"kind": "peg", "scale": 0}]})",
+       "World3b.json: pieces[0].scale: expected"},
+      {"rotation as text", R"({"pieces": [{"kind": "peg", "rot": "up"}]})",
+       "World3b.json: pieces[0].rot: expected"},
       {"force size between", R"({"pieces": [{"kind": "gate", "doubler": {"forceSize": 0}}]})",
        "World3b.json: pieces[0].doubler.forceSize: expected -1 or a number"},
       {"wind direction unknown", R"({"pieces": [{"kind": "zone", "force": {"direction": "up"}}]})",
        "World3b.json: pieces[0].force.direction: expected"},
       {"lock of zero", R"({"pieces": [{"kind": "zone", "lockZone": {"amount": 0}}]})",
        "World3b.json: pieces[0].lockZone.amount: expected an integer from 1 to 500"},
-      {"mover not a name", R"({"pieces": [{"kind": "bar", "mover": 12}]})", "World3b.json: pieces[0].mover: expected"},
-      {"funnel narrower at the top", R"({"pieces": [{"kind": "funnel", "funnel": {"topRadius": 0.1, "bottomRadius": 0.2}}]})",
+      {"mover not a name", R"({"pieces": [{"kind": "bar", "mover": 12}]})",
+       "World3b.json: pieces[0].mover: expected"},
+      {"funnel narrower at the top",
+       R"({"pieces": [{"kind": "funnel", "funnel": {"topRadius": 0.1, "bottomRadius": 0.2}}]})",
        "World3b.json: pieces[0].funnel.bottomRadius: expected less than topRadius"},
       {"dish settings on a funnel", R"({"pieces": [{"kind": "funnel", "dish": {}}]})",
        "World3b.json: pieces[0].dish: only a dish piece"},
-      {"error inside a child", R"({"pieces": [{"kind": "group", "children": [{"kind": "peg"}, {"kind": "peg", "color": 3}]}]})",
+      {"error inside a child",
+       R"({"pieces": [{"kind": "group", "children": [{"kind": "peg"}, {"kind": "peg", "color": 3}]}]})",
        "World3b.json: pieces[0].children[1].color: expected"},
       {"error inside a row's piece", R"({"pieces": [{"kind": "row", "count": 2, "from": [0, 0], "to": [1, 0],
           "piece": {"kind": "gate", "doubler": {"value": 101}}}]})",
        "World3b.json: pieces[0].piece.doubler.value: expected an integer from 2 to 100"},
-      {"row without an end", R"({"pieces": [{"kind": "row", "count": 2, "from": [0, 0], "piece": {"kind": "peg"}}]})",
+      {"row without an end",
+       R"({"pieces": [{"kind": "row", "count": 2, "from": [0, 0], "piece": {"kind": "peg"}}]})",
        "World3b.json: pieces[0].to: missing"},
-      {"row too long", R"({"pieces": [{"kind": "row", "count": 65, "from": [0, 0], "to": [1, 0], "piece": {"kind": "peg"}}]})",
+      {"row too long",
+       R"({"pieces": [{"kind": "row", "count": 65, "from": [0, 0], "to": [1, 0], "piece": {"kind": "peg"}}]})",
        "World3b.json: pieces[0].count: expected an integer from 1 to 64"},
       {"row piece placed by hand", R"({"pieces": [{"kind": "row", "count": 2, "from": [0, 0], "to": [1, 0],
           "piece": {"kind": "peg", "at": [0, 0]}}]})",
        "World3b.json: pieces[0].piece.at: set by the row"},
-      {"rows of rows past the piece limit", R"({"pieces": [{"kind": "row", "count": 64, "from": [0, 0], "to": [1, 0],
+      {"rows of rows past the piece limit",
+       R"({"pieces": [{"kind": "row", "count": 64, "from": [0, 0], "to": [1, 0],
           "piece": {"kind": "row", "count": 64, "from": [0, 0], "to": [1, 0], "piece": {"kind": "peg"}}}]})",
        "World3b.json: pieces[0]: more than 2000 pieces"},
       {"nesting far past any stage", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
        "World3b.json: nested deeper than 24"},
       {"remove an unknown piece", R"({"remove": ["ghost"]})", "World3b.json: remove[0]: expected the name"},
-      {"extends nothing", R"({"extends": "Nowhere"})", "World3b.json: extends: Nowhere.json: no such stage file"},
-      {"extends a bad name", R"({"extends": "../World0a"})", "World3b.json: extends: \"../World0a\": not a stage name"},
+      {"extends nothing", R"({"extends": "Nowhere"})",
+       "World3b.json: extends: Nowhere.json: no such stage file"},
+      {"extends a bad name", R"({"extends": "../World0a"})",
+       "World3b.json: extends: \"../World0a\": not a stage name"},
   };
   Files files;
   StageLoader loader = files.Loader();
@@ -236,7 +253,8 @@ TEST(StageLoader, PiecesNestedTooDeepAreRefused) {
     text = R"({"kind": "group", "children": [)" + text + "]}";
   std::string error;
   EXPECT_FALSE(StageLoader(nullptr).Parse("Deep", R"({"pieces": [)" + text + "]}", &error));
-  for (int depth = 0; depth <= StageLoader::kMaxChildDepth + 1; ++depth) path += depth ? ".children[0]" : "pieces[0]";
+  for (int depth = 0; depth <= StageLoader::kMaxChildDepth + 1; ++depth)
+    path += depth ? ".children[0]" : "pieces[0]";
   EXPECT_EQ(error, "Deep.json: " + path + ": pieces nested deeper than 6");
 }
 
@@ -251,7 +269,8 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
   EXPECT_FALSE(loader.Load("A", &error));
   EXPECT_NE(error.find("stages deep (a loop?)"), std::string::npos) << error;
   EXPECT_FALSE(loader.Load("OnBad", &error));
-  EXPECT_EQ(error, "OnBad.json: extends: Bad.json: pieces[0].doubler.value: expected an integer from 2 to 100");
+  EXPECT_EQ(error,
+            "OnBad.json: extends: Bad.json: pieces[0].doubler.value: expected an integer from 2 to 100");
   EXPECT_FALSE(loader.Load("Missing", &error));
   EXPECT_EQ(error, "Missing.json: no such stage file");
 }
