@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,12 +24,26 @@ constexpr int kSearchBudget = 1 << 20;  // states visited
 const char* const kMotions[] = {"1c",   "11b",    "boss7a", "15b", "12c", "boss2", "boss4", "14b0",
                                 "14b1", "boss10", "3c",     "2c",  "4c",  "17a",   "boss7", "boss8"};
 
-// A piece placed in stage space, with the box it fills there.
+const char* const kTurningMotions[] = {"1c", "11b", "boss7a", "15b", "2c", "4c", "17a", "boss7", "boss8"};
+
+enum class Motion { None, Turn, Slide };
+
+Motion MotionOf(const PieceDef& p) {
+  if (!p.mover || !StageValidator::IsKnownMotion(p.mover->myType)) return Motion::None;
+  for (const char* m : kTurningMotions)
+    if (p.mover->myType == m) return Motion::Turn;
+  return Motion::Slide;
+}
+
+// A piece placed in stage space, with the box it fills there and how it may move: with the
+// nearest mover among itself and its parents, turning about or sliding with `pivot`.
 struct Placed {
   const PieceDef* def;
   Vec3 position;
   Vec3 lo, hi;
   bool inFunnel, inDish;
+  Motion motion;
+  Vec3 pivot;
 };
 
 void Bounds(const PieceDef& p, const Vec3& pos, const Quat& rot, const Vec3& scale, Vec3& lo, Vec3& hi) {
@@ -48,16 +63,23 @@ void Bounds(const PieceDef& p, const Vec3& pos, const Quat& rot, const Vec3& sca
 }
 
 void Flatten(const std::vector<PieceDef>& pieces, const Vec3& pos, const Quat& rot, const Vec3& scale,
-             bool inFunnel, bool inDish, std::vector<Placed>& out) {
+             const Placed& parent, std::vector<Placed>& out) {
   for (const PieceDef& p : pieces) {
     Vec3 at = pos + rot * Vec3::Scale(p.position, scale);
     Quat turn = rot * Quat::Euler(p.rotation);
     Vec3 s = Vec3::Scale(scale, p.scale);
-    Placed placed{
-        &p, at, {}, {}, inFunnel || p.kind == PieceKind::Funnel, inDish || p.kind == PieceKind::Dish};
+    Placed placed{&p,
+                  at,
+                  {},
+                  {},
+                  parent.inFunnel || p.kind == PieceKind::Funnel,
+                  parent.inDish || p.kind == PieceKind::Dish,
+                  parent.motion,
+                  parent.pivot};
+    if (Motion m = MotionOf(p); m != Motion::None) placed.motion = m, placed.pivot = at;
     Bounds(p, at, turn, s, placed.lo, placed.hi);
     out.push_back(placed);
-    Flatten(p.children, at, turn, s, placed.inFunnel, placed.inDish, out);
+    Flatten(p.children, at, turn, s, placed, out);
   }
 }
 
@@ -70,6 +92,35 @@ int Behaviours(const PieceDef& p) {
          int(p.lockZone.has_value()) + int(p.doubler.has_value());
 }
 
+std::vector<Placed> FlattenStage(const StageDef& stage) {
+  std::vector<Placed> all;
+  Placed root{nullptr, {}, {}, {}, false, false, Motion::None, {}};
+  Flatten(stage.pieces, {}, Quat::Identity(), {1, 1, 1}, root, all);
+  return all;
+}
+
+// Where a ball can meet a gate. A still gate: when the ball is above its top, leaving it below
+// its bottom. A moving gate may be met anywhere in its sweep, at the ball's own depth.
+struct GateReach {
+  double value;
+  float top, bottom;
+  bool moving;
+};
+
+GateReach Reach(const Placed& g, float boardLo, float boardHi, bool doubled) {
+  GateReach r{g.def->doubler->doubleAmt * (doubled ? 2.0 : 1.0), g.hi.z, g.lo.z, g.motion != Motion::None};
+  if (g.motion == Motion::Turn) {
+    float dx = g.position.x - g.pivot.x, dz = g.position.z - g.pivot.z;
+    float half =
+        0.5f * std::sqrt((g.hi.x - g.lo.x) * (g.hi.x - g.lo.x) + (g.hi.z - g.lo.z) * (g.hi.z - g.lo.z));
+    float radius = std::sqrt(dx * dx + dz * dz) + half;
+    r.top = g.pivot.z + radius, r.bottom = g.pivot.z - radius;
+  } else if (g.motion == Motion::Slide) {
+    r.top = boardHi, r.bottom = boardLo;  // slides reach fixed places; assume anywhere
+  }
+  return r;
+}
+
 // A way for a ball to get back up the slope.
 struct Lift {
   float enterZ;  // the ball must be at or above this depth to use it
@@ -78,8 +129,11 @@ struct Lift {
 
 class BoundSearch {
  public:
-  BoundSearch(std::vector<Placed> gates, std::vector<Lift> lifts, bool doubled)
-      : gates_(std::move(gates)), lifts_(std::move(lifts)), doubled_(doubled) {}
+  BoundSearch(std::vector<GateReach> gates, std::vector<Lift> lifts)
+      : gates_(std::move(gates)), lifts_(std::move(lifts)) {
+    for (const GateReach& g : gates_) pathMatters_ = pathMatters_ || g.moving;
+    pathMatters_ = pathMatters_ || !lifts_.empty();
+  }
 
   // Nothing when the search would take too long.
   std::optional<double> From(float z) {
@@ -89,20 +143,21 @@ class BoundSearch {
   }
 
  private:
-  double Value(size_t i) const { return gates_[i].def->doubler->doubleAmt * (doubled_ ? 2.0 : 1.0); }
-
   // The best product still to come for a ball at depth z that has passed the gates in `used`.
   // A lift is taken only after a new gate, so the search ends.
   double Best(float z, uint32_t used, bool mayLift) {
-    // Without lifts every passed gate lies above z, so what is still to come does not depend on them.
-    Key key{std::bit_cast<uint32_t>(z), lifts_.empty() ? 0 : used, mayLift};
+    // With still gates and no lifts every passed gate lies above z: what is to come cannot depend on them.
+    Key key{std::bit_cast<uint32_t>(z), pathMatters_ ? used : 0, mayLift};
     if (++visited_ > kSearchBudget) return 1;
     auto found = memo_.find(key);
     if (found != memo_.end()) return found->second;
     double best = 1;
     for (size_t i = 0; i < gates_.size(); ++i) {
-      if (used & (1u << i) || gates_[i].hi.z > z + kEps) continue;
-      best = std::max(best, Value(i) * Best(gates_[i].lo.z, used | (1u << i), true));
+      const GateReach& g = gates_[i];
+      if (used & (1u << i)) continue;
+      if (g.moving ? g.bottom > z + kEps : g.top > z + kEps) continue;
+      float after = g.moving ? std::min(z, g.top) : g.bottom;
+      best = std::max(best, g.value * Best(after, used | (1u << i), true));
     }
     if (mayLift)
       for (const Lift& l : lifts_)
@@ -111,9 +166,9 @@ class BoundSearch {
     return best;
   }
 
-  std::vector<Placed> gates_;
+  std::vector<GateReach> gates_;
   std::vector<Lift> lifts_;
-  bool doubled_;
+  bool pathMatters_ = false;
   using Key = std::tuple<uint32_t, uint32_t, bool>;
   std::map<Key, double> memo_;
   int visited_ = 0;
@@ -236,9 +291,12 @@ bool StageValidator::IsKnownMotion(const std::string& myType) {
 }
 
 double StageValidator::LiveBallBound(const StageDef& stage, bool doubledGates) {
-  std::vector<Placed> all;
-  Flatten(stage.pieces, {}, Quat::Identity(), {1, 1, 1}, false, false, all);
-  std::vector<Placed> gates;
+  std::vector<Placed> all = FlattenStage(stage);
+  float boardLo = -1, boardHi = 1;
+  for (const Placed& p : all)
+    if (p.def->kind == PieceKind::Board)
+      boardLo = std::min(boardLo, p.lo.z), boardHi = std::max(boardHi, p.hi.z);
+  std::vector<GateReach> gates;
   std::vector<Lift> lifts;
   std::map<std::string, const Placed*> named;
   for (const Placed& p : all)
@@ -246,7 +304,7 @@ double StageValidator::LiveBallBound(const StageDef& stage, bool doubledGates) {
   for (const Placed& p : all) {
     const PieceDef& d = *p.def;
     // Only the first behaviour of a piece acts on a ball; a gate is the last in that order.
-    if (d.doubler && Behaviours(d) == 1) gates.push_back(p);
+    if (d.doubler && Behaviours(d) == 1) gates.push_back(Reach(p, boardLo, boardHi, doubledGates));
     if (d.teleporter && d.teleporter->isIn() && Behaviours(d) == 1) {
       auto exit = named.find(d.teleporter->outTeleport);
       if (exit != named.end()) lifts.push_back({p.lo.z, exit->second->position.z});
@@ -260,18 +318,17 @@ double StageValidator::LiveBallBound(const StageDef& stage, bool doubledGates) {
     }
   }
   double product = 1;
-  for (const Placed& g : gates) product *= g.def->doubler->doubleAmt * (doubledGates ? 2.0 : 1.0);
-  if (gates.size() > (lifts.empty() ? kMaxSearchedGates : kMaxSearchedGatesWithLifts)) return product;
-  return BoundSearch(std::move(gates), std::move(lifts), doubledGates)
-      .From(stage.world.ballStartZ2)
-      .value_or(product);
+  bool anyMoving = false;
+  for (const GateReach& g : gates) product *= g.value, anyMoving = anyMoving || g.moving;
+  if (gates.size() > (lifts.empty() && !anyMoving ? kMaxSearchedGates : kMaxSearchedGatesWithLifts))
+    return product;
+  return BoundSearch(std::move(gates), std::move(lifts)).From(stage.world.ballStartZ2).value_or(product);
 }
 
 std::vector<std::string> StageValidator::Check(const StageDef& stage) {
   std::vector<std::string> problems;
   const std::string file = stage.path + ".json";
-  std::vector<Placed> all;
-  Flatten(stage.pieces, {}, Quat::Identity(), {1, 1, 1}, false, false, all);
+  std::vector<Placed> all = FlattenStage(stage);
   const Placed* board = nullptr;
   CheckBoard(stage, all, file, board, problems);
   CheckExits(stage, all, file, problems);

@@ -15,7 +15,8 @@ class StageValidator {
 
   // The most balls one dropped ball can turn into: the best product of gate values along a
   // path down the slope (a ball meets gates in falling z, one per band of z it crosses), where
-  // teleporters and up-slope wind may carry it back up to gates it has not passed yet. With
+  // teleporters and up-slope wind may carry it back up to gates it has not passed yet, and a
+  // gate on a mover may be met anywhere it can move to. With
   // `doubledGates` every gate counts twice its value, as under the double-multiplier reward.
   static double LiveBallBound(const StageDef& stage, bool doubledGates);
 

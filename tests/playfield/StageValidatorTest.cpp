@@ -137,6 +137,20 @@ TEST(StageValidator, LiveBallBoundFollowsTheGatesABallCanMeetInTurn) {
        R"({"kind": "group", "at": [0, 0.2], "rot": 90, "children": [
           {"kind": "gate", "at": [0.3, 0], "doubler": {"value": 3}}, {"kind": "gate", "at": [-0.3, 0], "doubler": {"value": 3}}]})",
        9},
+      {"gates side by side on a still arm are alternatives",
+       R"({"kind": "group", "at": [0, 0.2], "children": [
+          {"kind": "gate", "at": [0.3, 0], "doubler": {"value": 3}}, {"kind": "gate", "at": [-0.3, 0], "doubler": {"value": 3}}]},
+          {"kind": "gate", "at": [0.4, -0.5], "doubler": {"value": 2}})",
+       6},
+      {"a spinning arm's gates may both be met, above or below the still one",
+       R"({"kind": "group", "at": [0, 0.2], "mover": "2c",
+          "children": [{"kind": "gate", "at": [0.3, 0], "doubler": {"value": 3}}, {"kind": "gate", "at": [-0.3, 0], "doubler": {"value": 3}}]},
+          {"kind": "gate", "at": [0.4, -0.5], "doubler": {"value": 2}})",
+       18},
+      {"a sliding gate may be met anywhere",
+       R"({"kind": "gate", "at": [-0.3, 0.1], "mover": "12c", "doubler": {"value": 3}},
+          {"kind": "gate", "at": [0.3, 0.1], "doubler": {"value": 5}})",
+       15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
