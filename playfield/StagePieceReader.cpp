@@ -72,6 +72,9 @@ bool StagePieceReader::ReadCommon(const Json& j, const std::string& path, PieceD
 
 bool StagePieceReader::ReadShape(const Json& j, const std::string& path, PieceDef& p) {
   if (j.Has("size")) {
+    if (p.kind == PieceKind::Funnel || p.kind == PieceKind::Dish)
+      return f_.Fail(StageFields::Member(path, "size"), std::string("set by the ") + PieceKindName(p.kind) +
+                                                            " settings (radius, height or depth)");
     plk::Vec3 s = p.size;
     std::string what = "expected [x, y, z] with numbers from 0.001 to " + StageFields::Number(kSizeLimit);
     if (!f_.Vec3(j, "size", path, kSizeLimit, false, s)) return false;

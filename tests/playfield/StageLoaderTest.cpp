@@ -208,6 +208,8 @@ TEST(StageLoader, MalformedFilesAreRefusedNamingTheFileAndTheField) {
       {"funnel narrower at the top",
        R"({"pieces": [{"kind": "funnel", "funnel": {"topRadius": 0.1, "bottomRadius": 0.2}}]})",
        "World3b.json: pieces[0].funnel.bottomRadius: expected less than topRadius"},
+      {"size of a funnel", R"({"pieces": [{"kind": "funnel", "size": [1, 1, 1]}]})",
+       "World3b.json: pieces[0].size: set by the funnel settings"},
       {"dish settings on a funnel", R"({"pieces": [{"kind": "funnel", "dish": {}}]})",
        "World3b.json: pieces[0].dish: only a dish piece"},
       {"error inside a child",
