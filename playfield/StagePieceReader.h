@@ -29,6 +29,7 @@ class StagePieceReader {
   bool ReadShape(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadComponents(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadMover(const plk::Json& j, const std::string& path, PieceDef& p);
+  bool ReadWalls(const plk::Json& j, const std::string& path, PieceDef& board);
   // `true` turns a component on with its defaults, `false` off (also one its kind implies); an
   // object is checked against `known` and handed back in `body`.
   template <typename T>
