@@ -93,3 +93,9 @@ std::optional<Finish> FinishFromName(const std::string& name) {
 bool IsTriggerKind(PieceKind kind) {
   return Row(kind).trigger;
 }
+
+int PieceCount(const std::vector<PieceDef>& pieces) {
+  int n = 0;
+  for (const PieceDef& p : pieces) n += 1 + PieceCount(p.children);
+  return n;
+}

@@ -152,5 +152,7 @@ std::optional<PieceKind> PieceKindFromName(const std::string& name);
 const char* FinishName(Finish finish);
 FinishProperties PropertiesOf(Finish finish);
 std::optional<Finish> FinishFromName(const std::string& name);
+// Pieces in the list, their children's children included.
+int PieceCount(const std::vector<PieceDef>& pieces);
 // True for kinds that are trigger volumes (balls pass through them).
 bool IsTriggerKind(PieceKind kind);

@@ -50,12 +50,6 @@ bool StagePieceReader::Count(int pieces, const std::string& path) {
   return true;
 }
 
-int StagePieceReader::Subtree(const PieceDef& p) {
-  int n = 1;
-  for (const PieceDef& c : p.children) n += Subtree(c);
-  return n;
-}
-
 bool StagePieceReader::ReadCommon(const Json& j, const std::string& path, PieceDef& p) {
   if (!f_.Text(j, "name", path, kNameLength, p.name) ||
       !f_.Vec3(j, "at", path, kPlaceLimit, true, p.position) || !f_.Rotation(j, "rot", path, p.rotation) ||
@@ -248,7 +242,7 @@ bool StagePieceReader::ReadGenerator(const Json& j, const std::string& path, int
   std::vector<PieceDef> one;
   if (!Read(*tpl, tpath, depth + 1, one)) return false;
   // The template stands for the first copy.
-  if (!Count((count - 1) * Subtree(one.front()) + 1, path)) return false;
+  if (!Count((count - 1) * PieceCount(one) + 1, path)) return false;
 
   plk::Vec3 from, to;
   float radius = 0.3f, fromDeg = 0, toDeg = 180;

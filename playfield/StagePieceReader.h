@@ -24,7 +24,6 @@ class StagePieceReader {
 
  private:
   bool Count(int pieces, const std::string& path);
-  static int Subtree(const PieceDef& p);
   bool ReadCommon(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadShape(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadComponents(const plk::Json& j, const std::string& path, PieceDef& p);

@@ -285,6 +285,11 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
   files.texts["B"] = R"({"extends": "A"})";
   files.texts["Bad"] = R"({"pieces": [{"kind": "gate", "doubler": {"value": 0}}]})";
   files.texts["OnBad"] = R"({"extends": "Bad"})";
+  const std::string big =
+      R"({"kind": "row", "count": 40, "from": [0, 0], "to": [1, 0], "piece": {"kind": "row",
+      "count": 30, "from": [0, 0], "to": [1, 0], "piece": {"kind": "peg"}}})";
+  files.texts["Big"] = R"({"pieces": [)" + big + "]}";
+  files.texts["Bigger"] = R"({"extends": "Big", "pieces": [)" + big + "]}";
   StageLoader loader = files.Loader();
   std::string error;
   EXPECT_FALSE(loader.Load("A", &error));
@@ -292,6 +297,9 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
   EXPECT_FALSE(loader.Load("OnBad", &error));
   EXPECT_EQ(error,
             "OnBad.json: extends: Bad.json: pieces[0].doubler.value: expected an integer from 2 to 100");
+  EXPECT_TRUE(loader.Load("Big", &error)) << error;
+  EXPECT_FALSE(loader.Load("Bigger", &error));
+  EXPECT_EQ(error, "Bigger.json: pieces: more than 2000 pieces with the base stage's");
   EXPECT_FALSE(loader.Load("Missing", &error));
   EXPECT_EQ(error, "Missing.json: no such stage file");
 }
