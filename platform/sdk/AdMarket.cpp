@@ -28,7 +28,8 @@ AdOutcome AdMarket::NextOutcome(AdFormat format, const std::string& adUnitId, bo
 }
 
 double AdMarket::LoadSeconds() {
-  const double lo = settings_.loadSecondsMin, hi = std::max(settings_.loadSecondsMin, settings_.loadSecondsMax);
+  const double lo = settings_.loadSecondsMin,
+               hi = std::max(settings_.loadSecondsMin, settings_.loadSecondsMax);
   return std::uniform_real_distribution<double>(lo, hi)(rng_);
 }
 
@@ -36,6 +37,12 @@ std::string AdMarket::PickNetwork() {
   if (settings_.networks.empty()) return "house";
   std::uniform_int_distribution<size_t> pick(0, settings_.networks.size() - 1);
   return settings_.networks[pick(rng_)];
+}
+
+AdCreative AdMarket::PickCreative() {
+  if (settings_.creatives.empty()) return {"Advertiser", "Your ad here", "Learn more"};
+  std::uniform_int_distribution<size_t> pick(0, settings_.creatives.size() - 1);
+  return settings_.creatives[pick(rng_)];
 }
 
 double AdMarket::Revenue(AdFormat format, bool personalised) {

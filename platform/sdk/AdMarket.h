@@ -23,6 +23,7 @@ class AdMarket {
   AdOutcome NextOutcome(AdFormat format, const std::string& adUnitId, bool* scripted);
   double LoadSeconds();
   std::string PickNetwork();
+  AdCreative PickCreative();
   double Revenue(AdFormat format, bool personalised);  // for one impression, in USD
 
  private:

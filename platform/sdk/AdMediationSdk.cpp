@@ -7,7 +7,8 @@
 
 namespace plk {
 
-AdMediationSdk::AdMediationSdk(AdSettings settings) : settings_(std::move(settings)), market_(settings_) {}
+AdMediationSdk::AdMediationSdk(AdSettings settings)
+    : settings_(std::move(settings)), market_(settings_), events_(timeline_) {}
 
 void AdMediationSdk::SetSettings(const AdSettings& settings) {
   settings_ = settings;
@@ -18,8 +19,7 @@ void AdMediationSdk::Reset() {
   timeline_.Reset();
   market_.Reseed();
   market_.ClearScripts();
-  listeners_.clear();
-  impressionSubscribers_.clear();
+  events_.Reset();
   initializing_ = initialized_ = false;
   configuration_ = {};
   adapters_.clear();
@@ -30,7 +30,6 @@ void AdMediationSdk::Reset() {
   impressions_ = 0;
   consent_ = AdConsentStatus::Unknown;
   consentDialogLoaded_ = false;
-  history_.clear();
 }
 
 void AdMediationSdk::Update(double nowSeconds) {
@@ -41,54 +40,35 @@ void AdMediationSdk::Update(double nowSeconds) {
 // ---- listeners and delivery
 
 void AdMediationSdk::AddListener(AdListener* listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+  events_.AddListener(listener);
+}
+void AdMediationSdk::RemoveListener(AdListener* listener) {
+  events_.RemoveListener(listener);
 }
 
-void AdMediationSdk::RemoveListener(AdListener* listener) { std::erase(listeners_, listener); }
-
 int AdMediationSdk::SubscribeImpressions(std::function<void(const ImpressionData&)> onImpression) {
-  impressionSubscribers_.emplace_back(nextSubscription_, std::move(onImpression));
-  return nextSubscription_++;
+  return events_.Subscribe(std::move(onImpression));
 }
 
 void AdMediationSdk::UnsubscribeImpressions(int subscriptionId) {
-  std::erase_if(impressionSubscribers_, [&](const auto& s) { return s.first == subscriptionId; });
-}
-
-void AdMediationSdk::Note(std::string what, const std::string& adUnitId, std::string detail) {
-  if (history_.size() >= kHistoryMax) history_.pop_front();
-  history_.push_back({timeline_.Now(), std::move(what), adUnitId, std::move(detail)});
-}
-
-void AdMediationSdk::Emit(const char* what, const std::string& adUnitId, const std::string& detail,
-                          const std::function<void(AdListener&)>& call) {
-  Note(what, adUnitId, detail);
-  // A handler may add or remove listeners: only those still registered hear the event.
-  const std::vector<AdListener*> snapshot = listeners_;
-  for (AdListener* l : snapshot)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
-}
-
-void AdMediationSdk::Post(const char* what, const std::string& adUnitId, const std::string& detail,
-                          std::function<void(AdListener&)> call) {
-  timeline_.After(0, [this, what, adUnitId, detail, call = std::move(call)] { Emit(what, adUnitId, detail, call); });
+  events_.Unsubscribe(subscriptionId);
 }
 
 bool AdMediationSdk::CheckReady(const char* request, const std::string& adUnitId) {
-  Note(std::string("request ") + request, adUnitId);
+  events_.Note(std::string("request ") + request, adUnitId);
   if (initialized_) return true;
   Log::Warning(std::string("Ads SDK: ") + request + " ignored, the SDK is not initialised");
-  history_.back().detail = "ignored: not initialised";
+  events_.Last().detail = "ignored: not initialised";
   return false;
 }
 
-AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::string& adUnitId, const char* request) {
+AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::string& adUnitId,
+                                               const char* request) {
   const UnitKey key{format, adUnitId};
   if (!adapters_.count(key)) {
     Log::Warning(std::string("Ads SDK: ") + request + " ignored, no network adapters loaded for " +
                  AdFormatName(format) + " unit " + adUnitId);
-    history_.back().detail = "ignored: no adapters";
+    events_.Last().detail = "ignored: no adapters";
     return nullptr;
   }
   return &units_[key];
@@ -97,7 +77,7 @@ AdMediationSdk::Unit* AdMediationSdk::FindUnit(AdFormat format, const std::strin
 // ---- initialisation and consent
 
 void AdMediationSdk::Initialize(const AdSdkConfiguration& configuration) {
-  Note("request initialise", configuration.adUnitId);
+  events_.Note("request initialise", configuration.adUnitId);
   if (initializing_ || initialized_) {
     Log::Warning("Ads SDK: already initialised");
     return;
@@ -112,24 +92,24 @@ void AdMediationSdk::Initialize(const AdSdkConfiguration& configuration) {
     initializing_ = false;
     initialized_ = true;
     const std::string unit = configuration_.adUnitId;
-    Emit("sdk initialised", unit, "", [&](AdListener& l) { l.OnSdkInitialized(unit); });
+    events_.Emit("sdk initialised", unit, "", [&](AdListener& l) { l.OnSdkInitialized(unit); });
   });
 }
 
 void AdMediationSdk::LoadNetworkAdapters(AdFormat format, const std::vector<std::string>& adUnitIds) {
   for (const std::string& id : adUnitIds) {
-    Note(std::string("request adapters ") + AdFormatName(format), id);
+    events_.Note(std::string("request adapters ") + AdFormatName(format), id);
     if (!id.empty()) adapters_.insert({format, id});
   }
 }
 
 void AdMediationSdk::GrantConsent() {
-  Note("request grant consent", "");
+  events_.Note("request grant consent", "");
   consent_ = AdConsentStatus::Granted;
 }
 
 void AdMediationSdk::RevokeConsent() {
-  Note("request revoke consent", "");
+  events_.Note("request revoke consent", "");
   consent_ = AdConsentStatus::Denied;
 }
 
@@ -145,7 +125,7 @@ void AdMediationSdk::LoadConsentDialog() {
   if (!CheckReady("load consent dialog", "")) return;
   timeline_.After(market_.LoadSeconds(), [this] {
     consentDialogLoaded_ = true;
-    Emit("consent dialog loaded", "", "", [](AdListener& l) { l.OnConsentDialogLoaded(); });
+    events_.Emit("consent dialog loaded", "", "", [](AdListener& l) { l.OnConsentDialogLoaded(); });
   });
 }
 
@@ -153,7 +133,7 @@ void AdMediationSdk::ShowConsentDialog() {
   if (!CheckReady("show consent dialog", "")) return;
   if (!consentDialogLoaded_) {
     Log::Warning("Ads SDK: the consent dialog is not loaded");
-    history_.back().detail = "ignored: not loaded";
+    events_.Last().detail = "ignored: not loaded";
     return;
   }
   consentDialogLoaded_ = false;  // the service's own dialog; the game uses its own popup instead
@@ -178,16 +158,18 @@ void AdMediationSdk::RequestFullscreen(AdFormat format, const std::string& adUni
   if (!unit) return;
   const UnitKey key{format, adUnitId};
   if (unit->state == LoadState::Loading) {
-    history_.back().detail = "already loading";
+    events_.Last().detail = "already loading";
     return;
   }
   if (unit->state == LoadState::Loaded) {
     // The ad in hand answers at once, as a cached ad does.
-    history_.back().detail = "already loaded";
+    events_.Last().detail = "already loaded";
     if (format == AdFormat::Interstitial)
-      Post("interstitial loaded", adUnitId, "", [adUnitId](AdListener& l) { l.OnInterstitialLoaded(adUnitId); });
+      events_.Post("interstitial loaded", adUnitId, "",
+                   [adUnitId](AdListener& l) { l.OnInterstitialLoaded(adUnitId); });
     else
-      Post("rewarded loaded", adUnitId, "", [adUnitId](AdListener& l) { l.OnRewardedLoaded(adUnitId); });
+      events_.Post("rewarded loaded", adUnitId, "",
+                   [adUnitId](AdListener& l) { l.OnRewardedLoaded(adUnitId); });
     return;
   }
   unit->state = LoadState::Loading;
@@ -199,35 +181,39 @@ void AdMediationSdk::RequestFullscreen(AdFormat format, const std::string& adUni
 
 void AdMediationSdk::FinishLoad(const UnitKey& key, uint64_t generation) {
   auto it = units_.find(key);
-  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loading) return;
+  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loading)
+    return;
   Unit& unit = it->second;
   const std::string& id = key.second;
   if (unit.outcome == AdOutcome::NoFill) {
     unit.state = LoadState::Idle;
     if (key.first == AdFormat::Interstitial)
-      Emit("interstitial failed", id, "NoFill", [&](AdListener& l) { l.OnInterstitialFailed(id, "NoFill"); });
+      events_.Emit("interstitial failed", id, "NoFill",
+                   [&](AdListener& l) { l.OnInterstitialFailed(id, "NoFill"); });
     else
-      Emit("rewarded failed", id, "NoFill", [&](AdListener& l) { l.OnRewardedFailed(id, "NoFill"); });
+      events_.Emit("rewarded failed", id, "NoFill", [&](AdListener& l) { l.OnRewardedFailed(id, "NoFill"); });
     return;
   }
   unit.state = LoadState::Loaded;
   unit.network = market_.PickNetwork();
+  unit.creative = market_.PickCreative();
   timeline_.After(settings_.expirySeconds, [this, key, generation] { Expire(key, generation); });
   if (key.first == AdFormat::Interstitial)
-    Emit("interstitial loaded", id, unit.network, [&](AdListener& l) { l.OnInterstitialLoaded(id); });
+    events_.Emit("interstitial loaded", id, unit.network, [&](AdListener& l) { l.OnInterstitialLoaded(id); });
   else
-    Emit("rewarded loaded", id, unit.network, [&](AdListener& l) { l.OnRewardedLoaded(id); });
+    events_.Emit("rewarded loaded", id, unit.network, [&](AdListener& l) { l.OnRewardedLoaded(id); });
 }
 
 void AdMediationSdk::Expire(const UnitKey& key, uint64_t generation) {
   auto it = units_.find(key);
-  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loaded) return;
+  if (it == units_.end() || it->second.generation != generation || it->second.state != LoadState::Loaded)
+    return;
   it->second.state = LoadState::Idle;
   const std::string& id = key.second;
   if (key.first == AdFormat::Interstitial)
-    Emit("interstitial expired", id, "", [&](AdListener& l) { l.OnInterstitialExpired(id); });
+    events_.Emit("interstitial expired", id, "", [&](AdListener& l) { l.OnInterstitialExpired(id); });
   else
-    Emit("rewarded expired", id, "", [&](AdListener& l) { l.OnRewardedExpired(id); });
+    events_.Emit("rewarded expired", id, "", [&](AdListener& l) { l.OnRewardedExpired(id); });
 }
 
 bool AdMediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
@@ -240,9 +226,13 @@ bool AdMediationSdk::HasRewarded(const std::string& adUnitId) const {
   return it != units_.end() && it->second.state == LoadState::Loaded;
 }
 
-void AdMediationSdk::ScriptNext(const std::string& adUnitId, AdOutcome outcome) { market_.Script(adUnitId, outcome); }
+void AdMediationSdk::ScriptNext(const std::string& adUnitId, AdOutcome outcome) {
+  market_.Script(adUnitId, outcome);
+}
 
-size_t AdMediationSdk::ScriptedLeft(const std::string& adUnitId) const { return market_.ScriptedLeft(adUnitId); }
+size_t AdMediationSdk::ScriptedLeft(const std::string& adUnitId) const {
+  return market_.ScriptedLeft(adUnitId);
+}
 
 // ---- full-screen ads: showing
 
@@ -251,21 +241,23 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
   Unit* unit = FindUnit(format, adUnitId, request);
   if (!unit) return false;
   const bool rewarded = format == AdFormat::Rewarded;
-  const char* refusal = session_ ? "AdAlreadyShowing" : unit->state != LoadState::Loaded ? "AdNotReady" : nullptr;
+  const char* refusal = session_                           ? "AdAlreadyShowing"
+                        : unit->state != LoadState::Loaded ? "AdNotReady"
+                                                           : nullptr;
   if (!refusal && unit->outcome == AdOutcome::FailedToPlay) refusal = "VideoPlaybackError";
   if (unit->state == LoadState::Loaded && !session_) {
     unit->state = LoadState::Idle;  // shown or failed, the ad is used up
     unit->generation = nextGeneration_++;
   }
   if (refusal) {
-    history_.back().detail = refusal;
+    events_.Last().detail = refusal;
     const std::string error = refusal;
     if (rewarded)
-      Post("rewarded failed to play", adUnitId, error,
-           [adUnitId, error](AdListener& l) { l.OnRewardedFailedToPlay(adUnitId, error); });
+      events_.Post("rewarded failed to play", adUnitId, error,
+                   [adUnitId, error](AdListener& l) { l.OnRewardedFailedToPlay(adUnitId, error); });
     else if (error == "VideoPlaybackError")
-      Post("interstitial failed", adUnitId, error,
-           [adUnitId, error](AdListener& l) { l.OnInterstitialFailed(adUnitId, error); });
+      events_.Post("interstitial failed", adUnitId, error,
+                   [adUnitId, error](AdListener& l) { l.OnInterstitialFailed(adUnitId, error); });
     else
       Log::Warning(std::string("Ads SDK: interstitial not shown: ") + error);
     return false;
@@ -280,8 +272,9 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
     else
       autoClose = settings_.rewardedSeconds + settings_.viewerReactionSeconds;
   }
-  session_.emplace(format, adUnitId, unit->network, timeline_.Now(), rewarded ? settings_.rewardedSeconds : 0,
-                   settings_.interstitialCloseDelaySeconds, autoClose);
+  session_.emplace(format, adUnitId, unit->network, unit->creative, timeline_.Now(),
+                   rewarded ? settings_.rewardedSeconds : 0, settings_.interstitialCloseDelaySeconds,
+                   autoClose);
   ++sessionId_;
   sessionShown_ = false;
   const std::string network = unit->network;
@@ -289,9 +282,10 @@ bool AdMediationSdk::BeginShow(AdFormat format, const std::string& adUnitId, con
     if (!session_ || sessionId_ != id) return;
     sessionShown_ = true;
     if (format == AdFormat::Rewarded)
-      Emit("rewarded shown", adUnitId, network, [&](AdListener& l) { l.OnRewardedShown(adUnitId); });
+      events_.Emit("rewarded shown", adUnitId, network, [&](AdListener& l) { l.OnRewardedShown(adUnitId); });
     else
-      Emit("interstitial shown", adUnitId, network, [&](AdListener& l) { l.OnInterstitialShown(adUnitId); });
+      events_.Emit("interstitial shown", adUnitId, network,
+                   [&](AdListener& l) { l.OnInterstitialShown(adUnitId); });
     TrackImpression(format, adUnitId, network);
   });
   return true;
@@ -303,38 +297,43 @@ void AdMediationSdk::ShowInterstitial(const std::string& adUnitId) {
 
 void AdMediationSdk::ShowRewarded(const std::string& adUnitId, const std::string& customData) {
   if (BeginShow(AdFormat::Rewarded, adUnitId, "show rewarded") && !customData.empty())
-    history_.back().detail = customData;
+    events_.Last().detail = customData;
+}
+
+void AdMediationSdk::PayRewardIfDue() {
+  if (!session_ || !session_->RewardDue(timeline_.Now())) return;
+  session_->MarkRewarded();
+  const std::string unit = session_->AdUnitId();
+  const std::string label = settings_.rewardLabel;
+  const float amount = settings_.rewardAmount;
+  events_.Emit("rewarded received reward", unit, label,
+               [&](AdListener& l) { l.OnRewardedReceivedReward(unit, label, amount); });
 }
 
 void AdMediationSdk::AdvanceSession() {
   if (!session_ || !sessionShown_) return;  // nothing happens on screen before "shown" is told
-  const double now = timeline_.Now();
-  if (session_->RewardDue(now)) {
-    session_->MarkRewarded();
-    const std::string unit = session_->AdUnitId();
-    const std::string label = settings_.rewardLabel;
-    const float amount = settings_.rewardAmount;
-    Emit("rewarded received reward", unit, label,
-         [&](AdListener& l) { l.OnRewardedReceivedReward(unit, label, amount); });
-  }
+  PayRewardIfDue();
   // A handler may have reset the SDK.
-  if (session_ && !session_->Asking() && session_->AutoCloseDue(now)) CloseSession(sessionId_);
+  if (session_ && !session_->Asking() && session_->AutoCloseDue(timeline_.Now())) CloseSession(sessionId_);
 }
 
 void AdMediationSdk::CloseSession(uint64_t sessionId) {
+  if (!session_ || sessionId != sessionId_) return;
+  if (!session_->Asking()) PayRewardIfDue();  // watched to the end, closed before the frame paid it
   if (!session_ || sessionId != sessionId_) return;
   const AdFormat format = session_->Format();
   const std::string unit = session_->AdUnitId();
   const bool rewarded = session_->RewardEarned();
   session_.reset();
   if (format == AdFormat::Rewarded)
-    Emit("rewarded closed", unit, rewarded ? "rewarded" : "not rewarded",
-         [&](AdListener& l) { l.OnRewardedClosed(unit); });
+    events_.Emit("rewarded closed", unit, rewarded ? "rewarded" : "not rewarded",
+                 [&](AdListener& l) { l.OnRewardedClosed(unit); });
   else
-    Emit("interstitial dismissed", unit, "", [&](AdListener& l) { l.OnInterstitialDismissed(unit); });
+    events_.Emit("interstitial dismissed", unit, "", [&](AdListener& l) { l.OnInterstitialDismissed(unit); });
 }
 
-void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitId, const std::string& network) {
+void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitId,
+                                     const std::string& network) {
   ImpressionData data;
   data.impressionId = "imp-" + std::to_string(++impressions_);
   data.adUnitId = adUnitId;
@@ -343,17 +342,14 @@ void AdMediationSdk::TrackImpression(AdFormat format, const std::string& adUnitI
   data.country = settings_.country;
   data.personalised = CanCollectPersonalInfo();
   data.publisherRevenue = market_.Revenue(format, data.personalised);
-  Emit("impression tracked", adUnitId, network, [&](AdListener& l) { l.OnImpressionTracked(adUnitId, data); });
-  const auto subscribers = impressionSubscribers_;
-  for (const auto& s : subscribers)
-    if (std::any_of(impressionSubscribers_.begin(), impressionSubscribers_.end(),
-                    [&](const auto& live) { return live.first == s.first; }))
-      s.second(data);
+  events_.EmitImpression(data);
 }
 
 // ---- the window's input
 
-AdScreen AdMediationSdk::Screen() const { return session_ ? session_->Snapshot(timeline_.Now()) : AdScreen{}; }
+AdScreen AdMediationSdk::Screen() const {
+  return session_ ? session_->Snapshot(timeline_.Now()) : AdScreen{};
+}
 
 void AdMediationSdk::CloseAd() {
   if (!session_) return;
@@ -379,11 +375,12 @@ void AdMediationSdk::ClickAd() {
   if (!session_) return;
   const std::string unit = session_->AdUnitId();
   if (session_->Format() == AdFormat::Interstitial) {
-    Post("interstitial clicked", unit, "", [unit](AdListener& l) { l.OnInterstitialClicked(unit); });
+    events_.Post("interstitial clicked", unit, "", [unit](AdListener& l) { l.OnInterstitialClicked(unit); });
     return;
   }
-  Post("rewarded clicked", unit, "", [unit](AdListener& l) { l.OnRewardedClicked(unit); });
-  Post("rewarded leaving application", unit, "", [unit](AdListener& l) { l.OnRewardedLeavingApplication(unit); });
+  events_.Post("rewarded clicked", unit, "", [unit](AdListener& l) { l.OnRewardedClicked(unit); });
+  events_.Post("rewarded leaving application", unit, "",
+               [unit](AdListener& l) { l.OnRewardedLeavingApplication(unit); });
 }
 
 // ---- banners
@@ -395,7 +392,7 @@ void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition po
     return;
   }
   if (banners_.count(adUnitId)) {
-    history_.back().detail = "already exists";
+    events_.Last().detail = "already exists";
     return;
   }
   Banner& b = banners_[adUnitId];
@@ -419,18 +416,23 @@ void AdMediationSdk::FinishBannerLoad(const std::string& adUnitId, uint64_t gene
   auto it = banners_.find(adUnitId);
   if (it == banners_.end() || it->second.generation != generation) return;
   if (outcome == AdOutcome::NoFill) {
-    timeline_.After(settings_.bannerRetrySeconds, [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
-    Emit("banner failed", adUnitId, "NoFill", [&](AdListener& l) { l.OnBannerFailed(adUnitId, "NoFill"); });
+    timeline_.After(settings_.bannerRetrySeconds,
+                    [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
+    events_.Emit("banner failed", adUnitId, "NoFill",
+                 [&](AdListener& l) { l.OnBannerFailed(adUnitId, "NoFill"); });
     return;
   }
   Banner& b = it->second;
   b.view.loaded = true;
   b.view.networkName = market_.PickNetwork();
+  b.view.creative = market_.PickCreative();
   b.impressionDue = true;
   const float height = b.view.heightDp;
   const std::string network = b.view.networkName;
-  timeline_.After(settings_.bannerRefreshSeconds, [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
-  Emit("banner loaded", adUnitId, network, [&](AdListener& l) { l.OnBannerLoaded(adUnitId, height); });
+  timeline_.After(settings_.bannerRefreshSeconds,
+                  [this, adUnitId, generation] { RefreshBanner(adUnitId, generation); });
+  events_.Emit("banner loaded", adUnitId, network,
+               [&](AdListener& l) { l.OnBannerLoaded(adUnitId, height); });
   it = banners_.find(adUnitId);  // a handler may have hidden or destroyed it
   if (it != banners_.end() && it->second.generation == generation && it->second.view.visible) {
     it->second.impressionDue = false;
@@ -451,7 +453,7 @@ void AdMediationSdk::ShowBanner(const std::string& adUnitId, bool show) {
   if (!CheckReady(show ? "show banner" : "hide banner", adUnitId)) return;
   auto it = banners_.find(adUnitId);
   if (it == banners_.end()) {
-    history_.back().detail = "ignored: no banner";
+    events_.Last().detail = "ignored: no banner";
     return;
   }
   Banner& b = it->second;
@@ -469,16 +471,16 @@ void AdMediationSdk::ShowBanner(const std::string& adUnitId, bool show) {
 
 void AdMediationSdk::DestroyBanner(const std::string& adUnitId) {
   if (!CheckReady("destroy banner", adUnitId)) return;
-  if (!banners_.erase(adUnitId)) history_.back().detail = "ignored: no banner";
+  if (!banners_.erase(adUnitId)) events_.Last().detail = "ignored: no banner";
 }
 
 void AdMediationSdk::ClickBanner(const std::string& adUnitId) {
   auto it = banners_.find(adUnitId);
   if (it == banners_.end() || !it->second.view.visible || !it->second.view.loaded) return;
-  Post("banner clicked", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerClicked(adUnitId); });
-  Post("banner expanded", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerExpanded(adUnitId); });
+  events_.Post("banner clicked", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerClicked(adUnitId); });
+  events_.Post("banner expanded", adUnitId, "", [adUnitId](AdListener& l) { l.OnBannerExpanded(adUnitId); });
   timeline_.After(settings_.clickExpandedSeconds, [this, adUnitId] {
-    Emit("banner collapsed", adUnitId, "", [&](AdListener& l) { l.OnBannerCollapsed(adUnitId); });
+    events_.Emit("banner collapsed", adUnitId, "", [&](AdListener& l) { l.OnBannerCollapsed(adUnitId); });
   });
 }
 
@@ -506,13 +508,17 @@ std::string AdMediationSdk::DumpJson() const {
   Json screen = nullptr;
   if (session_) {
     const AdScreen s = Screen();
-    screen = {{"format", AdFormatName(s.format)},    {"adUnitId", s.adUnitId},
-              {"elapsed", s.elapsedSeconds},         {"remaining", s.remainingSeconds},
-              {"closeEnabled", s.closeEnabled},      {"askingToCloseEarly", s.askingToCloseEarly},
+    screen = {{"format", AdFormatName(s.format)},
+              {"adUnitId", s.adUnitId},
+              {"advertiser", s.creative.advertiser},
+              {"elapsed", s.elapsedSeconds},
+              {"remaining", s.remainingSeconds},
+              {"closeEnabled", s.closeEnabled},
+              {"askingToCloseEarly", s.askingToCloseEarly},
               {"rewardEarned", s.rewardEarned}};
   }
   Json history = Json::array();
-  for (const Record& r : history_)
+  for (const AdEventBus::Record& r : events_.History())
     history.push_back({{"t", r.t}, {"what", r.what}, {"adUnitId", r.adUnitId}, {"detail", r.detail}});
   return Json{{"initialized", initialized_},
               {"consent", kConsent[static_cast<int>(consent_)]},

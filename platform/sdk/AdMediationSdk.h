@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdk/AdEventBus.h"
 #include "platform/sdk/AdMarket.h"
 #include "platform/sdk/AdSession.h"
 #include "platform/sdk/AdTypes.h"
@@ -84,16 +85,8 @@ class AdMediationSdk {
   void ClickAd();
   void ClickBanner(const std::string& adUnitId);
 
-  struct Record {
-    double t;
-    std::string what;  // "request ..." for calls made, otherwise the event delivered
-    std::string adUnitId;
-    std::string detail;
-  };
-  const std::deque<Record>& History() const { return history_; }
+  const std::deque<AdEventBus::Record>& History() const { return events_.History(); }
   std::string DumpJson() const;
-
-  static constexpr size_t kHistoryMax = 4000;  // oldest records are dropped past this
 
  private:
   enum class LoadState { Idle, Loading, Loaded };
@@ -103,6 +96,7 @@ class AdMediationSdk {
     AdOutcome outcome = AdOutcome::Watched;
     bool scripted = false;
     std::string network;
+    AdCreative creative;
   };
   struct Banner {
     BannerView view;
@@ -112,13 +106,8 @@ class AdMediationSdk {
   };
   using UnitKey = std::pair<AdFormat, std::string>;
 
-  void Note(std::string what, const std::string& adUnitId, std::string detail = "");
   bool CheckReady(const char* request, const std::string& adUnitId);
   Unit* FindUnit(AdFormat format, const std::string& adUnitId, const char* request);
-  void Emit(const char* what, const std::string& adUnitId, const std::string& detail,
-            const std::function<void(AdListener&)>& call);
-  void Post(const char* what, const std::string& adUnitId, const std::string& detail,
-            std::function<void(AdListener&)> call);
   void RequestFullscreen(AdFormat format, const std::string& adUnitId, const char* request);
   void FinishLoad(const UnitKey& key, uint64_t generation);
   void Expire(const UnitKey& key, uint64_t generation);
@@ -126,6 +115,7 @@ class AdMediationSdk {
   void FinishBannerLoad(const std::string& adUnitId, uint64_t generation, AdOutcome outcome);
   void RefreshBanner(const std::string& adUnitId, uint64_t generation);
   bool BeginShow(AdFormat format, const std::string& adUnitId, const char* request);
+  void PayRewardIfDue();
   void AdvanceSession();
   void CloseSession(uint64_t sessionId);
   void TrackImpression(AdFormat format, const std::string& adUnitId, const std::string& network);
@@ -133,9 +123,7 @@ class AdMediationSdk {
   AdSettings settings_;
   AdMarket market_;  // after settings_, which it reads
   SdkTimeline timeline_;
-  std::vector<AdListener*> listeners_;
-  std::vector<std::pair<int, std::function<void(const ImpressionData&)>>> impressionSubscribers_;
-  int nextSubscription_ = 1;
+  AdEventBus events_;  // after timeline_, which it posts on
   bool initializing_ = false;
   bool initialized_ = false;
   AdSdkConfiguration configuration_;
@@ -149,7 +137,6 @@ class AdMediationSdk {
   uint64_t impressions_ = 0;
   AdConsentStatus consent_ = AdConsentStatus::Unknown;
   bool consentDialogLoaded_ = false;
-  std::deque<Record> history_;
 };
 
 }  // namespace plk

@@ -29,8 +29,10 @@ void AdNetworkSdk::Init(const std::string& apiKey, std::shared_ptr<AdNetworkCons
   started_ = true;
   const bool validKey = IsValidKey(apiKey);
   timeline_.After(settings_.initSeconds, [this, validKey, listener] {
-    if (!validKey) lastError_ = "Invalid API key";
-    else if (!settings_.reachable) lastError_ = "Network unavailable";
+    if (!validKey)
+      lastError_ = "Invalid API key";
+    else if (!settings_.reachable)
+      lastError_ = "Network unavailable";
     if (!lastError_.empty()) {
       started_ = false;  // a failed start may be tried again
       if (listener) listener->OnError(lastError_);
@@ -42,7 +44,9 @@ void AdNetworkSdk::Init(const std::string& apiKey, std::shared_ptr<AdNetworkCons
 }
 
 std::string AdNetworkSdk::DumpJson() const {
-  return nlohmann::ordered_json{{"started", started_}, {"initialized", initialized_}, {"lastError", lastError_}}.dump();
+  return nlohmann::ordered_json{
+      {"started", started_}, {"initialized", initialized_}, {"lastError", lastError_}}
+      .dump();
 }
 
 }  // namespace plk

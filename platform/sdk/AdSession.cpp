@@ -4,11 +4,13 @@
 
 namespace plk {
 
-AdSession::AdSession(AdFormat format, std::string adUnitId, std::string networkName, double startSeconds,
-                     double durationSeconds, double closeDelaySeconds, std::optional<double> autoCloseAfter)
+AdSession::AdSession(AdFormat format, std::string adUnitId, std::string networkName, AdCreative creative,
+                     double startSeconds, double durationSeconds, double closeDelaySeconds,
+                     std::optional<double> autoCloseAfter)
     : format_(format),
       adUnitId_(std::move(adUnitId)),
       networkName_(std::move(networkName)),
+      creative_(std::move(creative)),
       start_(startSeconds),
       duration_(durationSeconds),
       closeDelay_(closeDelaySeconds),
@@ -27,7 +29,9 @@ bool AdSession::CloseEnabled(double now) const {
   return format_ == AdFormat::Rewarded || Played(now) >= closeDelay_;
 }
 
-bool AdSession::AutoCloseDue(double now) const { return autoCloseAfter_ && Played(now) >= *autoCloseAfter_; }
+bool AdSession::AutoCloseDue(double now) const {
+  return autoCloseAfter_ && Played(now) >= *autoCloseAfter_;
+}
 
 void AdSession::AskToClose(double now) {
   if (!askedAt_) askedAt_ = now;
@@ -45,6 +49,7 @@ AdScreen AdSession::Snapshot(double now) const {
   s.format = format_;
   s.adUnitId = adUnitId_;
   s.networkName = networkName_;
+  s.creative = creative_;
   s.elapsedSeconds = Played(now);
   if (format_ == AdFormat::Rewarded) {
     s.durationSeconds = duration_;

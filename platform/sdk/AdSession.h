@@ -11,8 +11,9 @@ namespace plk {
 class AdSession {
  public:
   // autoCloseAfter: played seconds after which the simulated viewer closes it; none waits for a person.
-  AdSession(AdFormat format, std::string adUnitId, std::string networkName, double startSeconds,
-            double durationSeconds, double closeDelaySeconds, std::optional<double> autoCloseAfter);
+  AdSession(AdFormat format, std::string adUnitId, std::string networkName, AdCreative creative,
+            double startSeconds, double durationSeconds, double closeDelaySeconds,
+            std::optional<double> autoCloseAfter);
 
   AdFormat Format() const { return format_; }
   const std::string& AdUnitId() const { return adUnitId_; }
@@ -32,6 +33,7 @@ class AdSession {
   AdFormat format_;
   std::string adUnitId_;
   std::string networkName_;
+  AdCreative creative_;
   double start_;
   double duration_;
   double closeDelay_;

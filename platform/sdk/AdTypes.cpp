@@ -6,19 +6,26 @@ namespace plk {
 
 const char* AdFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
   }
   return "banner";
 }
 
 const char* AdOutcomeName(AdOutcome outcome) {
   switch (outcome) {
-    case AdOutcome::NoFill: return "no fill";
-    case AdOutcome::Watched: return "watched";
-    case AdOutcome::ClosedEarly: return "closed early";
-    case AdOutcome::FailedToPlay: return "failed to play";
+    case AdOutcome::NoFill:
+      return "no fill";
+    case AdOutcome::Watched:
+      return "watched";
+    case AdOutcome::ClosedEarly:
+      return "closed early";
+    case AdOutcome::FailedToPlay:
+      return "failed to play";
   }
   return "watched";
 }

@@ -28,9 +28,13 @@ void AttributionInstance::Send(const std::string& type, const std::string& field
   sdk_.journal_.Append(line.dump());
 }
 
-void AttributionInstance::AppendAppSubversion(int subversion) { subversion_ = subversion; }
+void AttributionInstance::AppendAppSubversion(int subversion) {
+  subversion_ = subversion;
+}
 
-void AttributionInstance::OptIn() { optedIn_ = true; }
+void AttributionInstance::OptIn() {
+  optedIn_ = true;
+}
 
 void AttributionInstance::OptOut() {
   optedIn_ = false;
@@ -66,14 +70,16 @@ void AttributionInstance::SendEvent(const std::string& name, const std::string& 
   Send("event", Json{{"name", name}, {"value", value}}.dump());
 }
 
-void AttributionInstance::Transaction(const std::string& productId, const std::string& currencyCode, int quantity,
-                                      double unitPrice, const std::string& transactionId, const std::string& receipt,
-                                      const std::string& signature) {
-  if (productId.empty() || currencyCode.size() != 3 || quantity < 1 || !std::isfinite(unitPrice) || unitPrice < 0) {
-    Log::Warning("Attribution: transaction for '" + productId + "' dropped, its product, currency, quantity or price is invalid");
+void AttributionInstance::Transaction(const std::string& productId, const std::string& currencyCode,
+                                      int quantity, double unitPrice, const std::string& transactionId,
+                                      const std::string& receipt, const std::string& signature) {
+  if (productId.empty() || currencyCode.size() != 3 || quantity < 1 || !std::isfinite(unitPrice) ||
+      unitPrice < 0) {
+    Log::Warning("Attribution: transaction for '" + productId +
+                 "' dropped, its product, currency, quantity or price is invalid");
     return;
   }
-  Json fields = {{"product_id", productId}, {"currency", currencyCode}, {"quantity", quantity},
+  Json fields = {{"product_id", productId}, {"currency", currencyCode},        {"quantity", quantity},
                  {"unit_price", unitPrice}, {"transaction_id", transactionId}, {"receipt", receipt},
                  {"signature", signature}};
   Send("transaction", fields.dump());
@@ -85,8 +91,9 @@ void AttributionInstance::SubscribeAdImpressions(AdMediationSdk& ads) {
   if (ads_) ads_->UnsubscribeImpressions(impressionSubscription_);
   ads_ = &ads;
   impressionSubscription_ = ads.SubscribeImpressions([this](const ImpressionData& d) {
-    Json fields = {{"network", d.networkName}, {"ad_format", d.adUnitFormat}, {"ad_unit_id", d.adUnitId},
-                   {"revenue", d.publisherRevenue}, {"currency", d.currency}, {"precision", d.precision}};
+    Json fields = {{"network", d.networkName}, {"ad_format", d.adUnitFormat},
+                   {"ad_unit_id", d.adUnitId}, {"revenue", d.publisherRevenue},
+                   {"currency", d.currency},   {"precision", d.precision}};
     Send("ad_impression", fields.dump());
   });
 }

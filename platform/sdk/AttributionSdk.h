@@ -22,8 +22,9 @@ class AttributionInstance {
   void SendEvent(const std::string& name);
   // The service takes integer values only; anything else is dropped with a warning.
   void SendEvent(const std::string& name, const std::string& value);
-  void Transaction(const std::string& productId, const std::string& currencyCode, int quantity, double unitPrice,
-                   const std::string& transactionId, const std::string& receipt, const std::string& signature);
+  void Transaction(const std::string& productId, const std::string& currencyCode, int quantity,
+                   double unitPrice, const std::string& transactionId, const std::string& receipt,
+                   const std::string& signature);
   // Ad revenue reaches attribution from now on; subscribing again keeps one subscription.
   void SubscribeAdImpressions(AdMediationSdk& ads);
 

@@ -8,10 +8,14 @@ namespace plk {
 
 const char* HapticPatternName(HapticPattern pattern) {
   switch (pattern) {
-    case HapticPattern::Selection: return "selection";
-    case HapticPattern::LightImpact: return "light impact";
-    case HapticPattern::HeavyImpact: return "heavy impact";
-    case HapticPattern::Success: return "success";
+    case HapticPattern::Selection:
+      return "selection";
+    case HapticPattern::LightImpact:
+      return "light impact";
+    case HapticPattern::HeavyImpact:
+      return "heavy impact";
+    case HapticPattern::Success:
+      return "success";
   }
   return "selection";
 }

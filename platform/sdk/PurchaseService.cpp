@@ -25,16 +25,25 @@ void PurchaseService::Reset() {
   LoadOwnership();  // memory goes back to what the store's record says
 }
 
-void PurchaseService::Update(double nowSeconds) { timeline_.Run(nowSeconds); }
+void PurchaseService::Update(double nowSeconds) {
+  timeline_.Run(nowSeconds);
+}
 
 void PurchaseService::Note(const std::string& what, const std::string& productId, const std::string& detail) {
   if (history_.size() >= 1000) history_.pop_front();
   history_.push_back({timeline_.Now(), what, productId, detail});
 }
 
+int64_t PurchaseService::NowUtcMs() const {
+  if (settings_.utcMs) return settings_.utcMs();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 // ---- the ownership record
 
 void PurchaseService::SetDataFolder(const std::string& folder) {
+  if (!folder.empty()) FileIO::MakeDirs(folder);
   path_ = folder.empty() ? "" : FileIO::Join(folder, kOwnershipFile);
   LoadOwnership();
 }
@@ -60,7 +69,8 @@ void PurchaseService::LoadOwnership() {
     // Keep the damaged record for inspection instead of overwriting it with the next purchase.
     const std::string aside = path_ + ".unreadable";
     FileIO::Rename(path_, aside);
-    Log::Warning("Store: the purchase record " + path_ + " cannot be read (" + e.what() + "); moved to " + aside);
+    Log::Warning("Store: the purchase record " + path_ + " cannot be read (" + e.what() + "); moved to " +
+                 aside);
     purchases_.clear();
   }
 }
@@ -183,15 +193,17 @@ void PurchaseService::InitiatePurchase(const std::string& productId) {
     Log::Warning("Store: purchase of " + productId + " refused, the store is not initialised");
     return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
   }
+  if (!settings_.reachable) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
   if (session_) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
   const Product* product = WithID(productId);
-  if (!product || !product->availableToPurchase) return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+  if (!product || !product->availableToPurchase)
+    return Fail(productId, PurchaseFailureReason::ProductUnavailable);
   if (const StorePurchase* held = FindPurchase(productId)) {
     // An owned item cannot be bought twice; an unfinished one is still waiting for the game.
     const bool owned = product->definition.type != ProductType::Consumable;
     (void)held;
-    return Fail(productId,
-                owned ? PurchaseFailureReason::DuplicateTransaction : PurchaseFailureReason::ExistingPurchasePending);
+    return Fail(productId, owned ? PurchaseFailureReason::DuplicateTransaction
+                                 : PurchaseFailureReason::ExistingPurchasePending);
   }
   Session session;
   session.productId = productId;
@@ -216,7 +228,7 @@ void PurchaseService::Resolve(uint64_t sessionId, PurchaseOutcome outcome) {
   if (outcome == PurchaseOutcome::Fail) return Fail(productId, PurchaseFailureReason::PaymentDeclined);
   StorePurchase purchase;
   purchase.productId = productId;
-  StoreReceipt::Stamp(purchase, nextSession_ + purchases_.size());
+  StoreReceipt::Stamp(purchase, NowUtcMs(), nextSession_ + purchases_.size());
   purchases_.push_back(purchase);
   SaveOwnership();  // the store's record first: a crash from here on still delivers it next start
   Note("purchased", productId, purchase.orderId);
@@ -259,12 +271,16 @@ void PurchaseService::RestoreTransactions(std::function<void(bool)> done) {
   Note("request restore", "");
   if (!initialized_) {
     Log::Warning("Store: restore refused, the store is not initialised");
-    timeline_.After(0, [done] { if (done) done(false); });
+    timeline_.After(0, [done] {
+      if (done) done(false);
+    });
     return;
   }
   if (settings_.storeFront != StoreFront::AppleAppStore) {
     Log::Warning("Store: this store has no restore; owned purchases come back at initialisation");
-    timeline_.After(settings_.restoreSeconds, [done] { if (done) done(false); });
+    timeline_.After(settings_.restoreSeconds, [done] {
+      if (done) done(false);
+    });
     return;
   }
   timeline_.After(settings_.restoreSeconds, [this, done, epoch = epoch_] {
@@ -320,12 +336,14 @@ std::string PurchaseService::DumpJson() const {
   Json history = Json::array();
   for (const Record& r : history_)
     history.push_back({{"t", r.t}, {"what", r.what}, {"productId", r.productId}, {"detail", r.detail}});
-  return Json{{"initialized", initialized_},
-              {"products", products},
-              {"owned", owned},
-              {"purchaseOpen", session_.has_value()},
-              {"sheet", {{"visible", sheet.visible}, {"processing", sheet.processing}, {"productId", sheet.productId}}},
-              {"history", history}}
+  return Json{
+      {"initialized", initialized_},
+      {"products", products},
+      {"owned", owned},
+      {"purchaseOpen", session_.has_value()},
+      {"sheet",
+       {{"visible", sheet.visible}, {"processing", sheet.processing}, {"productId", sheet.productId}}},
+      {"history", history}}
       .dump();
 }
 

@@ -33,11 +33,13 @@ struct StoreSettings {
   std::string currencyCode = "USD";    // prices of the listings and the localised texts
   std::vector<StoreListing> listings;  // what the store sells
   double initSeconds = 0.6;
-  double purchaseSeconds = 1.5;        // payment processing after the purchase is confirmed
+  double purchaseSeconds = 1.5;  // payment processing after the purchase is confirmed
   double restoreSeconds = 1.0;
-  bool reachable = true;               // false: initialisation fails with PurchasingUnavailable
+  bool reachable = true;  // false: initialisation and purchases fail with PurchasingUnavailable
   PurchaseOutcome defaultOutcome = PurchaseOutcome::Succeed;  // unscripted purchases without a person
-  bool interactive = false;            // a person answers the confirm sheet (window)
+  bool interactive = false;
+  std::function<int64_t()> utcMs;  // purchase times; empty: the system clock (runs with a seed inject one) //
+                                   // a person answers the confirm sheet (window)
 };
 
 // What a window draws while a purchase waits for the player.
@@ -96,6 +98,7 @@ class PurchaseService {
     uint64_t id = 0;
   };
 
+  int64_t NowUtcMs() const;
   void Note(const std::string& what, const std::string& productId, const std::string& detail = "");
   void Fail(const std::string& productId, PurchaseFailureReason reason);
   void FinishInitialize(std::vector<ProductDefinition> definitions, uint64_t epoch);

@@ -8,9 +8,12 @@ namespace plk {
 
 const char* RatingAnswerName(RatingAnswer answer) {
   switch (answer) {
-    case RatingAnswer::Rate: return "rate";
-    case RatingAnswer::Later: return "later";
-    case RatingAnswer::Reject: return "reject";
+    case RatingAnswer::Rate:
+      return "rate";
+    case RatingAnswer::Later:
+      return "later";
+    case RatingAnswer::Reject:
+      return "reject";
   }
   return "later";
 }

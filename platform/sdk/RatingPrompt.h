@@ -19,10 +19,10 @@ enum class RatingAnswer { Rate, Later, Reject };
 const char* RatingAnswerName(RatingAnswer answer);
 
 struct RatingPromptSettings {
-  bool interactive = false;            // a person answers in a window
-  double viewerAnswerSeconds = 1;      // headless: the simulated player answers after this
+  bool interactive = false;        // a person answers in a window
+  double viewerAnswerSeconds = 1;  // headless: the simulated player answers after this
   RatingAnswer viewerAnswer = RatingAnswer::Later;
-  std::string storeUrl;                // opened on "Rate"; a build setting
+  std::string storeUrl;  // opened on "Rate"; a build setting
 };
 
 // The rating prompt: shown with the caller's texts, answered by the player (or a script), the answer

@@ -28,7 +28,8 @@ class SdkSuite {
   // The clock keeps running while an ad covers the game.
   void Update(double nowSeconds);
   void Reset();
-  // {"ads":..., "adNetwork":..., "store":..., "analytics":..., "attribution":..., "haptics":[...], "ratingPrompt":...}
+  // {"ads":..., "adNetwork":..., "store":..., "analytics":..., "attribution":..., "haptics":[...],
+  // "ratingPrompt":...}
   std::string DumpJson() const;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/sdk/StoreReceipt.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -61,13 +60,14 @@ std::string Lowercase36(uint64_t& state, size_t count) {
 
 }  // namespace
 
-void StoreReceipt::Stamp(StorePurchase& purchase, uint64_t counter) {
-  using namespace std::chrono;
-  purchase.purchaseTimeMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  uint64_t state = Fnv1a(purchase.productId) ^ static_cast<uint64_t>(purchase.purchaseTimeMs) ^ (counter << 40);
+void StoreReceipt::Stamp(StorePurchase& purchase, int64_t utcMs, uint64_t counter) {
+  purchase.purchaseTimeMs = utcMs;
+  uint64_t state =
+      Fnv1a(purchase.productId) ^ static_cast<uint64_t>(purchase.purchaseTimeMs) ^ (counter << 40);
   char order[40];
   std::snprintf(order, sizeof order, "GPA.%04u-%04u-%04u-%05u", unsigned(SplitMix(state) % 10000),
-                unsigned(SplitMix(state) % 10000), unsigned(SplitMix(state) % 10000), unsigned(SplitMix(state) % 100000));
+                unsigned(SplitMix(state) % 10000), unsigned(SplitMix(state) % 10000),
+                unsigned(SplitMix(state) % 100000));
   purchase.orderId = order;
   purchase.purchaseToken = Lowercase36(state, 24) + "." + Lowercase36(state, 40);
 }
@@ -78,21 +78,32 @@ std::string StoreReceipt::TransactionId(StoreFront front, const StorePurchase& p
   return std::to_string(1000000000000000ull + Fnv1a(purchase.orderId) % 900000000000000ull);
 }
 
-std::string StoreReceipt::Build(StoreFront front, const std::string& packageName, const StorePurchase& purchase,
-                                const Product& product) {
+std::string StoreReceipt::Build(StoreFront front, const std::string& packageName,
+                                const StorePurchase& purchase, const Product& product) {
   const std::string transactionId = TransactionId(front, purchase);
   if (front == StoreFront::AppleAppStore) {
     const std::string blob = PseudoBytes(transactionId + purchase.productId, 180);
-    return Json{{"Store", "AppleAppStore"}, {"TransactionID", transactionId}, {"Payload", Base64(blob)}}.dump();
+    return Json{{"Store", "AppleAppStore"}, {"TransactionID", transactionId}, {"Payload", Base64(blob)}}
+        .dump();
   }
-  const Json purchaseData = {{"orderId", purchase.orderId},
-                             {"packageName", packageName},
-                             {"productId", purchase.productId},
-                             {"purchaseTime", purchase.purchaseTimeMs},
-                             {"purchaseState", 0},
-                             {"purchaseToken", purchase.purchaseToken},
-                             {"quantity", 1},
-                             {"acknowledged", purchase.acknowledged}};
+  Json purchaseData = {{"orderId", purchase.orderId},
+                       {"packageName", packageName},
+                       {"productId", purchase.productId},
+                       {"purchaseTime", purchase.purchaseTimeMs},
+                       {"purchaseState", 0},
+                       {"purchaseToken", purchase.purchaseToken},
+                       {"quantity", 1},
+                       {"acknowledged", purchase.acknowledged}};
+  if (product.definition.type == ProductType::Subscription) {
+    // Subscriptions carry their trial details, which the subscription reader needs.
+    purchaseData["autoRenewing"] = true;
+    purchaseData["developerPayload"] = Json{
+        {"developerPayload", ""},
+        {"is_free_trial", false},
+        {"has_introductory_price_trial", false},
+        {"is_updated", false},
+        {"accountId", ""}}.dump();
+  }
   const std::string json = purchaseData.dump();
   const Json skuDetails = {{"productId", product.definition.id},
                            {"type", product.definition.type == ProductType::Subscription ? "subs" : "inapp"},
@@ -101,9 +112,8 @@ std::string StoreReceipt::Build(StoreFront front, const std::string& packageName
                            {"price", product.metadata.localizedPriceString},
                            {"price_amount_micros", std::llround(product.metadata.localizedPrice * 1e6)},
                            {"price_currency_code", product.metadata.isoCurrencyCode}};
-  const Json payload = {{"json", json},
-                        {"signature", Base64(PseudoBytes(json, 256))},
-                        {"skuDetails", skuDetails.dump()}};
+  const Json payload = {
+      {"json", json}, {"signature", Base64(PseudoBytes(json, 256))}, {"skuDetails", skuDetails.dump()}};
   return Json{{"Store", "GooglePlay"}, {"TransactionID", transactionId}, {"Payload", payload.dump()}}.dump();
 }
 
@@ -116,8 +126,8 @@ std::string StoreReceipt::FormatPrice(double price, const std::string& currencyC
     char point;
   };
   static const Format kFormats[] = {
-      {"USD", "$", "", 2, '.'},      {"CAD", "CA$", "", 2, '.'},   {"AUD", "A$", "", 2, '.'},
-      {"GBP", "\u00A3", "", 2, '.'}, {"EUR", "", " \u20AC", 2, ','}, {"JPY", "\u00A5", "", 0, '.'},
+      {"USD", "$", "", 2, '.'},      {"CAD", "CA$", "", 2, '.'},      {"AUD", "A$", "", 2, '.'},
+      {"GBP", "\u00A3", "", 2, '.'}, {"EUR", "", " \u20AC", 2, ','},  {"JPY", "\u00A5", "", 0, '.'},
       {"KRW", "\u20A9", "", 0, '.'}, {"CNY", "CN\u00A5", "", 2, '.'}, {"RUB", "", " \u20BD", 2, ','},
   };
   const Format* f = nullptr;

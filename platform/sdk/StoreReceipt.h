@@ -23,8 +23,8 @@ class StoreReceipt {
   static std::string Build(StoreFront front, const std::string& packageName, const StorePurchase& purchase,
                            const Product& product);
   static std::string TransactionId(StoreFront front, const StorePurchase& purchase);
-  // Fills order id and token for a purchase made now; unique per product, time and counter.
-  static void Stamp(StorePurchase& purchase, uint64_t counter);
+  // Fills time, order id and token for a purchase made at utcMs; unique per product, time and counter.
+  static void Stamp(StorePurchase& purchase, int64_t utcMs, uint64_t counter);
   static std::string FormatPrice(double price, const std::string& currencyCode);
 };
 

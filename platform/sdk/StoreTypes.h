@@ -52,7 +52,7 @@ struct Product {
   ProductMetadata metadata;
   bool availableToPurchase = false;
   bool hasReceipt = false;
-  std::string receipt;        // JSON text: {"Store", "TransactionID", "Payload"}
+  std::string receipt;  // JSON text: {"Store", "TransactionID", "Payload"}
   std::string transactionID;
 };
 

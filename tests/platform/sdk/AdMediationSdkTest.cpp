@@ -21,19 +21,27 @@ struct Recorder : AdListener {
     Add("impression " + u);
     impressions.push_back(d);
   }
-  void OnBannerFailed(const std::string& u, const std::string& e) override { Add("banner failed " + u + " " + e); }
-  void OnBannerLoaded(const std::string& u, float h) override { Add("banner loaded " + u + " " + std::to_string(int(h))); }
+  void OnBannerFailed(const std::string& u, const std::string& e) override {
+    Add("banner failed " + u + " " + e);
+  }
+  void OnBannerLoaded(const std::string& u, float h) override {
+    Add("banner loaded " + u + " " + std::to_string(int(h)));
+  }
   void OnBannerClicked(const std::string& u) override { Add("banner clicked " + u); }
   void OnBannerExpanded(const std::string& u) override { Add("banner expanded " + u); }
   void OnBannerCollapsed(const std::string& u) override { Add("banner collapsed " + u); }
   void OnInterstitialLoaded(const std::string& u) override { Add("interstitial loaded " + u); }
-  void OnInterstitialFailed(const std::string& u, const std::string& e) override { Add("interstitial failed " + u + " " + e); }
+  void OnInterstitialFailed(const std::string& u, const std::string& e) override {
+    Add("interstitial failed " + u + " " + e);
+  }
   void OnInterstitialDismissed(const std::string& u) override { Add("interstitial dismissed " + u); }
   void OnInterstitialExpired(const std::string& u) override { Add("interstitial expired " + u); }
   void OnInterstitialShown(const std::string& u) override { Add("interstitial shown " + u); }
   void OnRewardedShown(const std::string& u) override { Add("rewarded shown " + u); }
   void OnRewardedClosed(const std::string& u) override { Add("rewarded closed " + u); }
-  void OnRewardedFailed(const std::string& u, const std::string& e) override { Add("rewarded failed " + u + " " + e); }
+  void OnRewardedFailed(const std::string& u, const std::string& e) override {
+    Add("rewarded failed " + u + " " + e);
+  }
   void OnRewardedLoaded(const std::string& u) override { Add("rewarded loaded " + u); }
   void OnRewardedClicked(const std::string& u) override { Add("rewarded clicked " + u); }
   void OnRewardedExpired(const std::string& u) override { Add("rewarded expired " + u); }
@@ -125,8 +133,16 @@ TEST_F(AdSdkTest, LoadAnswersFollowScriptsThenSettings) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"scripted no fill beats a full fill rate", 1, {AdOutcome::NoFill}, "unit-r1", {"rewarded failed unit-r1 NoFill"}},
-      {"scripted fill beats an empty fill rate", 0, {AdOutcome::Watched}, "unit-r1", {"rewarded loaded unit-r1"}},
+      {"scripted no fill beats a full fill rate",
+       1,
+       {AdOutcome::NoFill},
+       "unit-r1",
+       {"rewarded failed unit-r1 NoFill"}},
+      {"scripted fill beats an empty fill rate",
+       0,
+       {AdOutcome::Watched},
+       "unit-r1",
+       {"rewarded loaded unit-r1"}},
       {"unscripted, nothing fills", 0, {}, "unit-i", {"interstitial failed unit-i NoFill"}},
       {"unscripted, everything fills", 1, {}, "unit-i", {"interstitial loaded unit-i"}},
       {"a unit without adapters is ignored", 1, {}, "unit-x", {}},
@@ -140,8 +156,10 @@ TEST_F(AdSdkTest, LoadAnswersFollowScriptsThenSettings) {
     Start(s);
     for (AdOutcome o : c.script) sdk.ScriptNext(c.unit, o);
     Request([&] {
-      if (c.unit == "unit-i") sdk.RequestInterstitial(c.unit);
-      else sdk.RequestRewarded(c.unit);
+      if (c.unit == "unit-i")
+        sdk.RequestInterstitial(c.unit);
+      else
+        sdk.RequestRewarded(c.unit);
       sdk.RequestRewarded(c.unit);  // a second request while loading gets the same single answer
       if (c.unit == "unit-i") sdk.RequestInterstitial(c.unit);
     });
@@ -205,7 +223,8 @@ TEST_F(AdSdkTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
         "rewarded closed unit-r1"}},
       {"closed early",
        AdOutcome::ClosedEarly,
-       {"rewarded loaded unit-r1", "rewarded shown unit-r1", "impression unit-r1", "rewarded closed unit-r1"}},
+       {"rewarded loaded unit-r1", "rewarded shown unit-r1", "impression unit-r1",
+        "rewarded closed unit-r1"}},
       {"failed to play",
        AdOutcome::FailedToPlay,
        {"rewarded loaded unit-r1", "rewarded failed to play unit-r1 VideoPlaybackError"}},
@@ -228,12 +247,22 @@ TEST_F(AdSdkTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
   }
 }
 
-TEST_F(AdSdkTest, ShowingWithNothingLoadedFailsToPlay) {
+TEST_F(AdSdkTest, ShowsThatCannotPlayAnswerWithTheirFailure) {
   Start();
   Request([&] { sdk.ShowRewarded("unit-r2"); });
-  Request([&] { sdk.ShowInterstitial("unit-i"); });
+  Request([&] { sdk.ShowInterstitial("unit-i"); });  // nothing loaded: only a warning
   Advance(0.1);
   EXPECT_EQ(rec.events, std::vector<std::string>{"rewarded failed to play unit-r2 AdNotReady"});
+
+  rec.events.clear();
+  sdk.ScriptNext("unit-i", AdOutcome::FailedToPlay);
+  sdk.RequestInterstitial("unit-i");
+  Advance(0.6);
+  sdk.ShowInterstitial("unit-i");
+  Advance(0.1);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"interstitial loaded unit-i",
+                                                  "interstitial failed unit-i VideoPlaybackError"}));
+  EXPECT_FALSE(sdk.IsInterstitialReady("unit-i"));
 }
 
 TEST_F(AdSdkTest, WindowedRewardedCountsDownAndAsksBeforeClosingEarly) {
@@ -248,6 +277,7 @@ TEST_F(AdSdkTest, WindowedRewardedCountsDownAndAsksBeforeClosingEarly) {
   ASSERT_TRUE(screen.showing);
   EXPECT_EQ(screen.format, AdFormat::Rewarded);
   EXPECT_NEAR(screen.remainingSeconds, 6, 0.05);
+  EXPECT_FALSE(screen.creative.headline.empty()) << "the renderer needs something to draw";
 
   sdk.CloseAd();  // early: asks, and the video waits
   Advance(3);
@@ -308,6 +338,7 @@ TEST_F(AdSdkTest, BannerLoadsShowsRefreshesOnlyWhileVisibleAndStopsWhenDestroyed
   ASSERT_EQ(sdk.Banners().size(), 1u);
   EXPECT_TRUE(sdk.Banners()[0].visible);
   EXPECT_EQ(sdk.Banners()[0].position, BannerPosition::BottomCenter);
+  EXPECT_FALSE(sdk.Banners()[0].creative.advertiser.empty());
 
   sdk.ShowBanner("unit-b", false);
   Advance(30);
@@ -319,6 +350,26 @@ TEST_F(AdSdkTest, BannerLoadsShowsRefreshesOnlyWhileVisibleAndStopsWhenDestroyed
   Advance(60);
   EXPECT_EQ(rec.events.size(), 4u);
   EXPECT_TRUE(sdk.Banners().empty());
+}
+
+TEST_F(AdSdkTest, AnUnfilledBannerTriesAgainAndAClickExpandsItForAWhile) {
+  AdSettings s = Quick();
+  s.bannerRetrySeconds = 5;
+  s.clickExpandedSeconds = 2;
+  Start(s);
+  sdk.ScriptNext("unit-b", AdOutcome::NoFill);
+  sdk.CreateBanner("unit-b", BannerPosition::BottomCenter);
+  Advance(0.6);
+  EXPECT_EQ(rec.events, std::vector<std::string>{"banner failed unit-b NoFill"});
+  EXPECT_FALSE(sdk.Banners()[0].loaded);
+  Advance(5.5);
+  EXPECT_EQ(rec.events.back(), "impression unit-b");
+  rec.events.clear();
+  Request([&] { sdk.ClickBanner("unit-b"); });
+  Advance(1);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"banner clicked unit-b", "banner expanded unit-b"}));
+  Advance(1.1);
+  EXPECT_EQ(rec.events.back(), "banner collapsed unit-b");
 }
 
 TEST_F(AdSdkTest, ConsentDecidesPersonalisedImpressionsAndWorksBeforeInitialisation) {

@@ -8,6 +8,7 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/sdk/PurchaseService.h"
+#include "platform/sdk/SubscriptionManager.h"
 #include "tests/platform/sdk/SdkTestSupport.h"
 
 namespace plk {
@@ -139,7 +140,9 @@ TEST_F(StoreTest, ScriptedPurchasesEndWithTheirCallbackAndNeverInsideTheRequest)
 
 TEST_F(StoreTest, ReceiptsCarryWhatThePurchaseReportsRead) {
   StoreRecorder listener;
-  auto store = Launch(listener);
+  StoreSettings clocked = Settings();
+  clocked.utcMs = [] { return int64_t{1700000000000}; };
+  auto store = Launch(listener, clocked);
   store->InitiatePurchase("no_ads");
   Advance(*store, 1.1);
   ASSERT_EQ(listener.delivered.size(), 1u);
@@ -155,6 +158,7 @@ TEST_F(StoreTest, ReceiptsCarryWhatThePurchaseReportsRead) {
   EXPECT_EQ(data["productId"], "no_ads");
   EXPECT_EQ(data["packageName"], "com.example.game");
   EXPECT_EQ(data["purchaseToken"], p.transactionID);
+  EXPECT_EQ(data["purchaseTime"], 1700000000000);
   EXPECT_FALSE(data.contains("developerPayload")) << "not a subscription receipt";
 
   StoreSettings apple = Settings();
@@ -164,7 +168,8 @@ TEST_F(StoreTest, ReceiptsCarryWhatThePurchaseReportsRead) {
   ASSERT_EQ(again.delivered.size(), 1u);
   const Json appleReceipt = Json::parse(again.delivered[0].receipt);
   EXPECT_EQ(appleReceipt["Store"], "AppleAppStore");
-  EXPECT_FALSE(Json::accept(appleReceipt["Payload"].get<std::string>())) << "an App Store payload is an opaque blob";
+  EXPECT_FALSE(Json::accept(appleReceipt["Payload"].get<std::string>()))
+      << "an App Store payload is an opaque blob";
 }
 
 TEST_F(StoreTest, OwnedProductsAreDeliveredAgainAtTheNextStartAndCannotBeBoughtTwice) {
@@ -199,7 +204,8 @@ TEST_F(StoreTest, APendingPurchaseStaysUnfinishedUntilConfirmed) {
   StoreRecorder second;
   auto store = Launch(second);
   EXPECT_EQ(second.calls.back(), "purchase no_ads");
-  EXPECT_TRUE(Json::parse(*FileIO::ReadText(dir.File(PurchaseService::kOwnershipFile)))["purchases"][0]["acknowledged"]
+  EXPECT_TRUE(Json::parse(*FileIO::ReadText(
+      dir.File(PurchaseService::kOwnershipFile)))["purchases"][0]["acknowledged"]
                   .get<bool>());
 }
 
@@ -218,13 +224,21 @@ TEST_F(StoreTest, RefusedPurchasesNameTheirReason) {
   store->InitiatePurchase("no_ads");
   store->InitiatePurchase("no_ads_deal");  // while the first is still open
   Advance(*store, 1.1);
-  EXPECT_EQ(listener.calls, (std::vector<std::string>{"failed gold_pack ProductUnavailable",
-                                                      "failed no_ads_deal ExistingPurchasePending",
-                                                      "purchase no_ads"}));
+  EXPECT_EQ(listener.calls,
+            (std::vector<std::string>{"failed gold_pack ProductUnavailable",
+                                      "failed no_ads_deal ExistingPurchasePending", "purchase no_ads"}));
+  listener.calls.clear();
+  StoreSettings offline = Settings();
+  offline.reachable = false;  // the connection dropped after start-up
+  store->SetSettings(offline);
+  store->InitiatePurchase("no_ads_deal");
+  Advance(*store, 1.1);
+  EXPECT_EQ(listener.calls, std::vector<std::string>{"failed no_ads_deal PurchasingUnavailable"});
 }
 
 TEST_F(StoreTest, AnUnreadableRecordIsKeptAsideAndTheStoreStartsEmpty) {
-  ASSERT_TRUE(FileIO::WriteAtomic(dir.File(PurchaseService::kOwnershipFile), std::string("{\"purchases\": [tru")));
+  ASSERT_TRUE(
+      FileIO::WriteAtomic(dir.File(PurchaseService::kOwnershipFile), std::string("{\"purchases\": [tru")));
   StoreRecorder listener;
   auto store = Launch(listener);
   EXPECT_EQ(listener.calls, std::vector<std::string>{"initialised"});
@@ -288,6 +302,32 @@ TEST_F(StoreTest, WindowedPurchaseWaitsOnTheConfirmSheet) {
   EXPECT_TRUE(store->Sheet().processing);
   Advance(*store, 1.1);
   EXPECT_EQ(listener.calls.back(), "purchase no_ads");
+}
+
+TEST_F(StoreTest, OnlySubscriptionReceiptsCarryTrialDetails) {
+  StoreSettings s = Settings();
+  s.listings.push_back({"vip", ProductType::Subscription, 4.99, "VIP", "Monthly"});
+  StoreRecorder listener;
+  PurchaseService store(s);
+  store.SetDataFolder(dir.Path());
+  store.Initialize(listener,
+                   {{"no_ads", "", ProductType::NonConsumable}, {"vip", "", ProductType::Subscription}});
+  Advance(store, 0.6);
+  store.InitiatePurchase("vip");
+  Advance(store, 1.1);
+  store.InitiatePurchase("no_ads");
+  Advance(store, 1.1);
+  ASSERT_EQ(listener.delivered.size(), 2u);
+  const Json vipData = Json::parse(
+      Json::parse(Json::parse(listener.delivered[0].receipt)["Payload"].get<std::string>())["json"]
+          .get<std::string>());
+  const Json trial = Json::parse(vipData["developerPayload"].get<std::string>());
+  EXPECT_TRUE(trial.contains("is_free_trial") && trial.contains("has_introductory_price_trial"));
+  const auto info = SubscriptionManager(listener.delivered[0], "").GetSubscriptionInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_TRUE(info->isSubscribed);
+  EXPECT_EQ(info->productId, "vip");
+  EXPECT_FALSE(SubscriptionManager(listener.delivered[1], "").GetSubscriptionInfo().has_value());
 }
 
 TEST(StoreReceiptTest, PricesAreWrittenTheLocalWay) {

@@ -2,7 +2,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/FileIO.h"
 
 namespace plk::test {
 
@@ -21,5 +26,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Each line of a JSON-lines file, parsed; none when the file is missing.
+inline std::vector<nlohmann::json> JsonLines(const std::string& path) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(FileIO::ReadText(path).value_or(""));
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
 
 }  // namespace plk::test

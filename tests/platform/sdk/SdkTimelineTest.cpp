@@ -30,7 +30,10 @@ TEST(SdkTimeline, RunsDueCallsInOrderAndDefersCallsQueuedWhileRunning) {
 TEST(SdkTimeline, ResetFromInsideACallDropsTheRest) {
   SdkTimeline t;
   int ran = 0;
-  t.After(0.1, [&] { ++ran; t.Reset(); });
+  t.After(0.1, [&] {
+    ++ran;
+    t.Reset();
+  });
   t.After(0.2, [&] { ++ran; });
   t.Run(1.0);
   EXPECT_EQ(ran, 1);
