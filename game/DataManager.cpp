@@ -71,8 +71,11 @@ std::optional<SaveData> LoadFile(const std::string& path) {
 void RemoveStaleTemporaries(const std::string& path) {
   std::error_code ec;
   std::string prefix = std::filesystem::path(path).filename().string() + ".tmp.";
-  for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
   }
 }
 
@@ -149,6 +152,7 @@ void DataManager::VerifyData() {
 }
 
 void DataManager::Reset() {
+  savePath = kDefaultSavePath;
   dataFolder.clear();
   consentGate = nullptr;
   stats = {};

@@ -6,7 +6,8 @@
 // that the engine hands over at start-up; every save rewrites it whole and atomically.
 class DataManager {
  public:
-  static inline std::string savePath = "coresaverRawFinal3";  // file name without the extension
+  static constexpr const char* kDefaultSavePath = "coresaverRawFinal3";
+  static inline std::string savePath = kDefaultSavePath;  // file name without the extension
   static constexpr const char* kExtension = ".gd";
   static constexpr size_t kMaxFileBytes = 4u << 20;  // a larger file is treated as unreadable
 
@@ -32,6 +33,7 @@ class DataManager {
   };
   static const SaveStats& Stats();
 
-  // Forgets the folder, the gate, the counters and the live record; for tests.
+  // Restores the save name and forgets the folder, the gate, the counters and the live record;
+  // for tests.
   static void Reset();
 };

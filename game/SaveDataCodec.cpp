@@ -2,8 +2,6 @@
 
 #include <variant>
 
-#include "platform/Nrbf.h"
-
 namespace {
 
 using plk::Nrbf;
@@ -126,11 +124,13 @@ bool FromValue(SaveData& d, const FieldPtr& ptr, Nrbf::Value&& v, const char* na
 
 }  // namespace
 
-std::vector<uint8_t> SaveDataCodec::Encode(const SaveData& data) {
+Nrbf::Record SaveDataCodec::ToRecord(const SaveData& data) {
   Nrbf::Record record{kClassName, kLibraryName, {}};
   for (const Field& f : kFields) record.members.push_back({f.name, f.Type(), ToValue(data, f.ptr)});
-  return Nrbf::Write(record);
+  return record;
 }
+
+std::vector<uint8_t> SaveDataCodec::Encode(const SaveData& data) { return Nrbf::Write(ToRecord(data)); }
 
 std::optional<SaveData> SaveDataCodec::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
   Nrbf::ReadResult read = Nrbf::Read(bytes);

@@ -1,7 +1,6 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/Nrbf.h"
 #include "platform/NrbfCodes.h"
@@ -92,7 +91,6 @@ class StreamReader {
   }
 
  private:
-  // --- bytes -------------------------------------------------------------------------------
   bool Fail(const std::string& why) {
     if (error_.empty()) error_ = why + " at byte " + std::to_string(at_);
     return false;
@@ -143,7 +141,6 @@ class StreamReader {
     return true;
   }
 
-  // --- records -----------------------------------------------------------------------------
   bool ReadHeader(int32_t& rootId) {
     at_ = 0;
     uint8_t type;
@@ -395,7 +392,6 @@ class StreamReader {
     return true;
   }
 
-  // --- resolution --------------------------------------------------------------------------
   const Object* Find(const Cell& cell, Object::Kind kind, const std::string& what) {
     auto it = objects_.find(static_cast<int32_t>(cell.value));
     if (it == objects_.end() || it->second.kind != kind) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "game/SaveDataCodec.h"
@@ -43,8 +44,11 @@ class DataManagerTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // A plain write: no flush to disk, so the many files of a test stay cheap.
   void WriteFile(const std::vector<uint8_t>& bytes) {
-    ASSERT_TRUE(FileIO::WriteAtomic(DataManager::FilePath(), bytes.data(), bytes.size()));
+    std::ofstream out(DataManager::FilePath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
   }
   // A stream written by an older record: only the members given.
   void WriteOldFile(std::vector<Nrbf::Member> members) {

@@ -122,13 +122,14 @@ TEST(SaveDataCodec, RejectsOtherClassesAndBadSkinLists) {
   EXPECT_NE(error.find("keyBalls has 8 entries"), std::string::npos) << error;
 }
 
-// Any single corrupted byte either still decodes to a record that encodes and decodes again,
-// or is refused with a reason; nothing crashes, hangs or allocates without bound.
+// Any single corrupted byte (each bit flipped, or the whole byte) either still decodes to a record
+// that encodes and decodes again, or is refused with a reason; nothing crashes, hangs or
+// allocates without bound.
 TEST(SaveDataCodec, EverySingleByteFlipDecodesOrIsRefused) {
   const Bytes good = SaveDataCodec::Encode(EveryFieldSet());
   int decoded = 0, refused = 0;
   for (size_t i = 0; i < good.size(); ++i) {
-    for (uint8_t mask : {0x01, 0x10, 0x80, 0xFF}) {
+    for (uint8_t mask : {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFF}) {  // each bit, and all of them
       Bytes b = good;
       b[i] ^= mask;
       std::string error;
