@@ -8,8 +8,12 @@ AdvertisingId::Source& TheSource() {
 }
 }  // namespace
 
-bool AdvertisingId::Request(const Callback& callback) { return TheSource() ? TheSource()(callback) : false; }
+bool AdvertisingId::Request(const Callback& callback) {
+  return TheSource() ? TheSource()(callback) : false;
+}
 
-void AdvertisingId::SetSource(Source source) { TheSource() = std::move(source); }
+void AdvertisingId::SetSource(Source source) {
+  TheSource() = std::move(source);
+}
 
 }  // namespace plk

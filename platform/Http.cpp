@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long kMaxRedirects = 5;
-constexpr int kWorkerPollMs = 500;    // idle wait of the worker; new requests wake it at once
+constexpr int kWorkerPollMs = 500;          // idle wait of the worker; new requests wake it at once
 constexpr double kPumpInterval = 1.0 / 60;  // Wait runs the pump about once a frame
 
 // One transfer, owned by the worker thread while it runs.
@@ -51,7 +51,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::string line(data, size * count);
   if (line.rfind("HTTP/", 0) == 0) {  // a new status line: after a redirect the last one counts
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+      line.pop_back();
     t->statusLine = line;
   }
   return size * count;
@@ -91,6 +92,9 @@ void Configure(Transfer& t) {
   if (!t.options.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.caBundle.c_str());
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.options.attemptTimeoutSeconds * 1000));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.options.connectTimeoutSeconds * 1000));
+  // One connection per request: curl would silently resend on a reused connection that died.
+  curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we run on a thread
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
@@ -237,10 +241,16 @@ void Deliver(Http::RequestId id, HttpResult result) {
 
 }  // namespace
 
-void Http::SetOptions(const Options& options) { S().options = options; }
-const Http::Options& Http::GetOptions() { return S().options; }
+void Http::SetOptions(const Options& options) {
+  S().options = options;
+}
+const Http::Options& Http::GetOptions() {
+  return S().options;
+}
 
-Http::RequestId Http::Get(const std::string& url, Callback done) { return Get(url, std::move(done), S().options); }
+Http::RequestId Http::Get(const std::string& url, Callback done) {
+  return Get(url, std::move(done), S().options);
+}
 
 Http::RequestId Http::Get(const std::string& url, Callback done, const Options& options) {
   RequestId id = S().nextId++;
@@ -296,7 +306,8 @@ std::string Http::EncodeQueryValue(std::string_view value) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : value) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';

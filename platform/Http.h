@@ -30,7 +30,7 @@ class Http {
     std::string caBundle;               // PEM file of trusted authorities; empty: the system's
     double attemptTimeoutSeconds = 10;  // whole transfer, connect included
     double connectTimeoutSeconds = 5;
-    size_t maxBodyBytes = 4 << 20;      // a longer answer is dropped as a network error
+    size_t maxBodyBytes = 4 << 20;  // a longer answer is dropped as a network error
   };
   static void SetOptions(const Options& options);  // applies to requests started afterwards
   static const Options& GetOptions();

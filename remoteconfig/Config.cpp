@@ -30,7 +30,9 @@ void ReplaceFirst(std::string& text, const std::string& placeholder, const std::
 
 }  // namespace
 
-void Config::SetLaunchOptions(LaunchOptions options) { Options() = std::move(options); }
+void Config::SetLaunchOptions(LaunchOptions options) {
+  Options() = std::move(options);
+}
 
 void Config::OnGameLaunch() {
   if (isSetup) return;
@@ -48,11 +50,13 @@ void Config::OnGameLaunch() {
 
   if (!settings.HasValidHost()) {
     if (settings.hostAddress.empty())
-      plk::Log::Message("No configuration service is set; this launch runs on the stored and built-in values.");
+      plk::Log::Message(
+          "No configuration service is set; this launch runs on the stored and built-in values.");
     else
       plk::Log::Error("The configuration service host \"" + settings.hostAddress +
                       "\" is not a host name; this launch runs on the stored and built-in values.");
-    firstTimeId = plk::Prefs::HasKey(FIRST_TIME_SAVE_ID) ? plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000") : "000";
+    firstTimeId =
+        plk::Prefs::HasKey(FIRST_TIME_SAVE_ID) ? plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000") : "000";
     everyTimeId += "000";
     JoinCohort();
     return;
@@ -75,8 +79,9 @@ void Config::OnGameLaunch() {
 
   Fetcher::SetWaitPump(Options().pump);
   Fetcher::SetAttemptTimeout(Options().attemptTimeoutSeconds);
-  Fetcher::SetDeadline(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                             std::chrono::duration<double>(Options().waitCapSeconds)));
+  Fetcher::SetDeadline(std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(Options().waitCapSeconds)));
   if (plk::Prefs::HasKey(FIRST_TIME_SAVE_ID)) {
     firstTimeId = plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000");
   } else {
@@ -130,7 +135,8 @@ void Config::JoinCohort() {
   _COHORT_ID = value;
 }
 
-std::string Config::RequestUrl(const std::string& format, const std::string& appId, const std::string& deviceId) {
+std::string Config::RequestUrl(const std::string& format, const std::string& appId,
+                               const std::string& deviceId) {
   std::string url = format;
   ReplaceFirst(url, "{0}", plk::Http::EncodeQueryValue(appId));
   ReplaceFirst(url, "{1}", plk::Http::EncodeQueryValue(deviceId));
@@ -139,7 +145,9 @@ std::string Config::RequestUrl(const std::string& format, const std::string& app
   return url;
 }
 
-void Config::ResetAll() { plk::Prefs::DeleteAll(); }
+void Config::ResetAll() {
+  plk::Prefs::DeleteAll();
+}
 
 void Config::Reset() {
   isSetup = false;

@@ -51,7 +51,8 @@ class Config {
 
  private:
   static void JoinCohort();
-  static std::string RequestUrl(const std::string& format, const std::string& appId, const std::string& deviceId);
+  static std::string RequestUrl(const std::string& format, const std::string& appId,
+                                const std::string& deviceId);
 };
 
 }  // namespace NBSDK

@@ -46,7 +46,9 @@ std::optional<Fetcher::Response> Outcome(const plk::HttpResult& r) {
   return Fetcher::Response(r.body);
 }
 
-Fetcher::Response NetworkError() { return Fetcher::Response(0, "NETWORK_ERROR"); }
+Fetcher::Response NetworkError() {
+  return Fetcher::Response(0, "NETWORK_ERROR");
+}
 
 struct Disposer {
   plk::Http::RequestId id;
@@ -58,12 +60,14 @@ struct AsyncFetch : std::enable_shared_from_this<AsyncFetch> {
   std::string url;
   Fetcher::HTTPResponseDeliverer deliverer;
   int attempt = 0;
+  plk::Http::RequestId request = 0;
   bool finished = false;
 
   void Next() {
     if (attempt++ >= Constants::TRIES_BEFORE_ABORTING) return Finish(NetworkError());
     auto self = shared_from_this();
-    StartAttempt(url, [self](const plk::HttpResult& r) {
+    request = StartAttempt(url, [self](const plk::HttpResult& r) {
+      Disposer done{self->request};
       if (auto response = Outcome(r)) return self->Finish(*response);
       self->Next();
     });
@@ -115,9 +119,15 @@ void Fetcher::SpawnInstanceIfNeeded() {
   instance = systemObject_->AddComponent<Fetcher>();
 }
 
-void Fetcher::SetWaitPump(std::function<void()> pump) { Rules().pump = std::move(pump); }
-void Fetcher::SetAttemptTimeout(double seconds) { Rules().attemptTimeout = seconds; }
-void Fetcher::SetDeadline(std::optional<Clock::time_point> deadline) { Rules().deadline = deadline; }
+void Fetcher::SetWaitPump(std::function<void()> pump) {
+  Rules().pump = std::move(pump);
+}
+void Fetcher::SetAttemptTimeout(double seconds) {
+  Rules().attemptTimeout = seconds;
+}
+void Fetcher::SetDeadline(std::optional<Clock::time_point> deadline) {
+  Rules().deadline = deadline;
+}
 
 void Fetcher::Reset() {
   Rules() = WaitRules();

@@ -11,11 +11,12 @@
 namespace NBSDK {
 namespace {
 
-constexpr size_t kLoggedBodyMax = 2000;  // characters of an answer quoted in a log line
+constexpr size_t kLoggedBodyMax = 1000;  // characters of an answer (or a reason) quoted in a log line
 
 // A failure that stops the processing, with where it happened.
 struct ApplyError : std::runtime_error {
-  ApplyError(const std::string& what, std::string where) : std::runtime_error(what), where(std::move(where)) {}
+  ApplyError(const std::string& what, std::string where)
+      : std::runtime_error(what), where(std::move(where)) {}
   std::string where;
 };
 
@@ -32,9 +33,12 @@ std::string Upper(std::string s) {
 
 const char* TypeName(plk::Json::Type type) {
   switch (type) {
-    case plk::Json::Type::Array: return "Array";
-    case plk::Json::Type::Object: return "Object";
-    default: return "Unknown";
+    case plk::Json::Type::Array:
+      return "Array";
+    case plk::Json::Type::Object:
+      return "Object";
+    default:
+      return "Unknown";
   }
 }
 
@@ -46,11 +50,20 @@ void Apply(const std::string& name, const plk::Json& value, std::string& id) {
   }
   std::string key = Upper(name);
   switch (value.type()) {
-    case plk::Json::Type::String: DynamicVariable<std::string>::Update(key, value.asString()); break;
-    case plk::Json::Type::Bool: DynamicVariable<bool>::Update(key, value.asBool()); break;
-    case plk::Json::Type::Int: DynamicVariable<int64_t>::Update(key, value.asInt()); break;
-    case plk::Json::Type::Float: DynamicVariable<double>::Update(key, value.asDouble()); break;
-    case plk::Json::Type::Null: throw ApplyError("the value of \"" + name + "\" is null", "res." + name);
+    case plk::Json::Type::String:
+      DynamicVariable<std::string>::Update(key, value.asString());
+      break;
+    case plk::Json::Type::Bool:
+      DynamicVariable<bool>::Update(key, value.asBool());
+      break;
+    case plk::Json::Type::Int:
+    case plk::Json::Type::Float:
+      // The registry follows how the number is written: one rule with the stored values' parsers.
+      if (!UpdateFromNumberText(key, value.ScalarText()))
+        throw ApplyError("unreadable number", "res." + name);
+      break;
+    case plk::Json::Type::Null:
+      throw ApplyError("the value of \"" + name + "\" is null", "res." + name);
     default:
       plk::Log::Warning(std::string("Cannot recognize standard type ") + TypeName(value.type()) +
                         " : please get in touch with your publishing manager.");
@@ -68,17 +81,18 @@ std::string JSONUtils::ExtractIDAndUpdateDynamicVariables(const std::string& jso
     if (!root->isObject()) throw ApplyError("the body is not a JSON object", "the body");
     const plk::Json* result = root->Find(Constants::RESULT_FIELD);
     if (!result) {
-      plk::Log::Error("Result field \"res\" could not be found in the JSON string. JSON string given : " + ForLog(json));
+      plk::Log::Error("Result field \"res\" could not be found in the JSON string. JSON string given : " +
+                      ForLog(json));
       return "000";
     }
     if (!result->isObject()) throw ApplyError("\"res\" is not a JSON object", "res");
     for (const auto& [name, value] : result->members()) Apply(name, value, id);
   } catch (const ApplyError& e) {
-    plk::Log::Error("There was an error trying to parse json \"" + ForLog(json) + "\". Error was " + e.what() + " (at " +
-                    e.where + ")");
+    plk::Log::Error("There was an error trying to parse json \"" + ForLog(json) + "\". Error was " +
+                    ForLog(e.what()) + " (at " + e.where + ")");
   } catch (const std::exception& e) {
-    plk::Log::Error("There was an error trying to parse json \"" + ForLog(json) + "\". Error was " + e.what() +
-                    " (at res)");
+    plk::Log::Error("There was an error trying to parse json \"" + ForLog(json) + "\". Error was " +
+                    ForLog(e.what()) + " (at res)");
   }
   return id;
 }

@@ -9,7 +9,9 @@ namespace {
 NBSDKManager::Attribution* gAttribution = nullptr;
 }  // namespace
 
-void NBSDKManager::SetAttribution(Attribution* attribution) { gAttribution = attribution; }
+void NBSDKManager::SetAttribution(Attribution* attribution) {
+  gAttribution = attribution;
+}
 
 void NBSDKManager::Awake() {
   if (std::optional<Settings> loaded = Settings::Load(Constants::SETTINGS_PATH)) {
@@ -18,7 +20,9 @@ void NBSDKManager::Awake() {
   }
 }
 
-void NBSDKManager::Start() { Connect(); }
+void NBSDKManager::Start() {
+  Connect();
+}
 
 void NBSDKManager::OnApplicationPause(bool paused) {
   if (!paused) Connect();
@@ -34,7 +38,8 @@ void NBSDKManager::Connect() {
 }
 
 void NBSDKManager::sendEvent(const std::string& name) {
-  if (gAttribution && !settings.GetAttributionKey().empty()) gAttribution->SendEvent(settings.GetAttributionKey(), name);
+  if (gAttribution && !settings.GetAttributionKey().empty())
+    gAttribution->SendEvent(settings.GetAttributionKey(), name);
 }
 
 void NBSDKManager::sendEvent(const std::string& name, const std::string& value) {

@@ -59,11 +59,16 @@ bool Settings::HasValidHost() const {
 }
 
 std::optional<Settings> Settings::Load(const std::string& resourcePath) {
-  std::string path = S().overrideFile.empty()
-                         ? plk::FileIO::Join(plk::FileIO::Join(S().assetRoot, "settings"), resourcePath + ".json")
-                         : S().overrideFile;
+  std::string path =
+      S().overrideFile.empty()
+          ? plk::FileIO::Join(plk::FileIO::Join(S().assetRoot, "settings"), resourcePath + ".json")
+          : S().overrideFile;
   std::optional<std::string> text = plk::FileIO::ReadText(path);
-  if (!text) return std::nullopt;
+  if (!text) {
+    // A missing asset stops the launch quietly; a missing override file is a tester's mistake.
+    if (!S().overrideFile.empty()) plk::Log::Error("Settings file " + path + " could not be read.");
+    return std::nullopt;
+  }
   std::string error;
   std::optional<plk::Json> json = plk::Json::Parse(*text, &error);
   if (!json || !json->isObject()) {
@@ -103,8 +108,12 @@ std::optional<std::string> Settings::ProcessEnv(const char* name) {
   return std::string(v);
 }
 
-void Settings::SetAssetRoot(const std::string& folder) { S().assetRoot = folder; }
+void Settings::SetAssetRoot(const std::string& folder) {
+  S().assetRoot = folder;
+}
 
-void Settings::Reset() { S() = State(); }
+void Settings::Reset() {
+  S() = State();
+}
 
 }  // namespace NBSDK
