@@ -11,8 +11,9 @@ bool Button::IsShownAndClickable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
   if (!canvas || !canvas->isActiveAndEnabled()) return false;
-  const RectTransform& rt = RectTransform::Of(gameObject());
-  UiRect b = rt.worldBounds();
+  const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+  if (!rt) return false;
+  UiRect b = rt->worldBounds();
   if (b.width() <= 0.5f || b.height() <= 0.5f) return false;
   UiRect screen{0, 0, static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())};
   return screen.Contains(b.center());

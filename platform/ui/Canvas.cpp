@@ -12,7 +12,7 @@ namespace plk {
 namespace {
 std::vector<ObjectId> gActive;  // enabled canvases, by id so a destroyed one reads as gone
 uint64_t gWakeCounter = 0;
-}
+}  // namespace
 
 void Canvas::Awake() {
   order_ = ++gWakeCounter;
@@ -23,14 +23,18 @@ void Canvas::OnEnable() {
   if (std::find(gActive.begin(), gActive.end(), Id()) == gActive.end()) gActive.push_back(Id());
 }
 
-void Canvas::OnDisable() { std::erase(gActive, Id()); }
+void Canvas::OnDisable() {
+  std::erase(gActive, Id());
+}
 
 float Canvas::scaleFactor() const {
   float sw = static_cast<float>(Input::screenWidth()) / referenceResolution.x;
   float sh = static_cast<float>(Input::screenHeight()) / referenceResolution.y;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sw, sh);
-    case ScreenMatchMode::Shrink: return std::max(sw, sh);
+    case ScreenMatchMode::Expand:
+      return std::min(sw, sh);
+    case ScreenMatchMode::Shrink:
+      return std::max(sw, sh);
     case ScreenMatchMode::MatchWidthOrHeight: {
       float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
       return std::exp2(std::log2(sw) * (1 - m) + std::log2(sh) * m);
@@ -45,8 +49,11 @@ Vec2 Canvas::size() const {
 }
 
 void Canvas::Layout() {
+  const float s = scaleFactor();
+  if (laidOutVersion_ == RectTransform::layoutVersion() && laidOutWidth_ == Input::screenWidth() &&
+      laidOutHeight_ == Input::screenHeight() && laidOutScale_ == s)
+    return;
   GameObject& o = gameObject();
-  float s = scaleFactor();
   Vec3 parentScale = o.parent() ? o.parent()->lossyScale() : Vec3{1, 1, 1};
   Vec3 scale{parentScale.x != 0 ? s / parentScale.x : s, parentScale.y != 0 ? s / parentScale.y : s, 1};
   Vec3 centre{Input::screenWidth() * 0.5f, Input::screenHeight() * 0.5f, 0};
@@ -60,6 +67,10 @@ void Canvas::Layout() {
   if (rt.pivot() != Vec2{0.5f, 0.5f}) rt.SetPivot({0.5f, 0.5f});
   if (rt.sizeDelta() != sz) rt.SetSizeDelta(sz);
   rt.SyncTree();
+  laidOutVersion_ = RectTransform::layoutVersion();
+  laidOutWidth_ = Input::screenWidth();
+  laidOutHeight_ = Input::screenHeight();
+  laidOutScale_ = s;
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 p) const {

@@ -42,6 +42,10 @@ class Canvas : public Component {
 
  private:
   uint64_t order_ = 0;
+  // What the last layout saw: nothing to re-base while these hold.
+  uint64_t laidOutVersion_ = 0;
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+  float laidOutScale_ = 0;
 };
 
 }  // namespace plk

@@ -1,8 +1,8 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/GameObject.h"
-
 #include <algorithm>
+
+#include "platform/GameObject.h"
 
 namespace plk {
 
@@ -14,7 +14,7 @@ bool UiDrawContext::Culled(const Vec2 c[4]) const {
 }
 
 void Graphic::DrawCorners(const UiDrawContext& ctx, Vec2 corners[4], Vec2* sizePx) const {
-  rectTransform().GetWorldCorners(corners);
+  rectTransform().CornersUnder(ctx.localToWorld, corners);
   for (int i = 0; i < 4; ++i) corners[i] = ctx.Apply(corners[i]);
   *sizePx = {(corners[3] - corners[0]).Length(), (corners[1] - corners[0]).Length()};
 }

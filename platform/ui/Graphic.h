@@ -11,6 +11,7 @@ namespace plk {
 struct UiDrawContext {
   UiDrawList* list = nullptr;
   int clip = -1;
+  Mat4 localToWorld;  // of the graphic's object
   float lookScale = 1;
   Vec2 lookOffset{};
   Vec2 Apply(Vec2 p) const { return {p.x * lookScale + lookOffset.x, p.y * lookScale + lookOffset.y}; }
@@ -24,7 +25,12 @@ class Graphic : public Component {
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
 
-  RectTransform& rectTransform() const { return RectTransform::Of(gameObject()); }
+  RectTransform& rectTransform() const {
+    if (RectTransform* r = rect_.Get()) return *r;
+    RectTransform& r = RectTransform::Of(gameObject());
+    rect_ = &r;
+    return r;
+  }
   virtual void Emit(const UiDrawContext& /*ctx*/) const {}
 
  protected:
@@ -32,6 +38,9 @@ class Graphic : public Component {
   void DrawCorners(const UiDrawContext& ctx, Vec2 corners[4], Vec2* sizePx) const;
   // Pixels per local unit along x, for radii, font sizes and outline widths.
   float PixelsPerUnit(const Vec2& sizePx) const;
+
+ private:
+  mutable Handle<RectTransform> rect_;
 };
 
 }  // namespace plk

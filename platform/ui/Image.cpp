@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/ui/UICornersGradient.h"
 
 namespace plk {
+
+const UICornersGradient* Image::Gradient() const {
+  const size_t count = gameObject().components().size();
+  if (UICornersGradient* g = gradient_.Get(); g || count == gradientLookupCount_) return g;
+  gradient_ = gameObject().GetComponent<UICornersGradient>();
+  gradientLookupCount_ = count;
+  return gradient_.Get();
+}
 
 void Image::Emit(const UiDrawContext& ctx) const {
   if (color.a <= 0) return;
@@ -27,7 +34,7 @@ void Image::Emit(const UiDrawContext& ctx) const {
   q.fillOrigin = fillOrigin;
   q.fillClockwise = fillClockwise;
   q.clip = ctx.clip;
-  if (auto* g = gameObject().GetComponent<UICornersGradient>(); g && g->enabled()) {
+  if (const UICornersGradient* g = Gradient(); g && g->enabled()) {
     q.gradient = true;
     q.cornerColors[0] = g->m_bottomLeftColor;
     q.cornerColors[1] = g->m_topLeftColor;

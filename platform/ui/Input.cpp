@@ -7,7 +7,8 @@ namespace plk {
 
 void Input::Push(Event e) {
   if (queue_.size() >= kMaxQueuedEvents) {
-    auto move = std::find_if(queue_.begin(), queue_.end(), [](const Event& q) { return q.kind == Event::Kind::Move; });
+    auto move = std::find_if(queue_.begin(), queue_.end(),
+                             [](const Event& q) { return q.kind == Event::Kind::Move; });
     if (move == queue_.end()) return;  // a flood of presses: keep the oldest, drop the newest
     queue_.erase(move);
   }

@@ -22,12 +22,12 @@ class PointerHandler {
 
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerMoveWhileDown(const PointerEvent&) {}  // every move until the release
-  virtual void OnPointerUp(const PointerEvent&) {}   // at the release, or when a drag takes over
-  virtual void OnPointerClick(const PointerEvent&) {}  // released over the same object, no drag
-  virtual void OnPointerEnterExit(bool /*inside*/) {}  // the held pointer crossed the object's edge
+  virtual void OnPointerUp(const PointerEvent&) {}             // at the release, or when a drag takes over
+  virtual void OnPointerClick(const PointerEvent&) {}          // released over the same object, no drag
+  virtual void OnPointerEnterExit(bool /*inside*/) {}          // the held pointer crossed the object's edge
 
   virtual void OnInitializePotentialDrag(const PointerEvent&) {}  // at the press
-  virtual void OnBeginDrag(const PointerEvent&) {}  // once the pointer moved past the threshold
+  virtual void OnBeginDrag(const PointerEvent&) {}                // once the pointer moved past the threshold
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}  // position is the release position
 };

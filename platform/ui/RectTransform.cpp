@@ -25,14 +25,39 @@ UiRect UiRect::Around(const Vec2* p, int n) {
   return b;
 }
 
+namespace {
+
+// The screen looks straight down z, so a point maps back through the x and y columns alone;
+// an element scaled flat (or turned edge-on) has no inverse.
+bool ToLocal(const Mat4& m, Vec2 screen, Vec2* local) {
+  float a = m.m[0], b = m.m[4], c = m.m[1], d = m.m[5];
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-8f) return false;
+  float px = screen.x - m.m[12], py = screen.y - m.m[13];
+  *local = {(d * px - b * py) / det, (a * py - c * px) / det};
+  return true;
+}
+
+}  // namespace
+
 RectTransform& RectTransform::Of(GameObject& o) {
   if (auto* rt = o.GetComponent<RectTransform>()) return *rt;
   return *o.AddComponent<RectTransform>();
 }
 
-Vec2 RectTransform::ParentSize(Vec2* parentMin) const {
+const RectTransform* RectTransform::ParentRect() const {
   GameObject* p = gameObject().parent();
-  RectTransform* prt = p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (parentRectOwner_ == p->Id())
+    if (RectTransform* r = parentRect_.Get()) return r;
+  RectTransform* r = p->GetComponent<RectTransform>();
+  parentRectOwner_ = p->Id();
+  parentRect_ = r;
+  return r;
+}
+
+Vec2 RectTransform::ParentSize(Vec2* parentMin) const {
+  const RectTransform* prt = ParentRect();
   if (!prt) {
     *parentMin = {};
     return {};
@@ -42,18 +67,24 @@ Vec2 RectTransform::ParentSize(Vec2* parentMin) const {
   return s;
 }
 
-Vec2 RectTransform::size() const {
-  Vec2 pmin;
-  Vec2 ps = ParentSize(&pmin);
-  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-}
-
-Vec2 RectTransform::ComputeAnchorRef() const {
+const RectTransform::Measure& RectTransform::Measured() const {
+  GameObject* p = gameObject().parent();
+  ObjectId pid = p ? p->Id() : ObjectId{};
+  if (measuredVersion_ == layoutVersion_ && measuredParent_ == pid) return measured_;
   Vec2 pmin;
   Vec2 ps = ParentSize(&pmin);
   float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
   float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
-  return {pmin.x + ps.x * ax, pmin.y + ps.y * ay};
+  measured_.size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                    ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  measured_.anchorRef = {pmin.x + ps.x * ax, pmin.y + ps.y * ay};
+  measuredVersion_ = layoutVersion_;
+  measuredParent_ = pid;
+  return measured_;
+}
+
+Vec2 RectTransform::size() const {
+  return Measured().size;
 }
 
 void RectTransform::Sync() const {
@@ -101,19 +132,31 @@ template <class F>
 void RectTransform::KeepingAnchoredPosition(F change) {
   Vec2 ap = anchoredPosition();
   change();
+  ++layoutVersion_;
   lastRef_ = ComputeAnchorRef();
   Vec3 lp = gameObject().localPosition();
   gameObject().SetLocalPosition({lastRef_.x + ap.x, lastRef_.y + ap.y, lp.z});
   SyncChildren();
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { KeepingAnchoredPosition([&] { anchorMin_ = v; }); }
-void RectTransform::SetAnchorMax(Vec2 v) { KeepingAnchoredPosition([&] { anchorMax_ = v; }); }
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-  KeepingAnchoredPosition([&] { anchorMin_ = min; anchorMax_ = max; });
+void RectTransform::SetAnchorMin(Vec2 v) {
+  KeepingAnchoredPosition([&] { anchorMin_ = v; });
 }
-void RectTransform::SetPivot(Vec2 v) { KeepingAnchoredPosition([&] { pivot_ = v; }); }
-void RectTransform::SetSizeDelta(Vec2 v) { KeepingAnchoredPosition([&] { sizeDelta_ = v; }); }
+void RectTransform::SetAnchorMax(Vec2 v) {
+  KeepingAnchoredPosition([&] { anchorMax_ = v; });
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  KeepingAnchoredPosition([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+}
+void RectTransform::SetPivot(Vec2 v) {
+  KeepingAnchoredPosition([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  KeepingAnchoredPosition([&] { sizeDelta_ = v; });
+}
 
 void RectTransform::Stretch() {
   SetAnchors({0, 0}, {1, 1});
@@ -137,8 +180,11 @@ UiRect RectTransform::rect() const {
 
 void RectTransform::GetWorldCorners(Vec2 out[4]) const {
   Sync();
+  CornersUnder(gameObject().localToWorld(), out);
+}
+
+void RectTransform::CornersUnder(const Mat4& m, Vec2 out[4]) const {
   UiRect r = rect();
-  Mat4 m = gameObject().localToWorld();
   const Vec3 local[4] = {{r.xMin, r.yMin, 0}, {r.xMin, r.yMax, 0}, {r.xMax, r.yMax, 0}, {r.xMax, r.yMin, 0}};
   for (int i = 0; i < 4; ++i) {
     Vec3 w = m.TransformPoint(local[i]);
@@ -160,20 +206,17 @@ Vec2 RectTransform::worldPivot() const {
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2* local) const {
   Sync();
-  // The screen looks straight down z, so a point maps back through the x and y columns alone;
-  // an element scaled flat (or turned edge-on) has no inverse.
-  Mat4 m = gameObject().localToWorld();
-  float a = m.m[0], b = m.m[4], c = m.m[1], d = m.m[5];
-  float det = a * d - b * c;
-  if (std::fabs(det) < 1e-8f) return false;
-  float px = screen.x - m.m[12], py = screen.y - m.m[13];
-  *local = {(d * px - b * py) / det, (a * py - c * px) / det};
-  return true;
+  return ToLocal(gameObject().localToWorld(), screen, local);
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   Vec2 l;
   return ScreenToLocal(screen, &l) && rect().Contains(l);
+}
+
+bool RectTransform::ContainsUnder(const Mat4& m, Vec2 screen) const {
+  Vec2 l;
+  return ToLocal(m, screen, &l) && rect().Contains(l);
 }
 
 }  // namespace plk

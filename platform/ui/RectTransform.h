@@ -11,7 +11,9 @@ struct UiRect {
   float height() const { return yMax - yMin; }
   Vec2 center() const { return {(xMin + xMax) * 0.5f, (yMin + yMax) * 0.5f}; }
   bool Contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
-  bool Overlaps(const UiRect& o) const { return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax; }
+  bool Overlaps(const UiRect& o) const {
+    return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax;
+  }
   UiRect Intersect(const UiRect& o) const;
   static UiRect Around(const Vec2* points, int count);  // smallest rectangle holding the points
 };
@@ -24,6 +26,8 @@ struct UiRect {
 // World space of a canvas is screen pixels, so world corners are screen pixels too.
 class RectTransform : public Component {
  public:
+  RectTransform() { ++layoutVersion_; }
+  ~RectTransform() override { ++layoutVersion_; }
   // The object's rectangle, added when it has none.
   static RectTransform& Of(GameObject& o);
 
@@ -52,22 +56,40 @@ class RectTransform : public Component {
   // False when the object is scaled flat (scale 0 on x or y): nothing maps back.
   bool ScreenToLocal(Vec2 screen, Vec2* local) const;
   bool ContainsScreenPoint(Vec2 screen) const;
+  // The same, for a caller that already holds the object's local-to-world matrix.
+  void CornersUnder(const Mat4& localToWorld, Vec2 out[4]) const;
+  bool ContainsUnder(const Mat4& localToWorld, Vec2 screen) const;
 
   // Re-bases the local position on the parent's current rectangle (this object, or it and every
   // descendant). The canvas runs it over its tree each frame; setters run it where they change a size.
   void Sync() const;
   void SyncTree() const;
+  // Changes whenever any rectangle is added, removed or changed.
+  static uint64_t layoutVersion() { return layoutVersion_; }
 
  private:
-  Vec2 ComputeAnchorRef() const;
+  struct Measure {
+    Vec2 size, anchorRef;
+  };
+  // Size and anchor reference, cached until any rectangle changes anywhere.
+  const Measure& Measured() const;
+  Vec2 ComputeAnchorRef() const { return Measured().anchorRef; }
+  const RectTransform* ParentRect() const;
   Vec2 ParentSize(Vec2* parentMin) const;
-  template <class F> void KeepingAnchoredPosition(F change);
+  template <class F>
+  void KeepingAnchoredPosition(F change);
   void SyncChildren() const;
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
-  mutable Vec2 lastRef_{};          // anchor reference point the local position is measured from
+  mutable Vec2 lastRef_{};  // anchor reference point the local position is measured from
   mutable ObjectId lastParent_{};
   mutable bool synced_ = false;
+  mutable Handle<RectTransform> parentRect_;  // cached lookup, checked against the parent's id
+  mutable ObjectId parentRectOwner_{};
+  mutable Measure measured_{};
+  mutable uint64_t measuredVersion_ = 0;
+  mutable ObjectId measuredParent_{};
+  static inline uint64_t layoutVersion_ = 1;  // bumped by every change of any rectangle
 };
 
 }  // namespace plk

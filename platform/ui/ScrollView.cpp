@@ -10,7 +10,9 @@ namespace plk {
 
 namespace {
 
-float& Axis(Vec2& v, int a) { return a == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int a) {
+  return a == 0 ? v.x : v.y;
+}
 
 // Bounds of a rectangle in the local space of `space` (null: world).
 UiRect BoundsIn(const GameObject* space, const RectTransform& rt) {
@@ -27,7 +29,8 @@ UiRect BoundsIn(const GameObject* space, const RectTransform& rt) {
 // Past an edge the content follows the pointer less and less, never more than the view's size.
 float RubberDelta(float overStretch, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 // Critically damped spring towards target (the usual game-engine smooth damp).
@@ -90,8 +93,10 @@ Vec2 ScrollView::EdgeOffset(Vec2 delta) const {
       cMax += excess * (1 - Axis(pivot, a));
     }
     float d = Axis(delta, a);
-    if (cMin + d > vMin) Axis(offset, a) = vMin - (cMin + d);
-    else if (cMax + d < vMax) Axis(offset, a) = vMax - (cMax + d);
+    if (cMin + d > vMin)
+      Axis(offset, a) = vMin - (cMin + d);
+    else if (cMax + d < vMax)
+      Axis(offset, a) = vMax - (cMax + d);
   }
   return offset;
 }

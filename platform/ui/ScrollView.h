@@ -19,11 +19,11 @@ class ScrollView : public Graphic, public PointerHandler {
   bool horizontal = true;
   bool vertical = true;
   ScrollMovement movementType = ScrollMovement::Elastic;
-  float elasticity = 0.1f;        // seconds to spring back from past an edge
+  float elasticity = 0.1f;  // seconds to spring back from past an edge
   bool inertia = true;
   float decelerationRate = 0.135f;  // fraction of the velocity left after one second
   bool clipContent = true;
-  Vec2 velocity{};                // units per second, settable
+  Vec2 velocity{};  // units per second, settable
 
   std::function<void(const PointerEvent&)> onBeginDrag;
   std::function<void(const PointerEvent&)> onDrag;

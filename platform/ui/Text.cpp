@@ -7,7 +7,7 @@
 namespace plk {
 
 Vec2 Text::preferredSize() const {
-  TextMeasureRequest r{&text, &font, fontSize, characterSpacing, lineSpacing};
+  TextMeasureRequest r{&text, &font.file, fontSize, characterSpacing, lineSpacing};
   return TextMeasure::Measure(r);
 }
 
@@ -23,7 +23,8 @@ void Text::Emit(const UiDrawContext& ctx) const {
   std::copy(corners, corners + 4, t.corners);
   t.size = sizePx;
   t.text = text;
-  t.font = font;
+  t.font = font.file;
+  t.fontFaceIndex = font.faceIndex;
   t.fontSize = fontSize * ppu;
   t.color = color;
   t.outlineColor = outlineColor;

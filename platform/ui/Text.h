@@ -1,16 +1,20 @@
 #pragma once
 #include <string>
 
+#include "platform/TextTarget.h"
 #include "platform/ui/Graphic.h"
 
 namespace plk {
 
 // A block of text drawn by the renderer's distance-field glyphs inside the object's rectangle.
 // Sizes are canvas units; spacings are hundredths of an em, as the designer sets them.
-class Text : public Graphic {
+class Text : public Graphic, public TextTarget {
  public:
+  // Labels let the pointer through unless asked: a score over the play area must not eat touches.
+  Text() { raycastTarget = false; }
+
   std::string text;
-  std::string font;  // font file path; empty is the renderer's default face
+  FontFace font;  // an empty file is the renderer's default face
   float fontSize = 36;
   Color outlineColor{0, 0, 0, 1};
   float outlineWidth = 0;  // fraction of the em, 0..1
@@ -20,13 +24,13 @@ class Text : public Graphic {
   bool wordWrap = true;
 
   // The operations the localiser drives.
-  void SetText(const std::string& t) { text = t; }
-  void SetFont(const std::string& path) { font = path; }
-  void SetCharacterSpacing(float s) { characterSpacing = s; }
-  void SetLineSpacing(float s) { lineSpacing = s; }
-  const std::string& GetText() const { return text; }
-  float GetCharacterSpacing() const { return characterSpacing; }
-  float GetLineSpacing() const { return lineSpacing; }
+  void SetText(const std::string& t) override { text = t; }
+  void SetFont(const FontFace& f) override { font = f; }
+  void SetFont(const std::string& path) { font = {path, 0}; }
+  float CharacterSpacing() const override { return characterSpacing; }
+  float LineSpacing() const override { return lineSpacing; }
+  void SetCharacterSpacing(float s) override { characterSpacing = s; }
+  void SetLineSpacing(float s) override { lineSpacing = s; }
 
   // Width and height the text needs, in canvas units, by the installed measurement.
   Vec2 preferredSize() const;

@@ -19,17 +19,26 @@ enum class UiShape : uint8_t {
   Icon,         // the built-in vector icon named by `icon`, tinted
 };
 
+// Which part of the shape a fill amount keeps, in the quad's own frame (x along corners 0->3,
+// y along corners 0->1), so a rotated or pressed element fills the same way.
 enum class UiFillMethod : uint8_t {
   None,
-  Horizontal,  // origin 0 = from the left edge, 1 = from the right
-  Vertical,    // origin 0 = from the bottom, 1 = from the top
-  Radial360,   // origin 0 bottom, 1 right, 2 top, 3 left; sweeps clockwise unless told otherwise
+  Horizontal,  // the first fillAmount of the width from the origin edge: 0 left, 1 right
+  Vertical,    // the first fillAmount of the height from the origin edge: 0 bottom, 1 top
+  Radial360,   // a pie about the centre, fillAmount x 360 degrees starting towards the origin
+               // (0 bottom, 1 right, 2 top, 3 left), clockwise when fillClockwise
 };
 
 enum class TextAlign : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct UiClipRect {
@@ -56,18 +65,20 @@ struct UiQuad {
   int clip = -1;  // index into UiDrawList::clips, -1 for none
 };
 
-// A block of text laid out by the renderer inside its rectangle.
+// A block of text laid out by the renderer inside its rectangle (aligned, wrapped at its width
+// when wordWrap); it may overflow the rectangle, only the clip rectangle cuts it.
 struct UiTextRun {
   Vec2 corners[4];  // as UiQuad
   Vec2 size;
   std::string text;
-  std::string font;  // font file path
-  float fontSize = 36;  // pixels
+  std::string font;       // font file path; empty for the default face
+  int fontFaceIndex = 0;  // the face inside a collection (.ttc)
+  float fontSize = 36;    // pixels
   Color color;
   Color outlineColor{0, 0, 0, 1};
-  float outlineWidth = 0;        // fraction of the glyph's em, 0..1
-  float characterSpacing = 0;    // added between characters, in hundredths of an em
-  float lineSpacing = 0;         // added between lines, in hundredths of an em
+  float outlineWidth = 0;      // fraction of the glyph's em, 0..1
+  float characterSpacing = 0;  // added between characters, in hundredths of an em
+  float lineSpacing = 0;       // added between lines, in hundredths of an em
   TextAlign alignment = TextAlign::MiddleCenter;
   bool wordWrap = true;
   int clip = -1;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct Element {
   Graphic* graphic;
+  Mat4 localToWorld;
   int clip;
   float lookScale;
   Vec2 lookOffset;
@@ -32,41 +34,75 @@ UiClipRect BoundsOf(const Vec2 c[4]) {
   return {r.xMin, r.yMin, r.xMax, r.yMax};
 }
 
-void Visit(GameObject* o, int clip, float ls, Vec2 lo, Frame& f) {
-  if (!o->activeSelf()) return;
+// The UI components of one object, found once and reused while its components stay the same.
+struct Parts {
+  std::vector<ObjectId> ids;
+  std::vector<Graphic*> graphics;
+  std::vector<Button*> buttons;
+  std::vector<ScrollView*> scrolls;
+};
+std::unordered_map<uint64_t, Parts> gParts;  // by object id
+size_t gVisited = 0;
+
+const Parts& PartsOf(GameObject* o) {
+  ObjectId id = o->Id();
+  Parts& p = gParts[(static_cast<uint64_t>(id.generation) << 32) | id.index];
   const auto& comps = o->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    auto* b = dynamic_cast<Button*>(comps[i].get());
-    if (!b || !b->enabled() || !b->isPressed()) continue;
+  bool same = p.ids.size() == comps.size();
+  for (size_t i = 0; same && i < comps.size(); ++i) same = p.ids[i] == comps[i]->Id();
+  if (same) return p;
+  p = Parts{};
+  for (const auto& c : comps) {
+    p.ids.push_back(c->Id());
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) p.graphics.push_back(g);
+    if (auto* b = dynamic_cast<Button*>(c.get())) p.buttons.push_back(b);
+    if (auto* v = dynamic_cast<ScrollView*>(c.get())) p.scrolls.push_back(v);
+  }
+  return p;
+}
+
+void Visit(GameObject* o, const Mat4& parentToWorld, int clip, float ls, Vec2 lo, Frame& f) {
+  if (!o->activeSelf()) return;
+  ++gVisited;
+  const Mat4 world = parentToWorld * Mat4::TRS(o->localPosition(), o->localRotation(), o->localScale());
+  const Parts& parts = PartsOf(o);
+  for (Button* b : parts.buttons) {
+    if (!b->enabled() || !b->isPressed()) continue;
     // Scale the subtree about the button's pivot: p -> c + (p - c) * k, after the looks around it.
-    Vec2 c = RectTransform::Of(*o).worldPivot() * ls + lo;
+    Vec2 c = Vec2{world.m[12], world.m[13]} * ls + lo;
     float k = b->pressedScale;
     ls *= k;
     lo = lo * k + c * (1 - k);
   }
-  for (size_t i = 0; i < comps.size(); ++i)
-    if (auto* g = dynamic_cast<Graphic*>(comps[i].get()); g && g->enabled()) f.elements.push_back({g, clip, ls, lo});
-  for (size_t i = 0; i < comps.size(); ++i) {
-    auto* sv = dynamic_cast<ScrollView*>(comps[i].get());
-    if (!sv || !sv->enabled() || !sv->clipContent) continue;
+  for (Graphic* g : parts.graphics)
+    if (g->enabled()) f.elements.push_back({g, world, clip, ls, lo});
+  for (ScrollView* sv : parts.scrolls) {
+    if (!sv->enabled() || !sv->clipContent) continue;
     Vec2 c[4];
-    sv->rectTransform().GetWorldCorners(c);
+    sv->rectTransform().CornersUnder(world, c);
     for (Vec2& p : c) p = p * ls + lo;
     UiClipRect r = BoundsOf(c);
     if (clip >= 0) {
       const UiClipRect& outer = f.clips[clip];
-      UiRect in = UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer.xMin, outer.yMin, outer.xMax, outer.yMax});
+      UiRect in =
+          UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer.xMin, outer.yMin, outer.xMax, outer.yMax});
       r = {in.xMin, in.yMin, in.xMax, in.yMax};
     }
     f.clips.push_back(r);
     clip = static_cast<int>(f.clips.size()) - 1;
   }
-  for (size_t i = 0; i < o->childCount(); ++i) Visit(o->GetChild(i), clip, ls, lo, f);
+  for (size_t i = 0; i < o->childCount(); ++i) Visit(o->GetChild(i), world, clip, ls, lo, f);
 }
 
 Frame Collect() {
   Frame f;
-  for (Canvas* c : Canvas::Active()) Visit(&c->gameObject(), -1, 1, {}, f);
+  gVisited = 0;
+  for (Canvas* c : Canvas::Active()) {
+    GameObject* p = c->gameObject().parent();
+    Visit(&c->gameObject(), p ? p->localToWorld() : Mat4{}, -1, 1, {}, f);
+  }
+  // Forget objects that are gone or hidden once the cache outgrows what is shown.
+  if (gParts.size() > 2 * gVisited + 256) gParts.clear();
   return f;
 }
 
@@ -79,15 +115,19 @@ bool InsideClip(const Frame& f, int clip, Vec2 p) {
 Graphic* RaycastIn(const Frame& f, Vec2 p) {
   for (auto it = f.elements.rbegin(); it != f.elements.rend(); ++it) {
     Graphic* g = it->graphic;
-    if (g->raycastTarget && InsideClip(f, it->clip, p) && g->rectTransform().ContainsScreenPoint(p)) return g;
+    if (g->raycastTarget && InsideClip(f, it->clip, p) &&
+        g->rectTransform().ContainsUnder(it->localToWorld, p))
+      return g;
   }
   return nullptr;
 }
 
+// A handler may deactivate, re-parent or even destroy its object at once (a scene load), so the
+// object is looked up again after every call.
 template <class F>
-void ForHandlers(GameObject* o, bool press, F&& f) {
-  if (!o) return;
-  for (size_t i = 0; i < o->components().size(); ++i) {
+void ForHandlers(GameObject* object, bool press, F&& f) {
+  Handle<GameObject> o(object);
+  for (size_t i = 0; o && i < o->components().size(); ++i) {
     Component* c = o->components()[i].get();
     auto* h = dynamic_cast<PointerHandler*>(c);
     if (h && c->isActiveAndEnabled() && (press ? h->HandlesPress() : h->HandlesDrag())) f(h);
@@ -104,7 +144,7 @@ GameObject* HandlerObject(GameObject* from, bool press) {
 }
 
 GameObject* HandlerUnder(Vec2 p, bool press) {
-  Graphic* hit = UiSystem::Raycast(p);
+  Graphic* hit = RaycastIn(Collect(), p);
   return hit ? HandlerObject(&hit->gameObject(), press) : nullptr;
 }
 
@@ -140,9 +180,15 @@ void UiSystem::ProcessInput() {
   Canvas::LayoutAll();
   for (const Input::Event& e : Input::TakeEvents()) {
     switch (e.kind) {
-      case Input::Event::Kind::Down: Down(e.position); break;
-      case Input::Event::Kind::Move: Move(e.position); break;
-      case Input::Event::Kind::Up: Up(e.position); break;
+      case Input::Event::Kind::Down:
+        Down(e.position);
+        break;
+      case Input::Event::Kind::Move:
+        Move(e.position);
+        break;
+      case Input::Event::Kind::Up:
+        Up(e.position);
+        break;
     }
   }
 }
@@ -153,7 +199,7 @@ void UiSystem::Down(Vec2 p) {
   gPress.eligibleForClick = true;
   gPress.inside = true;
   gPress.pressPosition = gPress.lastPosition = p;
-  Graphic* hit = Raycast(p);
+  Graphic* hit = RaycastIn(Collect(), p);
   GameObject* from = hit ? &hit->gameObject() : nullptr;
   gPress.pressed = HandlerObject(from, true);
   gPress.dragged = HandlerObject(from, false);
@@ -209,7 +255,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
   Frame f = Collect();
   out.clips = std::move(f.clips);
   for (const Element& e : f.elements) {
-    UiDrawContext ctx{&out, e.clip, e.lookScale, e.lookOffset};
+    UiDrawContext ctx{&out, e.clip, e.localToWorld, e.lookScale, e.lookOffset};
     e.graphic->Emit(ctx);
   }
   Gui::AppendTo(out);
@@ -225,7 +271,7 @@ std::vector<UiSystem::ShownButton> UiSystem::ShownButtons() {
     for (Button* b : buttons) {
       if (!b->IsShownAndClickable()) continue;
       Vec2 corners[4];
-      RectTransform::Of(b->gameObject()).GetWorldCorners(corners);
+      b->gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);  // shown: it has one
       Vec2 centre = (corners[0] + corners[2]) * 0.5f;
       Graphic* hit = RaycastIn(f, centre);
       bool reachable = hit && HandlerObject(&hit->gameObject(), true) == &b->gameObject();
@@ -237,6 +283,7 @@ std::vector<UiSystem::ShownButton> UiSystem::ShownButtons() {
 
 void UiSystem::Reset() {
   gPress = Press{};
+  gParts.clear();
   dragThresholdPixels = 10;
 }
 

@@ -1,6 +1,5 @@
-#include "platform/ui/RectTransform.h"
-
 #include "platform/Tween.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace plk {
@@ -26,11 +25,13 @@ TEST_F(RectTransformTest, AnchorsAndPivotHoldAcrossAspects) {
   RectTransform::Of(*panel).SetSizeDelta({-40, -40});  // inset by 20 on every side
   GameObject* centred = Element("centred", root, {0, 100}, {1080, 400});
 
-  struct Case { const char* label; int w, h; };
+  struct Case {
+    const char* label;
+    int w, h;
+  };
   const Case cases[] = {
-      {"reference 1080 x 1920", 1080, 1920}, {"narrow phone 0.45", 1080, 2400},
-      {"default window", 540, 960},         {"tablet 0.75", 1440, 1920},
-      {"tablet 3:4 retina", 1536, 2048},     {"landscape", 1920, 1080},
+      {"reference 1080 x 1920", 1080, 1920}, {"narrow phone 0.45", 1080, 2400}, {"default window", 540, 960},
+      {"tablet 0.75", 1440, 1920},           {"tablet 3:4 retina", 1536, 2048}, {"landscape", 1920, 1080},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -31,7 +31,9 @@ class UiTest : public SceneTest {
     Gui::Reset();
   }
 
-  Canvas* MakeCanvas(const char* name = "Canvas") { return scene().CreateObject(name)->AddComponent<Canvas>(); }
+  Canvas* MakeCanvas(const char* name = "Canvas") {
+    return scene().CreateObject(name)->AddComponent<Canvas>();
+  }
   GameObject* Element(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f},
                       Vec2 pivot = {0.5f, 0.5f}) {
     GameObject* o = scene().CreateObject(name, parent);
@@ -49,9 +51,18 @@ class UiTest : public SceneTest {
     return b;
   }
   static Vec2 Screen(float x, float y) { return {540 + x, 960 + y}; }
-  void Down(Vec2 p) { Input::PointerDown(p.x, p.y); Frames(1); }
-  void MoveTo(Vec2 p) { Input::PointerMove(p.x, p.y); Frames(1); }
-  void Up(Vec2 p) { Input::PointerUp(p.x, p.y); Frames(1); }
+  void Down(Vec2 p) {
+    Input::PointerDown(p.x, p.y);
+    Frames(1);
+  }
+  void MoveTo(Vec2 p) {
+    Input::PointerMove(p.x, p.y);
+    Frames(1);
+  }
+  void Up(Vec2 p) {
+    Input::PointerUp(p.x, p.y);
+    Frames(1);
+  }
 };
 
 }  // namespace plk

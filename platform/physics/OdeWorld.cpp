@@ -1,0 +1,455 @@
+#include <ode/ode.h>
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+#include "platform/physics/ConvexHull.h"
+#include "platform/physics/PhysicsBackends.h"
+#include "platform/physics/WorldBase.h"
+
+namespace plk {
+namespace {
+
+constexpr int kMaxContacts = 4;           // per colliding pair
+constexpr unsigned kStillBits = 1;        // static and kinematic geoms
+constexpr unsigned kMovingBits = 2;       // dynamic geoms
+constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting contact quiet
+constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
+constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
+
+void InitOdeOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    dInitODE2(0);
+    dAllocateODEDataForThread(dAllocateMaskAll);
+  });
+}
+
+Quat FromOde(const dReal* q) { return {float(q[1]), float(q[2]), float(q[3]), float(q[0])}; }
+void ToOde(const Quat& q, dQuaternion out) {
+  out[0] = q.w;
+  out[1] = q.x;
+  out[2] = q.y;
+  out[3] = q.z;
+}
+Vec3 FromOdeVec(const dReal* v) { return {float(v[0]), float(v[1]), float(v[2])}; }
+uint32_t ColliderOf(dGeomID g) { return uint32_t(reinterpret_cast<uintptr_t>(dGeomGetData(g))); }
+
+struct OdeGeom {
+  dGeomID geom = nullptr;
+  dTriMeshDataID meshData = nullptr;
+  std::vector<float> vertices;  // kept alive for the mesh data and the convex geom
+  std::vector<dTriIndex> indices;
+  std::vector<dReal> planes, points;
+  std::vector<unsigned> polygons;
+};
+
+class OdeWorld final : public WorldBase {
+ public:
+  explicit OdeWorld(const WorldDef& def) : WorldBase(def) {
+    InitOdeOnce();
+    world_ = dWorldCreate();
+    space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
+    contacts_ = dJointGroupCreate(0);
+    dWorldSetGravity(world_, def.gravity.x, def.gravity.y, def.gravity.z);
+    dWorldSetQuickStepNumIterations(world_, def.solverIterations);
+    dWorldSetContactSurfaceLayer(world_, kSurfaceLayer);
+    dWorldSetContactMaxCorrectingVel(world_, kMaxCorrectingVel);
+    dWorldSetERP(world_, 0.2);
+    dWorldSetCFM(world_, 1e-5);
+    dWorldSetAutoDisableFlag(world_, def.allowSleep ? 1 : 0);
+    dWorldSetAutoDisableLinearThreshold(world_, 0.01);
+    dWorldSetAutoDisableAngularThreshold(world_, 0.2);
+    dWorldSetAutoDisableSteps(world_, 20);
+    dWorldSetAutoDisableTime(world_, 0);
+  }
+
+  ~OdeWorld() override {
+    DestroyAll();
+    if (ray_) dGeomDestroy(ray_);
+    dJointGroupDestroy(contacts_);
+    dSpaceDestroy(space_);
+    dWorldDestroy(world_);
+  }
+
+  PhysicsBackend Backend() const override { return PhysicsBackend::Ode; }
+
+ protected:
+  void EngineCreateBody(uint32_t index, Vec3 lin, Vec3 ang) override {
+    if (bodies_.size() <= index) bodies_.resize(index + 1, nullptr);
+    const BodyRecord& r = Body(index);
+    if (r.def.type == BodyType::Static) {
+      bodies_[index] = nullptr;
+      return;
+    }
+    dBodyID b = dBodyCreate(world_);
+    bodies_[index] = b;
+    dBodySetData(b, reinterpret_cast<void*>(uintptr_t(index)));
+    SetBodyPose(b, r.pose);
+    if (r.def.type == BodyType::Kinematic) {
+      dBodySetKinematic(b);
+    } else {
+      dBodySetLinearVel(b, lin.x, lin.y, lin.z);
+      dBodySetAngularVel(b, ang.x, ang.y, ang.z);
+      dBodySetLinearDamping(b, r.def.linearDamping * Def().maxSubstep);
+      dBodySetAngularDamping(b, r.def.angularDamping * Def().maxSubstep);
+      dBodySetAutoDisableFlag(b, Def().allowSleep && r.def.allowSleep ? 1 : 0);
+    }
+  }
+
+  void EngineDestroyBody(uint32_t index) override {
+    if (bodies_[index]) dBodyDestroy(bodies_[index]);
+    bodies_[index] = nullptr;
+  }
+
+  void EngineAddCollider(uint32_t index) override {
+    if (geoms_.size() <= index) geoms_.resize(index + 1);
+    const ColliderRecord& c = Collider(index);
+    const ColliderDef& d = c.def;
+    OdeGeom& g = geoms_[index];
+    Vec3 s{std::abs(d.scale.x), std::abs(d.scale.y), std::abs(d.scale.z)};
+    Quat shapeTurn;  // ODE capsules lie along z; ours along y
+    switch (d.shape) {
+      case ShapeType::Sphere:
+        g.geom = dCreateSphere(space_, d.radius * std::max({s.x, s.y, s.z}));
+        break;
+      case ShapeType::Box: {
+        Vec3 h = Vec3::Scale(d.halfExtents, s);
+        g.geom = dCreateBox(space_, 2 * h.x, 2 * h.y, 2 * h.z);
+        break;
+      }
+      case ShapeType::Capsule: {
+        float r = d.radius * std::max(s.x, s.z);
+        g.geom = dCreateCapsule(space_, r, std::max(0.0f, d.height * s.y - 2 * r));
+        shapeTurn = Quat::AxisAngle({1, 0, 0}, 90);
+        break;
+      }
+      case ShapeType::ConvexMesh: {
+        std::vector<Vec3> scaled;
+        for (const Vec3& v : d.mesh->vertices) scaled.push_back(Vec3::Scale(v, d.scale));
+        ConvexHull hull = ComputeConvexHull(scaled);
+        assert(!hull.faces.empty() && "a convex mesh needs at least four points that span a volume");
+        for (const Vec3& p : hull.corners) g.points.insert(g.points.end(), {p.x, p.y, p.z});
+        for (const ConvexHull::Face& f : hull.faces) {
+          g.planes.insert(g.planes.end(), {f.normal.x, f.normal.y, f.normal.z, f.distance});
+          g.polygons.push_back(unsigned(f.corners.size()));
+          g.polygons.insert(g.polygons.end(), f.corners.begin(), f.corners.end());
+        }
+        g.geom = dCreateConvex(space_, g.planes.data(), unsigned(hull.faces.size()), g.points.data(),
+                               unsigned(hull.corners.size()), g.polygons.data());
+        break;
+      }
+      case ShapeType::TriangleMesh: {
+        bool mirrored = d.scale.x * d.scale.y * d.scale.z < 0;
+        for (const Vec3& v : d.mesh->vertices) {
+          Vec3 p = Vec3::Scale(v, d.scale);
+          g.vertices.insert(g.vertices.end(), {p.x, p.y, p.z});
+        }
+        for (size_t i = 0; i + 2 < d.mesh->indices.size(); i += 3) {
+          // A mirrored mesh keeps its faces pointing outwards.
+          g.indices.push_back(d.mesh->indices[i]);
+          g.indices.push_back(d.mesh->indices[mirrored ? i + 2 : i + 1]);
+          g.indices.push_back(d.mesh->indices[mirrored ? i + 1 : i + 2]);
+        }
+        g.meshData = dGeomTriMeshDataCreate();
+        dGeomTriMeshDataBuildSingle(g.meshData, g.vertices.data(), 3 * sizeof(float), int(g.vertices.size() / 3),
+                                    g.indices.data(), int(g.indices.size()), 3 * sizeof(dTriIndex));
+        g.geom = dCreateTriMesh(space_, g.meshData, nullptr, nullptr, nullptr);
+        break;
+      }
+    }
+    dGeomSetData(g.geom, reinterpret_cast<void*>(uintptr_t(index)));
+    const BodyRecord& b = Body(c.body);
+    bool moving = b.def.type == BodyType::Dynamic;
+    dGeomSetCategoryBits(g.geom, moving ? kMovingBits : kStillBits);
+    dGeomSetCollideBits(g.geom, moving ? (kMovingBits | kStillBits) : kMovingBits);
+    if (!moving) stillGeoms_.push_back(g.geom);
+    Quat local = (d.localPose.rotation * shapeTurn).Normalized();
+    dQuaternion q;
+    ToOde(local, q);
+    if (dBodyID body = bodies_[c.body]) {
+      dGeomSetBody(g.geom, body);
+      dGeomSetOffsetPosition(g.geom, d.localPose.position.x, d.localPose.position.y, d.localPose.position.z);
+      dGeomSetOffsetQuaternion(g.geom, q);
+    } else {
+      PlaceStaticGeom(index, b.pose);
+    }
+  }
+
+  void EngineRemoveCollider(uint32_t index) override {
+    OdeGeom& g = geoms_[index];
+    std::erase(stillGeoms_, g.geom);
+    dGeomDestroy(g.geom);
+    if (g.meshData) dGeomTriMeshDataDestroy(g.meshData);
+    g = OdeGeom{};
+  }
+
+  void EngineUpdateMass(uint32_t index) override {
+    dBodyID b = bodies_[index];
+    const BodyRecord& r = Body(index);
+    if (!b || r.def.type != BodyType::Dynamic) return;
+    dMass total;
+    dMassSetZero(&total);
+    for (uint32_t ci : r.colliders) {
+      const ColliderRecord& c = Collider(ci);
+      if (c.def.isTrigger) continue;
+      dMass m;
+      Vec3 s{std::abs(c.def.scale.x), std::abs(c.def.scale.y), std::abs(c.def.scale.z)};
+      switch (c.def.shape) {
+        case ShapeType::Sphere: dMassSetSphere(&m, 1, c.boundRadius); break;
+        case ShapeType::Capsule:
+          dMassSetCapsule(&m, 1, 2, c.innerRadius, std::max(0.01f, c.def.height * s.y - 2 * c.innerRadius));
+          break;
+        case ShapeType::Box: {
+          Vec3 h = Vec3::Scale(c.def.halfExtents, s);
+          dMassSetBox(&m, 1, 2 * h.x, 2 * h.y, 2 * h.z);
+          break;
+        }
+        default: {
+          float e = std::max(0.01f, c.boundRadius);  // meshes weigh as the cube around them
+          dMassSetBox(&m, 1, e, e, e);
+          break;
+        }
+      }
+      dMatrix3 rot;
+      dQuaternion q;
+      ToOde(c.def.localPose.rotation, q);
+      dQtoR(q, rot);
+      dMassRotate(&m, rot);
+      dMassTranslate(&m, c.def.localPose.position.x, c.def.localPose.position.y, c.def.localPose.position.z);
+      dMassAdd(&total, &m);
+    }
+    if (total.mass <= 0) dMassSetSphere(&total, 1, 0.05);
+    dMassAdjust(&total, r.def.mass);
+    // The body's origin is its centre of mass; the inertia stays taken about the origin.
+    total.c[0] = total.c[1] = total.c[2] = 0;
+    dBodySetMass(b, &total);
+  }
+
+  void EngineUpdateMaterial(uint32_t) override {}  // read at every contact
+
+  void EngineUpdateContinuous(uint32_t) override {}  // read at every sub-step
+
+  Pose EngineGetPose(uint32_t index) const override {
+    if (dBodyID b = bodies_[index]) return {FromOdeVec(dBodyGetPosition(b)), FromOde(dBodyGetQuaternion(b))};
+    return Body(index).pose;
+  }
+
+  void EngineSetPose(uint32_t index, const Pose& pose) override {
+    if (dBodyID b = bodies_[index]) {
+      SetBodyPose(b, pose);
+      dBodyEnable(b);
+      return;
+    }
+    for (uint32_t c : Body(index).colliders)
+      if (Collider(c).inEngine) PlaceStaticGeom(c, pose);
+  }
+
+  Vec3 EngineGetVelocity(uint32_t index, bool angular) const override {
+    dBodyID b = bodies_[index];
+    if (!b) return {};
+    return FromOdeVec(angular ? dBodyGetAngularVel(b) : dBodyGetLinearVel(b));
+  }
+
+  void EngineSetVelocity(uint32_t index, Vec3 v, bool angular) override {
+    dBodyID b = bodies_[index];
+    if (!b) return;
+    if (angular)
+      dBodySetAngularVel(b, v.x, v.y, v.z);
+    else
+      dBodySetLinearVel(b, v.x, v.y, v.z);
+    dBodyEnable(b);
+  }
+
+  void EngineDriveKinematic(uint32_t index, const Pose& from, const Pose& to, float h) override {
+    dBodyID b = bodies_[index];
+    Vec3 lin = (to.position - from.position) / h;
+    Quat turn = (to.rotation * from.rotation.Conjugate()).Normalized();
+    if (turn.w < 0) turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+    float sinHalf = std::sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
+    Vec3 ang;
+    if (sinHalf > 1e-7f) ang = Vec3{turn.x, turn.y, turn.z} * (2.0f * std::atan2(sinHalf, turn.w) / (sinHalf * h));
+    // Contacts are found where the body ends the sub-step; the velocity makes them push.
+    SetBodyPose(b, to);
+    dBodySetLinearVel(b, lin.x, lin.y, lin.z);
+    dBodySetAngularVel(b, ang.x, ang.y, ang.z);
+    // A still kinematic body may sleep, so that the island of bodies resting on it can.
+    if (lin != Vec3{} || ang != Vec3{}) dBodyEnable(b);
+    kinematicEnds_.push_back({b, to});
+  }
+
+  void EngineApplyForce(uint32_t index, Vec3 f) override {
+    if (dBodyID b = bodies_[index]) {
+      dBodyEnable(b);
+      dBodyAddForce(b, f.x, f.y, f.z);
+    }
+  }
+
+  void EngineStep(float h) override {
+    stepLength_ = h;
+    RecordStarts();
+    auto t0 = std::chrono::steady_clock::now();
+    dSpaceCollide(space_, this, &OdeWorld::NearCallback);
+    CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    dWorldQuickStep(world_, h);
+    dJointGroupEmpty(contacts_);
+    for (auto& [b, pose] : kinematicEnds_) SetBodyPose(b, pose);
+    kinematicEnds_.clear();
+    SweepFastBodies();
+  }
+
+  bool EngineIsAwake(uint32_t index) const override {
+    dBodyID b = bodies_[index];
+    return b && dBodyIsEnabled(b);
+  }
+
+  void EngineSetGravity(Vec3 g) override { dWorldSetGravity(world_, g.x, g.y, g.z); }
+
+ private:
+  static void SetBodyPose(dBodyID b, const Pose& pose) {
+    dBodySetPosition(b, pose.position.x, pose.position.y, pose.position.z);
+    dQuaternion q;
+    ToOde(pose.rotation, q);
+    dBodySetQuaternion(b, q);
+  }
+
+  void PlaceStaticGeom(uint32_t collider, const Pose& bodyPose) {
+    const ColliderDef& d = Collider(collider).def;
+    dGeomID g = geoms_[collider].geom;
+    Vec3 p = bodyPose.position + bodyPose.rotation * d.localPose.position;
+    Quat q = bodyPose.rotation * d.localPose.rotation;
+    if (d.shape == ShapeType::Capsule) q = q * Quat::AxisAngle({1, 0, 0}, 90);
+    dQuaternion oq;
+    ToOde(q.Normalized(), oq);
+    dGeomSetPosition(g, p.x, p.y, p.z);
+    dGeomSetQuaternion(g, oq);
+  }
+
+  static void NearCallback(void* data, dGeomID ga, dGeomID gb) {
+    static_cast<OdeWorld*>(data)->Collide(ga, gb);
+  }
+
+  void Collide(dGeomID ga, dGeomID gb) {
+    dBodyID ba = dGeomGetBody(ga), bb = dGeomGetBody(gb);
+    bool dynA = ba && !dBodyIsKinematic(ba), dynB = bb && !dBodyIsKinematic(bb);
+    if (!dynA && !dynB) return;
+    if (ba == bb) return;
+    bool awakeA = dynA && dBodyIsEnabled(ba), awakeB = dynB && dBodyIsEnabled(bb);
+    if (!awakeA && !awakeB) {
+      // Two sleepers, or a sleeper and still geometry: nothing to do unless it is moving.
+      dBodyID still = dynA ? bb : ba;
+      if (!still || !IsMovingKinematic(still)) return;
+    }
+    dContact contact[kMaxContacts];
+    int n = dCollide(ga, gb, kMaxContacts, &contact[0].geom, sizeof(dContact));
+    if (n == 0) return;
+    if (dynA && !awakeA) dBodyEnable(ba);
+    if (dynB && !awakeB) dBodyEnable(bb);
+    uint32_t ca = ColliderOf(ga), cb = ColliderOf(gb);
+    const PhysicsMaterial& ma = MaterialOf(ca);
+    const PhysicsMaterial& mb = MaterialOf(cb);
+    dReal mu = 0.5 * (ma.friction + mb.friction);
+    dReal bounce = 0.5 * (ma.bounciness + mb.bounciness);
+    // A still kinematic body takes part as fixed ground: its contacts stay out of the island,
+    // so that what rests on it settles and sleeps as on static geometry.
+    dBodyID attachA = ba && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
+    dBodyID attachB = bb && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
+    for (int i = 0; i < n; ++i) {
+      dSurfaceParameters& s = contact[i].surface;
+      s.mode = dContactApprox1;
+      s.mu = mu;
+      if (bounce > 0) {
+        s.mode |= dContactBounce;
+        s.bounce = bounce;
+        s.bounce_vel = kBounceThreshold;
+      }
+      dJointID j = dJointCreateContact(world_, contacts_, &contact[i]);
+      dJointAttach(j, attachA, attachB);
+    }
+    CurrentStats().contacts += n;
+    if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
+      const dContactGeom& g = contact[0].geom;
+      Vec3 va = ba ? FromOdeVec(dBodyGetLinearVel(ba)) : Vec3{};
+      Vec3 vb = bb ? FromOdeVec(dBodyGetLinearVel(bb)) : Vec3{};
+      float approach = std::abs(Dot(va - vb, FromOdeVec(g.normal)));
+      ReportTouch(ca, cb, FromOdeVec(g.pos), approach);
+    }
+  }
+
+  static bool IsMovingKinematic(dBodyID b) {
+    const dReal* v = dBodyGetLinearVel(b);
+    const dReal* w = dBodyGetAngularVel(b);
+    return v[0] != 0 || v[1] != 0 || v[2] != 0 || w[0] != 0 || w[1] != 0 || w[2] != 0;
+  }
+
+  // Where each continuous body starts the sub-step, to sweep it afterwards.
+  void RecordStarts() {
+    starts_.clear();
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+      dBodyID b = bodies_[i];
+      if (!b || dBodyIsKinematic(b) || !dBodyIsEnabled(b)) continue;
+      const BodyRecord& r = Body(i);
+      if (!r.def.continuous || r.minRadius <= 0) continue;
+      starts_.push_back({i, FromOdeVec(dBodyGetPosition(b))});
+    }
+  }
+
+  // ODE has no continuous collision: a body that moved further than its radius in the sub-step
+  // is cast as a ray against still geometry and stopped short of the first hit; the contact at
+  // the next sub-step then bounces it.
+  void SweepFastBodies() {
+    for (const auto& [index, start] : starts_) {
+      dBodyID b = bodies_[index];
+      const BodyRecord& r = Body(index);
+      Vec3 end = FromOdeVec(dBodyGetPosition(b));
+      Vec3 move = end - start;
+      float length = move.Length();
+      // Moving less than its radius, a sphere cannot skip past a wall's near face.
+      if (length <= r.minRadius * 0.9f) continue;
+      if (!ray_) ray_ = dCreateRay(nullptr, 1);
+      Vec3 dir = move / length;
+      float reach = length + r.minRadius;
+      dGeomRaySet(ray_, start.x, start.y, start.z, dir.x, dir.y, dir.z);
+      dGeomRaySetLength(ray_, reach);
+      dGeomRaySetClosestHit(ray_, 1);
+      Vec3 tip = start + dir * reach;
+      dReal lo[3] = {std::min(start.x, tip.x), std::min(start.y, tip.y), std::min(start.z, tip.z)};
+      dReal hi[3] = {std::max(start.x, tip.x), std::max(start.y, tip.y), std::max(start.z, tip.z)};
+      dReal hit = -1;
+      // Only still geometry can be tunnelled; it is few geoms, tested box first.
+      for (dGeomID g : stillGeoms_) {
+        dReal box[6];
+        dGeomGetAABB(g, box);
+        if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
+          continue;
+        dContactGeom c;
+        if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
+      }
+      if (hit < 0) continue;
+      float stop = std::max(0.0f, float(hit) - r.minRadius);
+      if (stop >= length) continue;
+      Vec3 at = start + dir * stop;
+      dBodySetPosition(b, at.x, at.y, at.z);
+    }
+  }
+
+  dWorldID world_ = nullptr;
+  dSpaceID space_ = nullptr;
+  dJointGroupID contacts_ = nullptr;
+  dGeomID ray_ = nullptr;
+  std::vector<dGeomID> stillGeoms_;  // geoms of static and kinematic bodies
+  float stepLength_ = 0;
+  std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
+  std::vector<OdeGeom> geoms_;   // by collider slot
+  std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
+  std::vector<std::pair<uint32_t, Vec3>> starts_;
+};
+
+}  // namespace
+
+std::unique_ptr<PhysicsWorld> CreateOdeWorld(const WorldDef& def) { return std::make_unique<OdeWorld>(def); }
+
+}  // namespace plk
