@@ -20,7 +20,7 @@ int WrappedLines(const plk::Text& t, float width, float* widest) {
   std::istringstream paragraphs(t.text);
   std::string paragraph;
   auto measure = [&](const std::string& s) {
-    plk::TextMeasureRequest r{&s, &t.font, t.fontSize, t.characterSpacing, t.lineSpacing};
+    plk::TextMeasureRequest r{&s, &t.font.file, t.fontSize, t.characterSpacing, t.lineSpacing};
     return plk::TextMeasure::Measure(r).x * (t.fontSize > 0 ? 1 : 0);
   };
   while (std::getline(paragraphs, paragraph)) {
