@@ -1,0 +1,258 @@
+#include "platform/gfx/Font.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+
+namespace plk::gfx {
+
+// Metrics and character maps come from stb_truetype; the distance fields from FreeType, whose
+// renderer also handles the cubic outlines of OpenType/CFF faces such as Noto CJK.
+struct Font::Face {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+  float scale = 1;  // font units to base pixels
+  FT_Face ft = nullptr;
+  ~Face() {
+    if (ft) FT_Done_Face(ft);
+  }
+};
+
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i++);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0 || i + size_t(extra) > s.size()) return 0xFFFD;
+  uint32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    unsigned char n = byte(i);
+    if ((n & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (n & 0x3F);
+    ++i;
+  }
+  return cp;
+}
+
+namespace {
+
+FT_Library FreeType() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
+    FT_Int spread = Font::kSpread;
+    FT_Property_Set(l, "sdf", "spread", &spread);
+    return l;
+  }();
+  return lib;
+}
+
+// Characters after which a wrapped line may break even without a space (CJK scripts).
+bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+                                          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF); }
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
+  std::unique_ptr<Font> f(new Font());
+  f->path_ = path;
+  static uint64_t nextUid = 1;
+  f->uid_ = nextUid++;
+  if (!f->AddFallback(path, faceIndex)) return nullptr;
+  const Face& face = *f->faces_[0];
+  int asc, desc, gap;
+  stbtt_GetFontVMetrics(&face.info, &asc, &desc, &gap);
+  f->ascent_ = float(asc) * face.scale;
+  f->lineGap_ = float(gap) * face.scale;
+  f->atlas_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+  return f;
+}
+
+Font::~Font() = default;
+
+bool Font::AddFallback(const std::string& path, int faceIndex) {
+  auto bytes = FileIO::ReadBytes(path);
+  if (!bytes) {
+    Log::Warning("Font: cannot read " + path);
+    return false;
+  }
+  auto face = std::make_unique<Face>();
+  face->bytes = std::move(*bytes);
+  int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), faceIndex);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
+    Log::Warning("Font: not a usable font: " + path);
+    return false;
+  }
+  face->scale = stbtt_ScaleForPixelHeight(&face->info, float(kBaseSize));
+  FT_Library lib = FreeType();
+  if (!lib || FT_New_Memory_Face(lib, face->bytes.data(), FT_Long(face->bytes.size()), faceIndex, &face->ft) != 0) {
+    Log::Warning("Font: FreeType cannot open " + path);
+    face->ft = nullptr;
+    return false;
+  }
+  // The same scale as stb's: ascender minus descender is the base size.
+  FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, FT_Long(kBaseSize) * 64, 0, 0};
+  FT_Request_Size(face->ft, &req);
+  faces_.push_back(std::move(face));
+  // Characters this face adds may have been cached as missing.
+  for (auto it = glyphs_.begin(); it != glyphs_.end();)
+    it = it->second.face < 0 ? glyphs_.erase(it) : std::next(it);
+  return true;
+}
+
+bool Font::HasGlyph(uint32_t cp) const {
+  for (const auto& f : faces_)
+    if (stbtt_FindGlyphIndex(&f->info, int(cp)) != 0) return true;
+  return false;
+}
+
+bool Font::Pack(int w, int h, int& x, int& y) {
+  if (shelfX_ + w + 1 > kAtlasSize) {
+    shelfX_ = 1;
+    shelfY_ += shelfH_ + 1;
+    shelfH_ = 0;
+  }
+  if (shelfY_ + h + 1 > kAtlasSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + 1;
+  shelfH_ = std::max(shelfH_, h);
+  return true;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
+  auto it = glyphs_.find(cp);
+  if (it == glyphs_.end()) {
+    Glyph g;
+    for (size_t i = 0; i < faces_.size(); ++i) {
+      int index = stbtt_FindGlyphIndex(&faces_[i]->info, int(cp));
+      if (index != 0 || i + 1 == faces_.size()) {
+        g.face = index != 0 ? int(i) : (cp == ' ' ? 0 : -1);
+        g.index = index;
+        int adv, lsb;
+        stbtt_GetGlyphHMetrics(&faces_[index != 0 ? i : 0]->info, index, &adv, &lsb);
+        g.advance = float(adv) * faces_[index != 0 ? i : 0]->scale;
+        break;
+      }
+    }
+    it = glyphs_.emplace(cp, g).first;
+  }
+  Glyph& g = it->second;
+  if (withBitmap && !g.hasBitmap && g.face >= 0 && g.index != 0 && !full_) {
+    const Face& face = *faces_[size_t(g.face)];
+    g.hasBitmap = true;  // also for blank glyphs such as the space
+    if (FT_Load_Glyph(face.ft, FT_UInt(g.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        face.ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face.ft->glyph->outline.n_points > 0 &&
+        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_SDF) == 0) {
+      const FT_Bitmap& bm = face.ft->glyph->bitmap;
+      int w = int(bm.width), h = int(bm.rows), x, y;
+      if (w > 0 && h > 0 && Pack(w, h, x, y)) {
+        for (int row = 0; row < h; ++row)
+          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], bm.buffer + long(row) * bm.pitch, size_t(w));
+        g.x0 = float(face.ft->glyph->bitmap_left);
+        g.y0 = float(-face.ft->glyph->bitmap_top);
+        g.x1 = g.x0 + float(w);
+        g.y1 = g.y0 + float(h);
+        g.u0 = float(x) / kAtlasSize;
+        g.v0 = float(y) / kAtlasSize;
+        g.u1 = float(x + w) / kAtlasSize;
+        g.v1 = float(y + h) / kAtlasSize;
+        ++version_;
+      } else if (w > 0 && h > 0) {
+        full_ = true;
+        g.hasBitmap = false;
+        Log::Warning("Font: glyph atlas full, further characters are not drawn: " + path_);
+      }
+    }
+  }
+  return g;
+}
+
+float Font::Kerning(const Glyph& a, const Glyph& b) const {
+  if (a.face < 0 || a.face != b.face) return 0;
+  const Face& f = *faces_[size_t(a.face)];
+  return float(stbtt_GetGlyphKernAdvance(&f.info, a.index, b.index)) * f.scale;
+}
+
+TextLayout Font::Layout(std::string_view text, const TextStyle& style) {
+  TextLayout out;
+  const float spacing = style.charSpacing / 100.0f * kBaseSize;
+  const float wrap = style.wrapWidth > 0 ? style.wrapWidth / style.size * kBaseSize : 0;
+  const bool needBitmaps = true;
+
+  // Split into lines of codepoints, wrapping greedily at spaces (or anywhere in CJK text).
+  std::vector<std::vector<uint32_t>> lines(1);
+  std::vector<float> widths(1, 0.0f);
+  size_t lastBreak = 0;  // index in the current line after which a break may go
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = NextCodepoint(text, i);
+    if (cp == '\n') {
+      lines.emplace_back();
+      widths.push_back(0);
+      lastBreak = 0;
+      continue;
+    }
+    std::vector<uint32_t>& line = lines.back();
+    line.push_back(cp);
+    if (cp == ' ' || BreaksAnywhere(cp)) lastBreak = line.size();
+    if (wrap > 0 && line.size() > 1) {
+      float w = 0;
+      for (size_t k = 0; k < line.size(); ++k) w += GetGlyph(line[k], false).advance + spacing;
+      if (w > wrap && lastBreak > 0 && lastBreak < line.size()) {
+        std::vector<uint32_t> rest(line.begin() + long(lastBreak), line.end());
+        line.resize(lastBreak);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(std::move(rest));
+        widths.push_back(0);
+        lastBreak = 0;
+      }
+    }
+  }
+
+  const float lineHeight = float(kBaseSize) + lineGap_ + style.lineSpacing / 100.0f * kBaseSize;
+  struct Placed { const Glyph* g; float x; size_t line; };
+  std::vector<Placed> placed;
+  float blockW = 0;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    float pen = 0;
+    const Glyph* prev = nullptr;
+    for (uint32_t cp : lines[l]) {
+      const Glyph& g = GetGlyph(cp, needBitmaps);
+      if (prev) pen += Kerning(*prev, g);
+      placed.push_back({&g, pen, l});
+      pen += g.advance + spacing;
+      prev = &g;
+    }
+    if (!lines[l].empty()) pen -= spacing;
+    widths[l] = std::max(pen, 0.0f);
+    blockW = std::max(blockW, widths[l]);
+  }
+  const float k = style.size / float(kBaseSize);
+  const float align = style.align == TextAlign::Left ? 0.0f : style.align == TextAlign::Center ? 0.5f : 1.0f;
+  for (const Placed& p : placed) {
+    if (!p.g->hasBitmap || p.g->x1 <= p.g->x0) continue;
+    float ox = (blockW - widths[p.line]) * align + p.x;
+    float oy = float(p.line) * lineHeight + ascent_;
+    out.glyphs.push_back({{(ox + p.g->x0) * k, (oy + p.g->y0) * k},
+                          {(ox + p.g->x1) * k, (oy + p.g->y1) * k},
+                          {p.g->u0, p.g->v0},
+                          {p.g->u1, p.g->v1}});
+  }
+  float height = float(lines.size() - 1) * lineHeight + float(kBaseSize);
+  out.size = {blockW * k, height * k};
+  return out;
+}
+
+Vec2 Font::Measure(std::string_view text, const TextStyle& style) { return Layout(text, style).size; }
+
+}  // namespace plk::gfx

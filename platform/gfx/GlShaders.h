@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/gfx/GlApi.h"
+
+namespace plk::gfx::GlShaders {
+
+// Shader sources written for GLSL 3.30 core and GLSL ES 3.00 alike; the version line is added here.
+extern const char* const kLighting;  // shared fragment code: Shade() and its uniforms
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kBallVertex;
+extern const char* const kBallFragment;
+extern const char* const kShadowFragment;
+extern const char* const kBallShadowFragment;
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+extern const char* const kCanvasVertex;
+extern const char* const kCanvasFragment;
+
+// 0 and one log line with the compiler's message on failure.
+GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary = nullptr);
+
+}  // namespace plk::gfx::GlShaders

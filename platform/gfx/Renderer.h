@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/DrawList.h"
+#include "platform/gfx/MeshData.h"
+#include "platform/gfx/Window.h"
+
+namespace plk::gfx {
+
+struct RenderStats {
+  int drawCalls = 0;      // GL draw calls of the last frame
+  int meshInstances = 0;  // mesh items drawn (balls, pieces, confetti, coins)
+  int triangles = 0;
+  int billboards = 0;
+  int canvasQuads = 0;    // background + overlay + world text quads
+  double cpuMs = 0;       // time spent in Render() on the CPU side, submission included
+};
+
+struct RenderSettings {
+  int msaaSamples = 4;  // 0 or 1 turns multisampling off (cheaper on software renderers)
+};
+
+// Draws DrawLists with OpenGL 3.3 core (shaders kept to the GLES 3.0 subset). Needs the window's
+// context current on this thread; one per window.
+class Renderer {
+ public:
+  // Null (and one log line) when the shaders or the frame targets cannot be made.
+  static std::unique_ptr<Renderer> Create(Window& window, const RenderSettings& settings = {});
+  ~Renderer();
+
+  MeshId CreateMesh(const MeshData& mesh);
+  void UpdateMesh(MeshId id, const MeshData& mesh);
+  void DestroyMesh(MeshId id);  // built-in meshes stay
+  TextureId CreateTexture(const uint8_t* rgba, int width, int height);
+  // PNG or JPEG; 0 and one log line when it cannot be read.
+  TextureId LoadTexture(const std::string& path);
+  void DestroyTexture(TextureId id);
+
+  // Draws the frame into the window's back buffer (or the offscreen target); Window::Present shows it.
+  void Render(const DrawList& frame);
+  const RenderStats& Stats() const;
+
+  // The last rendered frame, top row first.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  bool Screenshot(const std::string& pngPath);
+
+  struct Impl;
+
+ private:
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plk::gfx

@@ -1,0 +1,86 @@
+#pragma once
+// Internal to the GL renderer: its objects and passes. Included only by platform/gfx .cpp files.
+#include <chrono>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/GlApi.h"
+#include "platform/gfx/Renderer.h"
+
+namespace plk::gfx {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  int triangles = 0;
+  bool alive = false;
+};
+
+// Per-instance data of the lit mesh shader, matching its attributes 3..9.
+struct MeshInstance {
+  float model[16];
+  float color[4];
+  float emitGloss[4];
+  float rimLit[4];
+};
+
+struct BillboardInstance {
+  float posSize[4];
+  float color[4];
+  float stretchRot[4];
+};
+
+struct FrameTargets {
+  int width = 0, height = 0, samples = 0;
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;  // drawn into when multisampling
+  GLuint fbo = 0, color = 0, depth = 0;              // resolved frame; screenshots read it
+};
+
+struct Renderer::Impl {
+  Window* window = nullptr;
+  RenderSettings settings;
+  RenderStats stats;
+  FrameTargets targets;
+
+  GLuint meshProgram = 0, ballProgram = 0, billboardProgram = 0, canvasProgram = 0;
+  GLuint ballVao = 0;
+  GLuint shadowMeshProgram = 0, shadowBallProgram = 0;
+  GLuint shadowFbo = 0, shadowMap = 0;
+  Mat4 shadowMatrix;  // world to shadow-map coordinates of the current frame
+  bool shadowsOn = false;
+  static constexpr int kShadowMapSize = 2048;
+  std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
+  std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
+  struct FontTexture { GLuint texture = 0; uint32_t version = 0; };
+  std::unordered_map<uint64_t, FontTexture> fontTextures;  // by Font::Uid
+
+  GLuint instanceVbo = 0;
+  GLuint billboardVao = 0, billboardCornerVbo = 0, billboardVbo = 0;
+  GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
+  size_t canvasIndexQuads = 0;
+
+  // Scratch reused from frame to frame.
+  std::vector<uint32_t> order;
+  std::vector<MeshInstance> instances;
+  std::vector<BillboardInstance> billboardData;
+
+  bool Init();
+  bool EnsureTargets(int w, int h);
+  void CreateShadowMap();
+  void DestroyTargets();
+  GLuint FontTextureFor(const Font& font);
+  void SetupMeshVao(GpuMesh& m);
+  void SetLightingUniforms(GLuint program, const DrawList& f, const Mat4& viewProj);
+  void PointInstanceAttributes(size_t firstInstance);
+
+  // Passes of one frame.
+  // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.
+  void PrepareInstances(const DrawList& f, bool transparent);
+  void DrawShadowMap(const DrawList& f);
+  void DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent, bool prepared);
+  void DrawBillboards(const DrawList& f, const Mat4& viewProj);
+  void DrawCanvas(const UiList& list, const Mat4& mvp, float pixelsPerUnit, int viewportH);
+  void DrawWorldTexts(const DrawList& f, const Mat4& viewProj);
+};
+
+}  // namespace plk::gfx

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "platform/FileIO.h"
+#include "platform/gfx/DemoScene.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Window.h"
+
+using namespace plk;
+using namespace plk::gfx;
+
+namespace {
+
+// One offscreen context for the whole suite: creating GL contexts is slow on software renderers.
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowConfig cfg;
+    cfg.offscreen = true;
+    window_ = Window::Open(cfg).release();
+    if (window_) renderer_ = Renderer::Create(*window_).release();
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!renderer_) GTEST_SKIP() << "no OpenGL context on this machine";
+  }
+  static Window* window_;
+  static Renderer* renderer_;
+};
+Window* RendererTest::window_ = nullptr;
+Renderer* RendererTest::renderer_ = nullptr;
+
+struct PixelStats {
+  int distinctColours = 0;
+  double meanLuma = 0;
+};
+
+PixelStats Measure(const std::vector<uint8_t>& px) {
+  PixelStats s;
+  std::vector<bool> seen(1 << 15, false);
+  double sum = 0;
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    int key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+    if (!seen[size_t(key)]) { seen[size_t(key)] = true; ++s.distinctColours; }
+    sum += 0.3 * px[i] + 0.59 * px[i + 1] + 0.11 * px[i + 2];
+  }
+  s.meanLuma = sum / double(px.size() / 4);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, DemoSceneRendersAFullPictureInAFewDrawCalls) {
+  window_->SetSize(540, 960);
+  auto demo = DemoScene::Create(renderer_);
+  DrawList frame;
+  demo->Build(frame, 0.35f, 540, 960);
+  renderer_->Render(frame);
+
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  PixelStats s = Measure(px);
+  EXPECT_GT(s.distinctColours, 500) << "a lit scene has many shades, a blank or flat frame has few";
+  EXPECT_GT(s.meanLuma, 40);
+  EXPECT_LT(s.meanLuma, 240);
+
+  const RenderStats& st = renderer_->Stats();
+  EXPECT_GE(st.meshInstances, 240);
+  // Hundreds of balls, pegs, walls and the confetti stay a handful of calls.
+  EXPECT_LT(st.drawCalls, 30);
+
+  std::string out = std::string(PLINKRA_SOURCE_DIR) + "/build/backend-demo.png";
+  EXPECT_TRUE(renderer_->Screenshot(out));
+  EXPECT_TRUE(FileIO::Exists(out));
+}
+
+TEST_F(RendererTest, DrawCallsDoNotGrowWithTheNumberOfBalls) {
+  auto demo = DemoScene::Create(renderer_);
+  DrawList frame;
+  int calls[2];
+  const int counts[2] = {50, 2000};
+  for (int i = 0; i < 2; ++i) {
+    demo->SetBallCount(counts[i]);
+    demo->Build(frame, 0.2f, 540, 960);
+    renderer_->Render(frame);
+    calls[i] = renderer_->Stats().drawCalls;
+  }
+  EXPECT_EQ(calls[0], calls[1]);
+}
+
+namespace {
+
+std::array<int, 3> PixelAt(const std::vector<uint8_t>& px, int w, int x, int y) {
+  size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+  return {px[i], px[i + 1], px[i + 2]};
+}
+
+}  // namespace
+
+TEST_F(RendererTest, GlassBlendsOverWhatIsBehindAndTheCanvasDrawsOnTop) {
+  window_->SetSize(200, 200);
+  DrawList f;
+  f.camera.position = {0, 0, -3};
+  f.camera.background = {0, 0, 0, 1};
+  Material red({1, 0, 0, 1});
+  red.lit = false;
+  Material glass({0, 0, 1, 0.5f});
+  glass.lit = false;
+  glass.transparent = true;
+  f.AddMesh(BuiltinMesh::Box, red, Mat4::TRS({0, 0, 0}, {}, {2, 2, 0.1f}));
+  f.AddMesh(BuiltinMesh::Box, glass, Mat4::TRS({0, 0, -1}, {}, {0.5f, 0.5f, 0.1f}));
+  f.overlay.FillRect({0, 0, 200, 200}, {1, 1, 1, 1});  // the canvas's top-left corner
+  renderer_->Render(f);
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  ASSERT_EQ(w, 200);
+  auto centre = PixelAt(px, w, 100, 100);
+  EXPECT_NEAR(centre[0], 128, 3);
+  EXPECT_NEAR(centre[2], 128, 3);
+  auto beside = PixelAt(px, w, 100, 140);  // red box without glass in front
+  EXPECT_EQ(beside, (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(PixelAt(px, w, 3, 3), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(PixelAt(px, w, 3, 199), (std::array<int, 3>{0, 0, 0}));
+  window_->SetSize(540, 960);
+}
+
+TEST_F(RendererTest, AResizeReachesTheEventPumpAndTheFrameTarget) {
+  window_->PollEvents();
+  window_->SetSize(600, 800);
+  bool resized = false;
+  for (const InputEvent& e : window_->PollEvents())
+    resized = resized || (e.type == InputEventType::Resize && e.width == 600 && e.height == 800);
+  EXPECT_TRUE(resized);
+  renderer_->Render(DrawList{});
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  EXPECT_EQ(w, 600);
+  EXPECT_EQ(h, 800);
+  const std::string out = std::string(PLINKRA_SOURCE_DIR) + "/build/resize-shot.png";
+  ASSERT_TRUE(renderer_->Screenshot(out));
+  auto bytes = FileIO::ReadBytes(out);
+  ASSERT_TRUE(bytes && bytes->size() > 8);
+  EXPECT_EQ(std::string(bytes->begin() + 1, bytes->begin() + 4), "PNG");
+  window_->SetSize(540, 960);
+}
+
+TEST_F(RendererTest, WorldTextShowsItsGlyphs) {
+  auto font = Font::Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+  if (!font) GTEST_SKIP() << "the Latin font is not installed";
+  window_->SetSize(200, 200);
+  DrawList f;
+  f.camera.position = {0, 0, -2};
+  f.camera.background = {0, 0, 0, 1};
+  WorldText t;
+  t.font = font.get();
+  t.text = "2x";
+  t.height = 0.8f;
+  f.AddText(t);
+  renderer_->Render(f);
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  int lit = 0;
+  for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 128;
+  EXPECT_GT(lit, 400) << "the label's strokes cover part of the frame";
+  EXPECT_LT(lit, 200 * 200 / 2);
+  window_->SetSize(540, 960);
+}
+
+TEST_F(RendererTest, CanvasSheetDrawsIconsShapesAndText) {
+  window_->SetSize(540, 960);
+  auto demo = DemoScene::Create(renderer_);
+  DrawList frame;
+  demo->BuildCanvasSheet(frame, 540, 960);
+  renderer_->Render(frame);
+  std::vector<uint8_t> px;
+  int w, h;
+  ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+  EXPECT_GT(Measure(px).distinctColours, 300);
+  EXPECT_LT(renderer_->Stats().drawCalls, 6) << "shapes and text of one font share batches";
+  EXPECT_TRUE(renderer_->Screenshot(std::string(PLINKRA_SOURCE_DIR) + "/build/backend-canvas.png"));
+}
