@@ -10,7 +10,9 @@
 #include "screens/MaxOverlay.h"
 #include "screens/StartScreen.h"
 
-std::string Core::GetWorldPath(int32_t debugID, bool debugBoss) { return gv::GetWorldPath(debugID, debugBoss); }
+std::string Core::GetWorldPath(int32_t debugID, bool debugBoss) {
+  return gv::GetWorldPath(debugID, debugBoss);
+}
 
 World* Core::MakeWorld(bool snap, bool keepLevel, int32_t debugID, bool debugBoss) {
   (void)snap;  // the entry slide belongs with the stage transitions

@@ -51,7 +51,8 @@ int64_t headlessEpoch = 0;  // whole UTC seconds at the start of a headless run
 gv::TimePoint HeadlessNow() {
   const int64_t frames = plk::Time::frameCount();
   const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
-  return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+  return gv::TimePoint(
+      std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
 }
 }  // namespace
 
@@ -85,7 +86,9 @@ void GameScene::StartServices() {
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+GameObject* ScreenObject(const char* name, GameObject* canvas) {
+  return UiBuilder::Stretched(name, canvas);
+}
 }  // namespace
 
 Core* GameScene::Build(plk::Scene& scene) {

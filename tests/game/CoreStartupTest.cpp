@@ -2,9 +2,9 @@
 
 #include "collection/BallsMenuBtn.h"
 #include "game/ButtonCore.h"
-#include "screens/Processing.h"
 #include "monetisation/PersistentData.h"
 #include "screens/MaxOverlay.h"
+#include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "tests/game/GameFixture.h"
 
@@ -155,14 +155,20 @@ TEST_F(GameTest, TheScreenAspectPicksTheDeviceModeAndItsRemoveAdsFrame) {
     int w, h;
     const char* mode;
     const char* frame;
-  } cases[] = {{650, 1000, "old", "phoneOld"}, {651, 1000, "ipad", "tablet"}, {540, 960, "old", "phoneOld"},
-               {500, 1000, "old", "phoneOld"}, {499, 1000, "normal", "androidPhoneNew"}};
+  } cases[] = {{650, 1000, "old", "phoneOld"},
+               {651, 1000, "ipad", "tablet"},
+               {540, 960, "old", "phoneOld"},
+               {500, 1000, "old", "phoneOld"},
+               {499, 1000, "normal", "androidPhoneNew"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Start(c.w, c.h);
     EXPECT_EQ(gv::deviceMode, c.mode) << c.w << "x" << c.h;
     RemoveAdsBar& bar = *core_->removeAdsBar;
-    const std::pair<const char*, plk::GameObject*> frames[] = {
-        {"phone", bar.phone}, {"phoneOld", bar.phoneOld}, {"tablet", bar.tablet}, {"androidPhoneNew", bar.androidPhoneNew}};
+    const std::pair<const char*, plk::GameObject*> frames[] = {{"phone", bar.phone},
+                                                               {"phoneOld", bar.phoneOld},
+                                                               {"tablet", bar.tablet},
+                                                               {"androidPhoneNew", bar.androidPhoneNew}};
     for (auto& [name, o] : frames)
       EXPECT_EQ(o->activeSelf(), std::string(name) == c.frame) << c.w << "x" << c.h << ": " << name;
   }
@@ -182,6 +188,7 @@ TEST(DeviceMode, SinglePrecisionAspectAgainstDoubleLimits) {
       {0.45f, "normal", Core::DeviceFrame::AndroidPhoneNew},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.aspect);
     Core::DeviceFrame frame;
     EXPECT_STREQ(Core::DeviceModeFor(c.aspect, &frame), c.mode) << c.aspect;
     EXPECT_EQ(frame, c.frame) << c.aspect;
