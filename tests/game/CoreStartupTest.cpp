@@ -1,8 +1,11 @@
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "collection/BallsMenuBtn.h"
 #include "game/ButtonCore.h"
 #include "monetisation/PersistentData.h"
+#include "platform/FileIO.h"
 #include "screens/MaxOverlay.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
@@ -194,6 +197,36 @@ TEST(DeviceMode, SinglePrecisionAspectAgainstDoubleLimits) {
     EXPECT_EQ(frame, c.frame) << c.aspect;
   }
   EXPECT_FLOAT_EQ(0.65f, 0.64999998f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, PreferencesReachTheirFileWhenTheAppLosesFocusPausesOrQuits) {
+  const std::string file = (folder_ / plk::Prefs::kFileName).string();
+  struct Case {
+    const char* label;
+    std::function<void(plk::Scene&)> event;
+  } cases[] = {
+      {"focus lost", [](plk::Scene& s) { s.SendFocus(false); }},
+      {"paused", [](plk::Scene& s) { s.SendPause(true); }},
+      {"quit", [](plk::Scene& s) { s.SendQuit(); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Start();  // before consent: the preference file does not wait for the game to load
+    EXPECT_EQ(plk::Prefs::File(), file);
+    std::string key = "probe" + std::to_string(n++);
+    plk::Prefs::SetString(key, "1");
+    std::optional<std::string> before = plk::FileIO::ReadText(file);
+    EXPECT_TRUE(!before || before->find(key) == std::string::npos);
+    c.event(*scene_);
+    std::optional<std::string> after = plk::FileIO::ReadText(file);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->find(key), std::string::npos);
+  }
 }
 
 }  // namespace
