@@ -11,6 +11,7 @@
 #include "game/Services.h"
 #include "game/UiBuilder.h"
 #include "game/gv.h"
+#include "monetisation/AdNetworkStarter.h"
 #include "monetisation/Ads.h"
 #include "monetisation/ConsentPopup.h"
 #include "monetisation/GDPRManager.h"
@@ -50,7 +51,8 @@ int64_t headlessEpoch = 0;  // whole UTC seconds at the start of a headless run
 gv::TimePoint HeadlessNow() {
   const int64_t frames = plk::Time::frameCount();
   const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
-  return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+  return gv::TimePoint(
+      std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
 }
 }  // namespace
 
@@ -84,7 +86,9 @@ void GameScene::StartServices() {
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+GameObject* ScreenObject(const char* name, GameObject* canvas) {
+  return UiBuilder::Stretched(name, canvas);
+}
 }  // namespace
 
 Core* GameScene::Build(plk::Scene& scene) {
@@ -108,6 +112,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
   events->androidBackupReward = settings.androidBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
+  adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
