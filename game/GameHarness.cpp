@@ -1,5 +1,8 @@
 #include "game/GameHarness.h"
 
+#include "remoteconfig/Config.h"
+#include "remoteconfig/DynamicVariable.h"
+
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -201,6 +204,24 @@ Json ScreensSection(Core& core) {
   return j;
 }
 
+// Every remote variable by name with its current value, and the cohort the launch joined.
+template <class T>
+void AddVariables(Json& out) {
+  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder()) out.Set(v->Name(), Json(static_cast<T>(*v)));
+}
+
+Json TuningSection() {
+  Json vars = Json::Object();
+  AddVariables<bool>(vars);
+  AddVariables<int64_t>(vars);
+  AddVariables<double>(vars);
+  AddVariables<std::string>(vars);
+  Json j = Json::Object();
+  j.Set("variables", std::move(vars));
+  j.Set("COHORT_ID", NBSDK::Config::COHORT_ID());
+  return j;
+}
+
 Json Parsed(const std::string& text) {
   return Json::Parse(text).value_or(Json(nullptr));
 }
@@ -246,6 +267,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
 
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
+  H::AddDumpSection("tuning", [] { return TuningSection(); });
   H::AddDumpSection("saveFile", [] {
     Json j = Json::Object();
     j.Set("path", DataManager::FilePath());
