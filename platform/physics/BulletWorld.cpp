@@ -44,6 +44,11 @@ class BulletWorld final : public WorldBase {
         world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(ToBt(def.gravity));
     world_.getSolverInfo().m_numIterations = def.solverIterations;
+    // Two friction directions per contact, as ODE has: with one, stacked balls creep sideways.
+    world_.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Overlap left in resting contact: pushing balls fully apart loses the contact and they
+    // drop for a step, again and again (a jitter of g * dt).
+    world_.getSolverInfo().m_linearSlop = 0.0005f;
     gContactAddedCallback = &CombineMaterials;
     gContactBreakingThreshold = def.contactMargin;  // process-wide in Bullet
   }
