@@ -196,7 +196,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
   const Color ink = HexColor(0x2E2A4F), white = HexColor(0xFFFFFF), shadow = HexColor(0x000000, 0.18f);
 
   // Top bar: current and next level at the ends of a progress bar with three markers.
-  const float barY = 150;
+  const float barY = 205;
   ui.RoundRect({W / 2 - 300, barY - 22, 600, 44}, 22, HexColor(0x000000, 0.2f));
   ui.RoundRect({W / 2 - 300, barY - 22, 600, 44}, 22, HexColor(0xFF5A8A), {FillMode::Horizontal, 0.488f});
   for (int i = 0; i < 3; ++i) {
@@ -225,7 +225,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
     score.size = 120;
     score.outlineColor = HexColor(0x5B3CC4);
     score.outlineWidth = 0.1f;
-    ui.Text(*latin_, "148", {0, 250, W, 160}, score);
+    ui.Text(*latin_, "148", {0, 290, W, 150}, score);
   }
 
   // A pulsing-style call to action with its video marker.

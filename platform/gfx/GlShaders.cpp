@@ -57,11 +57,13 @@ float KeyLightVisibility(vec3 world, vec3 n) {
   vec4 p = uShadowMatrix * vec4(world + n * 0.004, 1.0);
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+  // Four filtered taps: each already blends 2 x 2 texels.
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel * 1.5, p.z - 0.0015));
-  return mix(1.0, lit / 9.0, uShadowStrength);
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel * 1.5;
+    lit += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0015));
+  }
+  return mix(1.0, lit * 0.25, uShadowStrength);
 }
 vec3 Tonemap(vec3 x) {
   x *= uExposure;

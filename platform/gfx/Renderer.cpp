@@ -87,7 +87,7 @@ bool Renderer::Impl::Init() {
   shadowBallProgram = GlShaders::Build("ball shadow", GlShaders::kBallVertex, GlShaders::kBallShadowFragment);
   if (!meshProgram || !ballProgram || !billboardProgram || !canvasProgram || !shadowMeshProgram || !shadowBallProgram)
     return false;
-  CreateShadowMap();
+  if (settings.shadowMapSize > 0) CreateShadowMap();
   meshes.resize(1);
   glGenBuffers(1, &instanceVbo);
 
@@ -159,7 +159,8 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::CreateShadowMap() {
   glGenTextures(1, &shadowMap);
   glBindTexture(GL_TEXTURE_2D, shadowMap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+  const int size = settings.shadowMapSize;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -21,6 +21,7 @@ struct RenderStats {
 
 struct RenderSettings {
   int msaaSamples = 4;  // 0 or 1 turns multisampling off (cheaper on software renderers)
+  int shadowMapSize = 1024;  // texels per side of the key light's shadow map; 0: no shadows
 };
 
 // Draws DrawLists with OpenGL 3.3 core (shaders kept to the GLES 3.0 subset). Needs the window's

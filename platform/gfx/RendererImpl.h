@@ -48,7 +48,6 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowMap = 0;
   Mat4 shadowMatrix;  // world to shadow-map coordinates of the current frame
   bool shadowsOn = false;
-  static constexpr int kShadowMapSize = 2048;
   std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
   std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
   struct FontTexture { GLuint texture = 0; uint32_t version = 0; };

@@ -152,7 +152,7 @@ void Renderer::Impl::DrawShadowMap(const DrawList& f) {
   shadowMatrix = toTexture * lightViewProj;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
