@@ -85,6 +85,14 @@ class SdlWindow final : public Window {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION:
+        // The first finger down is the pointer until it lifts; further fingers are ignored.
+        if (e.type == SDL_FINGERDOWN) {
+          if (finger_ >= 0) return;
+          finger_ = e.tfinger.fingerId;
+        } else if (e.tfinger.fingerId != finger_) {
+          return;
+        }
+        if (e.type == SDL_FINGERUP) finger_ = -1;
         ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                   : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                            : InputEventType::PointerMove;
@@ -119,6 +127,7 @@ class SdlWindow final : public Window {
   SDL_Window* window_;
   SDL_GLContext context_;
   int width_ = 0, height_ = 0, logicalW_ = 0, logicalH_ = 0;
+  SDL_FingerID finger_ = -1;
 };
 
 // No window at all: an EGL context on Mesa's surfaceless platform; the renderer draws into its
