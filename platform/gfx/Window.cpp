@@ -234,10 +234,12 @@ std::unique_ptr<Window> OpenSdl(const WindowConfig& cfg) {
   return w;
 }
 
+// An X or Wayland display, or SDL told to use a driver that needs none (offscreen, KMS).
 bool DisplayReachable() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wl && *wl);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (x && *x) || (wl && *wl) || (driver && *driver);
 }
 
 }  // namespace
