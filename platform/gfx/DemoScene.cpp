@@ -127,10 +127,15 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
   for (int i = 0; i < ballCount_ && !spots.empty(); ++i) {
     Material ball(ballColors[(i * 7 + i / 5) % 6], 0.9f);
     ball.SetFloat("_RimPower", 0.5f);
+    if (i % 4 == 1) {  // some skins with patterns, turned every which way
+      ball.pattern = SkinPattern(1 + (i / 4) % 6);
+      ball.SetColor("_SecondColor", i % 8 == 1 ? HexColor(0xFFFFFF) : ballColors[(i * 7 + i / 5 + 3) % 6]);
+    }
     const Spot& spot = spots[size_t(i) % spots.size()];
     int layer = i / int(spots.size());
     Vec3 local{spot.p.x + (layer % 2 ? s / 4 : 0), spot.p.y, -0.052f - float(layer) * 0.046f};
-    out.AddMesh(BuiltinMesh::Ball, ball, OnBoard(local, {}, {0.05f, 0.05f, 0.05f}));
+    Quat spin = Quat::Euler(float(i * 37 % 360), float(i * 53 % 360), float(i * 71 % 360));
+    out.AddMesh(BuiltinMesh::Ball, ball, OnBoard(local, spin, {0.05f, 0.05f, 0.05f}));
   }
 
   // A glass gate across the middle, with its value.

@@ -22,6 +22,8 @@ void DrawList::AddMesh(MeshId mesh, const Material& m, const Mat4& model) {
   it.rim = m.Rim();
   it.transparent = m.transparent;
   it.lit = m.lit;
+  it.pattern = m.pattern;
+  it.secondColor = m.GetColor("_SecondColor");
   meshes_.push_back(it);
 }
 

@@ -54,6 +54,8 @@ struct MeshItem {
   float rim = 0.35f;
   bool transparent = false;
   bool lit = true;
+  SkinPattern pattern = SkinPattern::None;
+  Color secondColor{1, 1, 1, 1};
 };
 
 // A camera-facing particle. A non-zero `stretch` draws it as a streak along that world vector.

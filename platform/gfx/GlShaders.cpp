@@ -16,12 +16,15 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmitGloss;
 layout(location = 9) in vec4 iRimLit;
+layout(location = 10) in vec4 iSecond;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocalNormal;
 out vec4 vColor;
 out vec4 vEmitGloss;
-out vec2 vRimLit;
+out vec3 vRimLit;
+flat out vec4 vSecond;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -32,7 +35,9 @@ void main() {
   vWorld = w.xyz;
   vColor = iColor;
   vEmitGloss = iEmitGloss;
-  vRimLit = iRimLit.xy;
+  vRimLit = iRimLit.xyz;
+  vLocalNormal = aNormal;
+  vSecond = iSecond;
   gl_Position = uViewProj * w;
 }
 )";
@@ -64,6 +69,18 @@ float KeyLightVisibility(vec3 world, vec3 n) {
     lit += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0015));
   }
   return mix(1.0, lit * 0.25, uShadowStrength);
+}
+float Edge(float d) { return clamp(d / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0); }
+// Where a skin pattern shows its second colour, from the unit normal in the object's own frame.
+float PatternMask(vec3 n, float kind) {
+  int k = int(kind + 0.5);
+  if (k == 1) return Edge(0.3 - abs(n.y));                                   // a band round the middle
+  if (k == 2) return Edge(n.y);                                              // two halves
+  if (k == 3) return Edge(max(max(abs(n.x), abs(n.y)), abs(n.z)) - 0.9);     // six spots
+  if (k == 4) return Edge(sin(atan(n.z, n.x) * 3.0));                        // beach-ball segments
+  if (k == 5) return Edge(sin(n.y * 12.0));                                  // rings
+  if (k == 6) return Edge(sin(atan(n.z, n.x) * 2.0 + n.y * 5.0));            // a swirl
+  return 0.0;
 }
 vec3 Tonemap(vec3 x) {
   x *= uExposure;
@@ -104,14 +121,17 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmitGloss;
-in vec2 vRimLit;
+in vec3 vRimLit;
+in vec3 vLocalNormal;
+flat in vec4 vSecond;
 layout(location = 0) out vec4 oColor;
 void main() {
+  vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(normalize(vLocalNormal), vRimLit.z));
   if (vRimLit.y < 0.5) {
-    oColor = vec4(clamp(vColor.rgb + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
+    oColor = vec4(clamp(albedo + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
     return;
   }
-  oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
 }
 )";
 
@@ -119,17 +139,24 @@ void main() {
 const char* const kBallVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmitGloss;
 layout(location = 9) in vec4 iRimLit;
+layout(location = 10) in vec4 iSecond;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 out vec3 vWorld;
 flat out vec4 vSphere;
 flat out vec4 vColor;
 flat out vec4 vEmitGloss;
-flat out float vRim;
+flat out vec2 vRimPattern;
+flat out vec4 vSecond;
+flat out vec3 vAxisX;  // the ball's own axes, to turn its pattern with it
+flat out vec3 vAxisY;
+flat out vec3 vAxisZ;
 void main() {
   vec3 c = iM3.xyz;
   float r = 0.5 * length(iM0.xyz);
@@ -146,7 +173,11 @@ void main() {
   vSphere = vec4(c, r);
   vColor = iColor;
   vEmitGloss = iEmitGloss;
-  vRim = iRimLit.x;
+  vRimPattern = vec2(iRimLit.x, iRimLit.z);
+  vSecond = iSecond;
+  vAxisX = normalize(iM0.xyz);
+  vAxisY = normalize(iM1.xyz);
+  vAxisZ = normalize(iM2.xyz);
   gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -156,7 +187,11 @@ in vec3 vWorld;
 flat in vec4 vSphere;
 flat in vec4 vColor;
 flat in vec4 vEmitGloss;
-flat in float vRim;
+flat in vec2 vRimPattern;
+flat in vec4 vSecond;
+flat in vec3 vAxisX;
+flat in vec3 vAxisY;
+flat in vec3 vAxisZ;
 uniform mat4 uViewProj;
 uniform float uSmoothEdges;  // 1 with multisampling (alpha to coverage), 0 for hard edges
 layout(location = 0) out vec4 oColor;
@@ -175,7 +210,9 @@ void main() {
   vec3 n = (p - vSphere.xyz) / r;
   vec4 clip = uViewProj * vec4(p, 1.0);
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
-  oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRim, n, p), cover);
+  vec3 local = vec3(dot(n, vAxisX), dot(n, vAxisY), dot(n, vAxisZ));
+  vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(local, vRimPattern.y));
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimPattern.x, n, p), cover);
 }
 )";
 

@@ -106,7 +106,7 @@ bool Renderer::Impl::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, billboardCornerVbo);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  for (GLuint i = 3; i <= 9; ++i) {
+  for (GLuint i = 3; i <= 10; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -246,7 +246,7 @@ void Renderer::Impl::SetupMeshVao(GpuMesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  for (GLuint i = 3; i <= 9; ++i) {
+  for (GLuint i = 3; i <= 10; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }

@@ -16,12 +16,13 @@ struct GpuMesh {
   bool alive = false;
 };
 
-// Per-instance data of the lit mesh shader, matching its attributes 3..9.
+// Per-instance data of the lit mesh shader, matching its attributes 3..10.
 struct MeshInstance {
   float model[16];
   float color[4];
   float emitGloss[4];
-  float rimLit[4];
+  float rimLit[4];  // rim, lit, pattern, unused
+  float second[4];  // the pattern's colour
 };
 
 struct BillboardInstance {

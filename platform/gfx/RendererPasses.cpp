@@ -120,7 +120,9 @@ void Renderer::Impl::PrepareInstances(const DrawList& f, bool transparent) {
     in.emitGloss[3] = it.gloss;
     in.rimLit[0] = it.rim;
     in.rimLit[1] = it.lit ? 1.0f : 0.0f;
-    in.rimLit[2] = in.rimLit[3] = 0;
+    in.rimLit[2] = float(int(it.pattern));
+    in.rimLit[3] = 0;
+    CopyColor(it.secondColor, in.second);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
@@ -252,7 +254,7 @@ void Renderer::Impl::SetLightingUniforms(GLuint prog, const DrawList& f, const M
 // No base-instance in GLES 3.0: point the instance attributes at the run instead.
 void Renderer::Impl::PointInstanceAttributes(size_t first) {
   const size_t base = first * sizeof(MeshInstance);
-  for (GLuint a = 0; a < 7; ++a)
+  for (GLuint a = 0; a < 8; ++a)
     glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + a * 16));
 }
 
