@@ -387,8 +387,12 @@ void main() {
 
 namespace {
 
+bool gEsDialect = false;
+
 GLuint Compile(const char* name, GLenum type, const char* body, const char* library) {
-  const char* parts[3] = {"#version 330 core\n", library ? library : "", body};
+  const char* version = gEsDialect ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                   : "#version 330 core\n";
+  const char* parts[3] = {version, library ? library : "", body};
   GLuint s = glCreateShader(type);
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
@@ -405,6 +409,8 @@ GLuint Compile(const char* name, GLenum type, const char* body, const char* libr
 }
 
 }  // namespace
+
+void UseEsDialect(bool es) { gEsDialect = es; }
 
 GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary) {
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr);

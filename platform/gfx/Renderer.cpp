@@ -79,6 +79,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RenderSettings&
 }
 
 bool Renderer::Impl::Init() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  GlShaders::UseEsDialect(version && std::string(version).rfind("OpenGL ES", 0) == 0);
   meshProgram = GlShaders::Build("mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment, GlShaders::kLighting);
   ballProgram = GlShaders::Build("ball", GlShaders::kBallVertex, GlShaders::kBallFragment, GlShaders::kLighting);
   billboardProgram = GlShaders::Build("billboard", GlShaders::kBillboardVertex, GlShaders::kBillboardFragment);
