@@ -44,6 +44,20 @@ std::unique_ptr<DemoScene> DemoScene::Create(Renderer* r) {
     d->funnel_ = r->CreateMesh(MeshShapes::Funnel(0.34f, 0.09f, 0.22f, 0.012f, 40));
     d->gate_ = r->CreateMesh(MeshShapes::RoundedBlock({1, 1, 1}, 0.12f, 3));
     d->bumper_ = r->CreateMesh(MeshShapes::RoundedBlock({0.22f, 0.05f, 0.08f}, 0.02f));
+    // A 64 x 64 picture: diagonal candy stripes in a soft disc, standing in for a sprite.
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &px[size_t(y * 64 + x) * 4];
+        bool stripe = ((x + y) / 8) % 2 == 0;
+        float dx = float(x) - 31.5f, dy = float(y) - 31.5f;
+        float inside = Clamp01(31.5f - std::sqrt(dx * dx + dy * dy));
+        p[0] = stripe ? 255 : 80;
+        p[1] = stripe ? 90 : 170;
+        p[2] = stripe ? 140 : 255;
+        p[3] = uint8_t(inside * 255);
+      }
+    d->badge_ = r->CreateTexture(px.data(), 64, 64);
   }
   return d;
 }
@@ -294,6 +308,10 @@ void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
   ui.Circle({790, y + 28}, 80, HexColor(0x000000, 0.12f));
   ui.Circle({790, y + 28}, 80, HexColor(0xFFB020), {FillMode::Radial, 0.7f, 0});
   ui.Ring({960, y + 28}, 60, 18, HexColor(0xFF5A8A), {FillMode::Radial, 0.4f, 0});
+  // Images: whole, filled from the left, filled round from the top.
+  ui.Image(badge_, {560, 1650, 140, 140});
+  ui.Image(badge_, {730, 1650, 140, 140}, {1, 1, 1, 1}, {FillMode::Horizontal, 0.5f});
+  ui.Image(badge_, {900, 1650, 140, 140}, {1, 1, 1, 1}, {FillMode::Radial, 0.75f, 0});
   // Four-corner gradient panel, triangle and capsule.
   ui.Gradient({80, 1010, 400, 200}, HexColor(0x6FCBFF), HexColor(0xFF8A3D), HexColor(0xB46BFF), HexColor(0x39D98A));
   ui.Triangle({540, 1020, 180, 180}, HexColor(0x3FA7FF), 0, 8);
@@ -318,9 +336,10 @@ void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
     TextStyle para;
     para.size = 40;
     para.color = HexColor(0x5A5680);
-    para.wrapWidth = 820;
+    para.wrapWidth = 460;
     para.lineSpacing = 10;
-    ui.Text(*latin_, "Tilt the stage to guide every ball through the gates and into the funnel.", {130, 1600, 820, 200},
+    para.align = TextAlign::Left;
+    ui.Text(*latin_, "Tilt the stage to guide every ball through the gates and into the funnel.", {60, 1620, 460, 200},
             para);
   }
 }
