@@ -100,12 +100,17 @@ vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3
   vec3 h = normalize(uKeyDir + v);
   float specPow = exp2(4.0 + gloss * 7.0);
   float spec = pow(max(dot(n, h), 0.0), specPow) * gloss * (specPow + 8.0) / 48.0 * step(0.0, ndl);
-  float nv = max(dot(n, v), 0.0);
-  float fres = pow(1.0 - nv, 4.0);
+  float nv = 1.0 - max(dot(n, v), 0.0);
+  float fres = nv * nv;
+  fres *= fres;
   vec3 r = reflect(-v, n);
   // A studio backdrop for reflections: a bright soft box above, a darker floor below.
   vec3 env = mix(uGround * 0.5, uSky * 1.4, smoothstep(-0.25, 0.55, r.y));
-  env += uKeyColor * pow(max(dot(r, uKeyDir), 0.0), 12.0) * 1.5;
+  float box = max(dot(r, uKeyDir), 0.0);
+  box *= box;
+  box *= box * box;  // ^12 by multiplying
+  box *= box;
+  env += uKeyColor * box * 1.5;
   float visible = KeyLightVisibility(world, n);
   vec3 c = base * (uKeyColor * wrapped * visible + hemi * 0.75 + uFillColor * fill);
   c += uKeyColor * spec * visible;

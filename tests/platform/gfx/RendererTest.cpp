@@ -154,6 +154,9 @@ TEST_F(RendererTest, AResizeReachesTheEventPumpAndTheFrameTarget) {
   auto bytes = FileIO::ReadBytes(out);
   ASSERT_TRUE(bytes && bytes->size() > 8);
   EXPECT_EQ(std::string(bytes->begin() + 1, bytes->begin() + 4), "PNG");
+  // The screenshot reads back as a sprite; a missing file gives no texture and a log line.
+  EXPECT_NE(renderer_->LoadTexture(out), 0u);
+  EXPECT_EQ(renderer_->LoadTexture("/nonexistent/sprite.png"), 0u);
   window_->SetSize(540, 960);
 }
 
