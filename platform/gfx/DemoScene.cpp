@@ -107,6 +107,7 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
 
   // The goal funnel under the low end of the board.
   Material funnel(HexColor(0xFF8A3D), 0.8f);
+  funnel.SetColor("_EmissionColor", HexColor(0x5A2200));  // stage pieces glow a little, even in shade
   out.AddMesh(funnel_, funnel, OnBoard({0, -kBoardSize.y / 2 - 0.12f, -0.2f}, Quat::Euler(-kBoardTilt, 0, 0)));
 
   // Balls on a packed lattice so none overlap: a pile along the low edge, a stream widening as it
