@@ -250,6 +250,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
 
   // A pulsing-style call to action with its video marker.
   Rect btn{W / 2 - 310, H - 440, 620, 150};
+  ui.SoftShadow({btn.x, btn.y + 24, btn.w, btn.h}, 70, 26, HexColor(0x1A1040, 0.35f));
   ui.RoundRect({btn.x, btn.y + 14, btn.w, btn.h}, 70, HexColor(0x1E8C50));
   ui.RoundRect(btn, 70, HexColor(0x39D98A), {}, 6, HexColor(0xFFFFFF, 0.9f));
   ui.RoundRect({btn.x + 30, btn.y + 16, btn.w - 60, 50}, 25, HexColor(0xFFFFFF, 0.22f));
@@ -273,7 +274,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
   const float slot = W / 8.6f;
   for (int i = 0; i < 8; ++i) {
     Vec2 c{W / 2 + (float(i) - 3.5f) * slot, H - 120};
-    ui.Circle(c + Vec2{0, 6}, slot * 0.42f, shadow);
+    ui.SoftShadow({c.x - slot * 0.42f, c.y - slot * 0.42f + 8, slot * 0.84f, slot * 0.84f}, slot * 0.42f, 12, shadow);
     ui.Circle(c, slot * 0.42f, white, {}, 5, HexColor(0xDCD6FF));
     DrawIcon(ui, row[i], c, slot * 0.62f, nullptr, latin_.get());
   }
@@ -293,6 +294,7 @@ void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
   const float cell = W / 4;
   for (int i = 0; i < 11; ++i) {
     Vec2 c{cell * (float(i % 4) + 0.5f), 150 + 250 * float(i / 4)};
+    ui.SoftShadow({c.x - 110, c.y - 100, 220, 220}, 40, 18, HexColor(0x2E2A4F, 0.18f));
     ui.RoundRect({c.x - 110, c.y - 110, 220, 220}, 40, HexColor(0xFFFFFF), {}, 4, HexColor(0xE2DDF5));
     DrawIcon(ui, icons[i], c, 170, nullptr, latin_.get());
   }

@@ -345,6 +345,10 @@ float Triangle(vec2 p, vec2 hb) {
   return -sqrt(d.x) * sign(d.y);
 }
 vec4 Coverage(float d, float outlineWidth) {
+  if (outlineWidth < 0.0) {  // a blurred edge: fades from the shape's edge over the blur width
+    float b = -outlineWidth;
+    return vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-b, b, d)));
+  }
   float aa = max(fwidth(d), 1e-4);
   float fill = clamp(0.5 - d / aa, 0.0, 1.0);
   if (outlineWidth <= 0.0) return vec4(vColor.rgb, vColor.a * fill);

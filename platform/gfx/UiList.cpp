@@ -108,6 +108,18 @@ void UiList::Circle(Vec2 centre, float radius, const Color& c, const Fill& fill,
   RoundRect({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, radius, c, fill, ow, oc);
 }
 
+void UiList::SoftShadow(const Rect& r, float radius, float blur, const Color& c) {
+  QuadSpec q;
+  q.centre = r.Center();
+  q.half = {r.w / 2, r.h / 2};
+  q.radius = std::min({radius, r.w / 2, r.h / 2});
+  q.outlineWidth = -std::max(blur, 0.01f);
+  q.color = c;
+  q.kind = kRoundBox;
+  q.pad = blur + 1.5f;
+  Quad(q, UiBatch::Source::Shapes);
+}
+
 void UiList::Ring(Vec2 centre, float radius, float width, const Color& c, const Fill& fill) {
   QuadSpec q;
   q.centre = centre;

@@ -33,7 +33,7 @@ struct UiVertex {
   float u, v;
   uint8_t color[4];
   uint8_t outline[4];
-  float shape[4];    // half width, half height, corner radius, outline width
+  float shape[4];    // half width, half height, corner radius, outline width (negative: blur)
   float params[4];   // kind, fill mode, fill amount, fill origin (radians)
 };
 
@@ -58,6 +58,8 @@ class UiList {
                  float outlineWidth = 0, const Color& outline = {0, 0, 0, 0});
   void Circle(Vec2 centre, float radius, const Color& c, const Fill& fill = {}, float outlineWidth = 0,
               const Color& outline = {0, 0, 0, 0});
+  // A soft drop shadow: the rounded rectangle blurred over `blur` canvas units each side.
+  void SoftShadow(const Rect& r, float radius, float blur, const Color& c);
   // A ring of the given width; with a radial fill it is an arc.
   void Ring(Vec2 centre, float radius, float width, const Color& c, const Fill& fill = {});
   // A capsule from a to b of the given thickness (lines, rays, stick-like icon parts).
