@@ -327,6 +327,7 @@ void Renderer::DestroyTexture(TextureId id) {
 
 GLuint Renderer::Impl::FontTextureFor(const Font& font) {
   FontTexture& ft = fontTextures[font.Uid()];
+  ft.lastFrame = frame;
   if (!ft.texture) {
     glGenTextures(1, &ft.texture);
     glBindTexture(GL_TEXTURE_2D, ft.texture);
@@ -343,6 +344,17 @@ GLuint Renderer::Impl::FontTextureFor(const Font& font) {
     ft.version = font.AtlasVersion();
   }
   return ft.texture;
+}
+
+void Renderer::Impl::ReleaseIdleFonts() {
+  for (auto it = fontTextures.begin(); it != fontTextures.end();) {
+    if (frame - it->second.lastFrame > kFontIdleFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = fontTextures.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 const RenderStats& Renderer::Stats() const { return impl_->stats; }

@@ -51,8 +51,12 @@ struct Renderer::Impl {
   bool shadowsOn = false;
   std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
   std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
-  struct FontTexture { GLuint texture = 0; uint32_t version = 0; };
+  struct FontTexture { GLuint texture = 0; uint32_t version = 0; uint64_t lastFrame = 0; };
   std::unordered_map<uint64_t, FontTexture> fontTextures;  // by Font::Uid
+  uint64_t frame = 0;
+  // Atlases of fonts not drawn for this many frames are freed (fonts replaced on a language switch).
+  static constexpr uint64_t kFontIdleFrames = 600;
+  void ReleaseIdleFonts();
 
   GLuint instanceVbo = 0;
   GLuint billboardVao = 0, billboardCornerVbo = 0, billboardVbo = 0;

@@ -36,6 +36,7 @@ void Renderer::Render(const DrawList& f) {
   Impl& r = *impl_;
   auto t0 = std::chrono::steady_clock::now();
   r.stats = RenderStats{};
+  ++r.frame;
   const int w = std::max(r.window->Width(), 1), h = std::max(r.window->Height(), 1);
   r.EnsureTargets(w, h);
   const FrameTargets& t = r.targets;
@@ -90,6 +91,7 @@ void Renderer::Render(const DrawList& f) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (r.frame % 60 == 0) r.ReleaseIdleFonts();
   r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
