@@ -37,8 +37,8 @@ struct UiVertex {
   float params[4];   // kind, fill mode, fill amount, fill origin (radians)
 };
 
+// A run of quads drawn with one call: shapes plus at most one font atlas and one texture.
 struct UiBatch {
-  enum class Source { Shapes, FontAtlas, Texture } source = Source::Shapes;
   const Font* font = nullptr;
   TextureId texture = 0;
   Rect clip;           // canvas units; w < 0 means no clipping
@@ -97,8 +97,8 @@ class UiList {
     Vec2 uv0{0, 0}, uv1{1, 1};
     float pad = 1.5f;           // extra canvas units around the shape for its smoothed edge
   };
-  void Quad(const QuadSpec& q, UiBatch::Source source, const Font* font = nullptr, TextureId tex = 0);
-  UiBatch& BatchFor(UiBatch::Source source, const Font* font, TextureId tex);
+  void Quad(const QuadSpec& q, const Font* font = nullptr, TextureId tex = 0);
+  UiBatch& BatchFor(const Font* font, TextureId tex);
 
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;
