@@ -363,13 +363,29 @@ class PhysicsSystem::Impl {
   }
 
   void SyncOut() {
+    // Balls share a parent (the stage): its inverse pose is worked out once, not per ball.
+    const GameObject* parent = nullptr;
+    uint64_t parentVersion = 0;
+    Mat4 toParent;
+    Quat parentInverse;
     for (uint32_t bs : rigidBodies) {
       Body& b = bodies[bs];
       if (b.rb->isKinematic()) continue;
       if (b.seenVersion == b.anchor->poseVersion() && !world->IsAwake(b.id)) continue;
       Pose pose = world->GetPose(b.id);
-      b.anchor->SetPosition(pose.position);
-      b.anchor->SetRotation(pose.rotation);
+      if (const GameObject* p = b.anchor->parent()) {
+        if (p != parent || p->poseVersion() != parentVersion) {
+          parent = p;
+          parentVersion = p->poseVersion();
+          toParent = p->worldToLocal();
+          parentInverse = p->rotation().Conjugate();
+        }
+        b.anchor->SetLocalPosition(toParent.TransformPoint(pose.position));
+        b.anchor->SetLocalRotation(parentInverse * pose.rotation);
+      } else {
+        b.anchor->SetLocalPosition(pose.position);
+        b.anchor->SetLocalRotation(pose.rotation);
+      }
       b.seenVersion = b.anchor->poseVersion();
       b.seenLocalPosition = b.anchor->localPosition();
       b.seenLocalRotation = b.anchor->localRotation();
