@@ -52,6 +52,7 @@ FT_Library FreeType() {
     if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
     FT_Int spread = Font::kSpread;
     FT_Property_Set(l, "sdf", "spread", &spread);
+    FT_Property_Set(l, "bsdf", "spread", &spread);
     return l;
   }();
   return lib;
@@ -148,15 +149,25 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
     it = glyphs_.emplace(cp, g).first;
   }
   Glyph& g = it->second;
-  if (withBitmap && !g.hasBitmap && g.face >= 0 && g.index != 0 && !full_) {
+  if (withBitmap && !g.hasBitmap && g.face >= 0 && g.index != 0) {
     const Face& face = *faces_[size_t(g.face)];
     g.hasBitmap = true;  // also for blank glyphs such as the space
     if (FT_Load_Glyph(face.ft, FT_UInt(g.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
         face.ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face.ft->glyph->outline.n_points > 0 &&
+        // Coverage first, then the distance transform of that bitmap: many times faster than
+        // distances to the exact curves, and as good at this size.
+        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
         FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_SDF) == 0) {
       const FT_Bitmap& bm = face.ft->glyph->bitmap;
       int w = int(bm.width), h = int(bm.rows), x, y;
-      if (w > 0 && h > 0 && Pack(w, h, x, y)) {
+      bool packed = w > 0 && h > 0 && Pack(w, h, x, y);
+      if (!packed && w > 0 && h > 0) {
+        // Full: start the atlas afresh; texts lay themselves out again and re-render what they use.
+        ResetAtlas();
+        g.hasBitmap = true;
+        packed = Pack(w, h, x, y);
+      }
+      if (packed) {
         for (int row = 0; row < h; ++row)
           std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], bm.buffer + long(row) * bm.pitch, size_t(w));
         g.x0 = float(face.ft->glyph->bitmap_left);
@@ -169,13 +180,21 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
         g.v1 = float(y + h) / kAtlasSize;
         ++version_;
       } else if (w > 0 && h > 0) {
-        full_ = true;
-        g.hasBitmap = false;
-        Log::Warning("Font: glyph atlas full, further characters are not drawn: " + path_);
+        g.hasBitmap = false;  // larger than the whole atlas
       }
     }
   }
   return g;
+}
+
+void Font::ResetAtlas() {
+  if (resets_ == 0) Log::Message("Font: glyph atlas full, starting it afresh: " + path_);
+  ++resets_;
+  std::fill(atlas_.begin(), atlas_.end(), uint8_t(0));
+  for (auto& [cp, g] : glyphs_) g.hasBitmap = false;
+  shelfX_ = shelfY_ = 1;
+  shelfH_ = 0;
+  ++version_;
 }
 
 float Font::Kerning(const Glyph& a, const Glyph& b) const {
@@ -185,6 +204,14 @@ float Font::Kerning(const Glyph& a, const Glyph& b) const {
 }
 
 TextLayout Font::Layout(std::string_view text, const TextStyle& style) {
+  const uint32_t resets = resets_;
+  TextLayout out = LayoutOnce(text, style);
+  // Glyphs placed before an atlas restart lost their pixels: lay out once more (the text fits).
+  if (resets_ != resets) out = LayoutOnce(text, style);
+  return out;
+}
+
+TextLayout Font::LayoutOnce(std::string_view text, const TextStyle& style) {
   TextLayout out;
   const float spacing = style.charSpacing / 100.0f * kBaseSize;
   const float wrap = style.wrapWidth > 0 ? style.wrapWidth / style.size * kBaseSize : 0;

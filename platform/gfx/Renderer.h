@@ -21,10 +21,11 @@ struct RenderStats {
 
 struct RenderSettings {
   int msaaSamples = 4;  // 0 or 1 turns multisampling off (cheaper on software renderers)
+  int shadowMapSize = 1024;  // texels per side of the key light's shadow map; 0: no shadows
 };
 
-// Draws DrawLists with OpenGL 3.3 core (shaders kept to the GLES 3.0 subset). Needs the window's
-// context current on this thread; one per window.
+// Draws DrawLists with OpenGL 3.3 core or ES 3.0 (one shader dialect each). Needs the window's
+// context current on this thread; destroy it before its window.
 class Renderer {
  public:
   // Null (and one log line) when the shaders or the frame targets cannot be made.
