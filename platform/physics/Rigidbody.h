@@ -74,6 +74,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsSystem;
+  void Remake();
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;

@@ -354,3 +354,26 @@ TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
 
 }  // namespace
 }  // namespace plk
+
+namespace plk {
+namespace {
+
+TEST_F(SceneTest, PhysicsInstalledLateTakesInWhatIsThere) {
+  GameObject* floor = scene().CreateObject("floor");
+  floor->AddComponent<BoxCollider>()->SetSize({1, 0.02f, 1});
+  GameObject* ball = scene().CreateObject("ball");
+  ball->SetLocalPosition({0, 0.2f, 0});
+  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<SphereCollider>()->SetRadius(kBall);
+  Simulate(0.5);
+  EXPECT_FLOAT_EQ(ball->position().y, 0.2f);  // no physics yet: nothing moves
+  PhysicsSystem& physics = PhysicsSystem::Install(scene());
+  EXPECT_EQ(PhysicsSystem::Of(&scene()), &physics);
+  Frames(1);
+  EXPECT_EQ(physics.bodyCount(), 2);  // the ball's, and the floor's from its first step
+  Simulate(1.0);
+  EXPECT_NEAR(ball->position().y, 0.01f + kBall, 0.005f);
+}
+
+}  // namespace
+}  // namespace plk
