@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -297,6 +298,12 @@ TEST_F(PhysicsSystemTest, CollidersBelowARigidbodyAreItsParts) {
   EXPECT_EQ(Count("right enter gate"), 1u);
   EXPECT_EQ(Count("bell enter gate"), 1u);
   EXPECT_EQ(Count("left enter gate"), 0u);
+  // The coarse query finds the right end, not the far one.
+  std::vector<Collider*> near;
+  physics->OverlapSphere(bell->TransformPoint({0.3f, -0.05f, 0}), 0.01f, near);
+  GameObject* right = bell->FindChild("right");
+  EXPECT_EQ(std::count(near.begin(), near.end(), right->GetComponent<Collider>()), 1);
+  EXPECT_EQ(std::count(near.begin(), near.end(), bell->FindChild("left")->GetComponent<Collider>()), 0);
 }
 
 TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
