@@ -70,6 +70,7 @@ class PhysicsSystem::Impl {
     Quat seenLocalRotation;
     Vec3 anchorScale{1, 1, 1};
     GameObject* anchorParent = nullptr;  // implicit bodies: re-parenting the anchor regroups them
+    bool wasAwake = true;  // dynamic: moved in the last step, so its pose is written back once more
   };
   struct Part {
     bool alive = false;
@@ -391,7 +392,11 @@ class PhysicsSystem::Impl {
     for (uint32_t bs : rigidBodies) {
       Body& b = bodies[bs];
       if (b.rb->isKinematic()) continue;
-      if (b.seenVersion == b.anchor->poseVersion() && !world->IsAwake(b.id)) continue;
+      // A body asleep since before this step has nothing new to write.
+      bool awake = world->IsAwake(b.id);
+      bool wrote = b.wasAwake;
+      b.wasAwake = awake;
+      if (!awake && !wrote && b.seenVersion == b.anchor->poseVersion()) continue;
       Pose pose = world->GetPose(b.id);
       if (const GameObject* p = b.anchor->parent()) {
         if (p != parent || p->poseVersion() != parentVersion) {
