@@ -229,11 +229,14 @@ class PhysicsSystem::Impl {
 
   void Attach(uint32_t slot) {
     Part& p = parts[slot];
+    // A mesh collider waits for its mesh (MeshAdder sets it right after adding the component).
+    ColliderDef def = p.collider->Shape();
+    bool mesh = def.shape == ShapeType::ConvexMesh || def.shape == ShapeType::TriangleMesh;
+    if (mesh && (!def.mesh || def.mesh->vertices.empty())) return;
     uint32_t bs = ResolveBody(p);
     Body& b = bodies[bs];
     p.chain.clear();
     for (GameObject* o = p.object; o && o != b.anchor; o = o->parent()) p.chain.push_back(Snap(o));
-    ColliderDef def = p.collider->Shape();
     Fit(p, b, def, p.localPose, p.scale);
     def.localPose = p.localPose;
     def.scale = p.scale;

@@ -313,7 +313,9 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   mesh->indices = {0, 2, 1, 0, 3, 2};
   GameObject* floor = scene().CreateObject("floor");
   floor->SetLocalScale({0.5f, 1, 0.5f});
-  floor->AddComponent<MeshCollider>()->SetMesh(mesh);
+  auto* meshCollider = floor->AddComponent<MeshCollider>();
+  Frames(1);  // a step before its mesh arrives: it waits for it
+  meshCollider->SetMesh(mesh);
   GameObject* a = Ball("a", {0.3f, 0.1f, 0});
   GameObject* b = Ball("b", {0.7f, 0.1f, 0});  // beyond the scaled mesh: falls
   Simulate(1.0);
