@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/gfx/DemoScene.h"
-#include "platform/gfx/GlApi.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Window.h"
 
@@ -61,7 +60,7 @@ void BM_SubmitBalls(benchmark::State& state) {
   list.camera.position = {0, 0, -2};
   FillBalls(list, int(state.range(0)));
   for (auto _ : state) r->Render(list);
-  glFinish();
+  r->Finish();
   state.counters["drawCalls"] = r->Stats().drawCalls;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -79,7 +78,7 @@ void BM_DemoFrame(benchmark::State& state) {
   demo->Build(list, 0.35f, 540, 960);
   for (auto _ : state) {
     r->Render(list);
-    glFinish();
+    r->Finish();
   }
   state.counters["drawCalls"] = r->Stats().drawCalls;
   state.SetLabel(state.range(1) == 0 ? "shadows" : state.range(1) == 1 ? "shadows+msaa4" : "no shadows");

@@ -6,9 +6,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/FileIO.h"
@@ -16,8 +16,8 @@
 
 namespace plk::gfx {
 
-// Metrics and character maps come from stb_truetype; the distance fields from FreeType, whose
-// renderer also handles the cubic outlines of OpenType/CFF faces such as Noto CJK.
+// Metrics and character maps come from stb_truetype; coverage bitmaps from FreeType, whose
+// rasteriser also handles the cubic outlines of OpenType/CFF faces such as Noto CJK.
 struct Font::Face {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info{};
@@ -50,12 +50,75 @@ FT_Library FreeType() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
-    FT_Int spread = Font::kSpread;
-    FT_Property_Set(l, "sdf", "spread", &spread);
-    FT_Property_Set(l, "bsdf", "spread", &spread);
     return l;
   }();
   return lib;
+}
+
+// Squared Euclidean distance transform along one row or column (Felzenszwalb and Huttenlocher).
+void Edt1d(float* grid, int offset, int stride, int n, float* f, int* v, float* z) {
+  const float inf = 1e20f;
+  v[0] = 0;
+  z[0] = -inf;
+  z[1] = inf;
+  f[0] = grid[offset];
+  for (int q = 1, k = 0; q < n; ++q) {
+    f[q] = grid[offset + q * stride];
+    float s;
+    do {
+      int r = v[k];
+      s = (f[q] - f[r] + float(q * q - r * r)) / float(q - r) / 2;
+    } while (s <= z[k] && --k > -1);
+    ++k;
+    v[k] = q;
+    z[k] = s;
+    z[k + 1] = inf;
+  }
+  for (int q = 0, k = 0; q < n; ++q) {
+    while (z[k + 1] < float(q)) ++k;
+    int r = v[k];
+    grid[offset + q * stride] = f[r] + float((q - r) * (q - r));
+  }
+}
+
+void Edt(std::vector<float>& grid, int w, int h) {
+  int n = std::max(w, h);
+  const size_t len = static_cast<size_t>(n);
+  std::vector<float> f(len), z(len + 1);
+  std::vector<int> v(len);
+  for (int x = 0; x < w; ++x) Edt1d(grid.data(), x, w, h, f.data(), v.data(), z.data());
+  for (int y = 0; y < h; ++y) Edt1d(grid.data(), y * w, 1, w, f.data(), v.data(), z.data());
+}
+
+// A signed distance field from an anti-aliased coverage bitmap, `pad` texels wider on each side:
+// 128 on the outline, +16 per texel inside, -16 per texel outside.
+std::vector<uint8_t> DistanceField(const uint8_t* cov, int cw, int ch, int pitch, int pad, int& w, int& h) {
+  w = cw + 2 * pad;
+  h = ch + 2 * pad;
+  const float inf = 1e20f;
+  std::vector<float> outer(size_t(w * h), inf), inner(size_t(w * h), 0.0f);
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      float a = float(cov[y * pitch + x]) / 255.0f;
+      if (a <= 0) continue;
+      size_t i = size_t((y + pad) * w + x + pad);
+      if (a >= 1) {
+        outer[i] = 0;
+        inner[i] = inf;
+      } else {  // partly covered: the edge lies inside this texel
+        float d = 0.5f - a;
+        outer[i] = d > 0 ? d * d : 0;
+        inner[i] = d < 0 ? d * d : 0;
+      }
+    }
+  Edt(outer, w, h);
+  Edt(inner, w, h);
+  std::vector<uint8_t> out(size_t(w * h));
+  for (size_t i = 0; i < out.size(); ++i) {
+    float d = std::sqrt(outer[i]) - std::sqrt(inner[i]);  // positive outside
+    out[i] = uint8_t(std::clamp(128.0f - d * 16.0f, 0.0f, 255.0f));
+  }
+  return out;
 }
 
 // Characters after which a wrapped line may break even without a space (CJK scripts).
@@ -154,14 +217,12 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
     g.hasBitmap = true;  // also for blank glyphs such as the space
     if (FT_Load_Glyph(face.ft, FT_UInt(g.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
         face.ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face.ft->glyph->outline.n_points > 0 &&
-        // Coverage first, then the distance transform of that bitmap: many times faster than
-        // distances to the exact curves, and as good at this size.
-        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
-        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_SDF) == 0) {
+        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_NORMAL) == 0 && face.ft->glyph->bitmap.width > 0) {
       const FT_Bitmap& bm = face.ft->glyph->bitmap;
-      int w = int(bm.width), h = int(bm.rows), x, y;
-      bool packed = w > 0 && h > 0 && Pack(w, h, x, y);
-      if (!packed && w > 0 && h > 0) {
+      int w = 0, h = 0, x = 0, y = 0;
+      std::vector<uint8_t> field = DistanceField(bm.buffer, int(bm.width), int(bm.rows), bm.pitch, kSpread, w, h);
+      bool packed = Pack(w, h, x, y);
+      if (!packed) {
         // Full: start the atlas afresh; texts lay themselves out again and re-render what they use.
         ResetAtlas();
         g.hasBitmap = true;
@@ -169,9 +230,9 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
       }
       if (packed) {
         for (int row = 0; row < h; ++row)
-          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], bm.buffer + long(row) * bm.pitch, size_t(w));
-        g.x0 = float(face.ft->glyph->bitmap_left);
-        g.y0 = float(-face.ft->glyph->bitmap_top);
+          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], &field[size_t(row * w)], size_t(w));
+        g.x0 = float(face.ft->glyph->bitmap_left - kSpread);
+        g.y0 = float(-face.ft->glyph->bitmap_top - kSpread);
         g.x1 = g.x0 + float(w);
         g.y1 = g.y0 + float(h);
         g.u0 = float(x) / kAtlasSize;
@@ -179,7 +240,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
         g.u1 = float(x + w) / kAtlasSize;
         g.v1 = float(y + h) / kAtlasSize;
         ++version_;
-      } else if (w > 0 && h > 0) {
+      } else {
         g.hasBitmap = false;  // larger than the whole atlas
       }
     }

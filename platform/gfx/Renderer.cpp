@@ -359,6 +359,8 @@ void Renderer::Impl::ReleaseIdleFonts() {
 
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
 
+void Renderer::Finish() { glFinish(); }
+
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   const FrameTargets& t = impl_->targets;
   if (!t.fbo) return false;

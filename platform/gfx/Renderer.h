@@ -43,6 +43,8 @@ class Renderer {
   // Draws the frame into the window's back buffer (or the offscreen target); Window::Present shows it.
   void Render(const DrawList& frame);
   const RenderStats& Stats() const;
+  // Waits until the GPU has drawn everything submitted (timing and benchmarks).
+  void Finish();
 
   // The last rendered frame, top row first.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
