@@ -71,6 +71,7 @@ class PhysicsSystem::Impl {
     Vec3 anchorScale{1, 1, 1};
     GameObject* anchorParent = nullptr;  // implicit bodies: re-parenting the anchor regroups them
     bool wasAwake = true;  // dynamic: moved in the last step, so its pose is written back once more
+    bool carries = false;
   };
   struct Part {
     bool alive = false;
@@ -157,6 +158,9 @@ class PhysicsSystem::Impl {
     def.linearDamping = rb->drag();
     def.angularDamping = rb->angularDrag();
     def.continuous = rb->collisionDetectionMode() != CollisionDetectionMode::Discrete;
+    // A kinematic stage body at the top of its hierarchy carries like still geometry does.
+    def.carries = rb->isKinematic() && !Nested(b.anchor);
+    b.carries = def.carries;
     def.userData = slot;
     b.id = world->CreateBody(def);
     MarkSeen(b);
@@ -174,15 +178,24 @@ class PhysicsSystem::Impl {
     def.pose = WorldPose(anchor);
     // Still geometry grouped under a hierarchy root carries what rests on it; a piece that moves
     // within a carrying group sweeps and pushes instead (a ball is carried by one body only).
-    bool nested = false;
-    for (GameObject* o = anchor->parent(); o && !nested; o = o->parent()) nested = clusters.count(o) > 0;
-    def.carries = solid && !nested;
+    def.carries = solid && !Nested(anchor);
+    b.carries = def.carries;
     def.userData = slot;
     b.id = world->CreateBody(def);
     b.anchorParent = anchor->parent();
     MarkSeen(b);
     clusters[anchor] = slot;
     return slot;
+  }
+
+  // Whether an ancestor of `o` has a body already: a body under another never carries, so that
+  // no ball is carried twice.
+  bool Nested(const GameObject* o) const {
+    for (const GameObject* a = o->parent(); a; a = a->parent()) {
+      if (clusters.count(a)) return true;
+      if (Rigidbody* rb = a->GetComponent<Rigidbody>(); rb && PhysicsSystem::SlotOf(*rb)) return true;
+    }
+    return false;
   }
 
   void MarkSeen(Body& b) {
@@ -647,6 +660,12 @@ void PhysicsSystem::ApplyMaterial(Collider& c) {
 void PhysicsSystem::ApplySettings(Rigidbody& rb) {
   if (!rb.slot_) return;
   Impl::Body& b = impl_->bodies[rb.slot_];
+  if (b.carries != (rb.isKinematic() && !impl_->Nested(b.anchor))) {
+    // Carrying is fixed when a body is made: a stage body made kinematic is made again.
+    Unregister(rb);
+    Register(rb);
+    return;
+  }
   PhysicsWorld& w = *impl_->world;
   BodyType type = rb.isKinematic() ? BodyType::Kinematic : BodyType::Dynamic;
   if (w.GetType(b.id) != type) {

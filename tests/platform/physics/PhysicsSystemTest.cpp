@@ -186,11 +186,14 @@ TEST_F(PhysicsSystemTest, StageTurnedByItsTransformCarriesItsBalls) {
     const char* name;
     bool childOfStage;
     float jumpDeg;  // one turn by this much, then still; 0: a steady turn each frame
+    bool kinematicBody = false;  // the stage carries a kinematic Rigidbody of its own
   };
   for (Case c : {Case{"steady, root balls", false, 0}, Case{"steady, stage balls", true, 0},
-                 Case{"29 in one frame, root balls", false, 29}, Case{"29 in one frame, stage balls", true, 29}}) {
+                 Case{"29 in one frame, root balls", false, 29}, Case{"29 in one frame, stage balls", true, 29},
+                 Case{"29 in one frame, kinematic stage body", true, 29, true}}) {
     SCOPED_TRACE(c.name);
     GameObject* stage = Tray("stage");
+    if (c.kinematicBody) stage->AddComponent<Rigidbody>()->SetIsKinematic(true);
     std::vector<GameObject*> balls;
     for (int i = 0; i < 5; ++i) {
       GameObject* b = Ball("ball", {0.15f * (i - 2), 0, 0}, c.childOfStage ? stage : nullptr);
