@@ -399,6 +399,12 @@ class PhysicsSystem::Impl {
     }
   }
 
+  void Step(double dt) {
+    SyncIn();
+    world->Step(float(dt));
+    SyncOut();
+  }
+
   void SyncOut() {
     // Balls share a parent (the stage): its inverse pose is worked out once, not per ball.
     const GameObject* parent = nullptr;
@@ -543,12 +549,7 @@ PhysicsSystem& PhysicsSystem::Install(Scene& scene, PhysicsBackend backend, cons
   Time::SetFixedDeltaTime(kFixedStep);
   FrameHooks hooks;
   // The scene's hooks own the system: it lives exactly as long as the scene.
-  hooks.fixedStep = [system](double dt) {
-    Impl& m = *system->impl_;
-    m.SyncIn();
-    m.world->Step(float(dt));
-    m.SyncOut();
-  };
+  hooks.fixedStep = [system](double dt) { system->impl_->Step(dt); };
   hooks.afterStep = [raw = system.get()] { raw->impl_->Deliver(); };
   scene.AddHooks(std::move(hooks));
   // What is active already joins now.
@@ -593,9 +594,7 @@ StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepSt
 PhysicsWorld& PhysicsSystem::world() { return *impl_->world; }
 
 void PhysicsSystem::FixedStep(double dt) {
-  impl_->SyncIn();
-  impl_->world->Step(float(dt));
-  impl_->SyncOut();
+  impl_->Step(dt);
   impl_->Deliver();
 }
 
