@@ -334,11 +334,6 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   EXPECT_LT(a->position().y, -0.5f);
 }
 
-}  // namespace
-}  // namespace plk
-
-namespace plk {
-namespace {
 
 TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
   GameObject* stage = Tray("stage");
@@ -364,11 +359,6 @@ TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
   EXPECT_NEAR(rider->position().y, 0.31f + kBall, 0.006f);
 }
 
-}  // namespace
-}  // namespace plk
-
-namespace plk {
-namespace {
 
 TEST_F(SceneTest, PhysicsInstalledLateTakesInWhatIsThere) {
   GameObject* floor = scene().CreateObject("floor");
