@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -54,7 +53,7 @@ class PhysicsSystem {
   int bodyCount() const;
   StepStats lastStepStats() const;
 
-  // Runs one fixed step now: sync in, step, sync out, deliver events (the hooks call it).
+  // One fixed step now, as the scene's hooks run it: sync in, step, sync out, reactions.
   void FixedStep(double dt);
 
   // Engine side: the components below call these from their reactions and setters.

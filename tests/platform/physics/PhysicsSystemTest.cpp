@@ -186,11 +186,14 @@ TEST_F(PhysicsSystemTest, StageTurnedByItsTransformCarriesItsBalls) {
     const char* name;
     bool childOfStage;
     float jumpDeg;  // one turn by this much, then still; 0: a steady turn each frame
+    bool kinematicBody = false;  // the stage carries a kinematic Rigidbody of its own
   };
   for (Case c : {Case{"steady, root balls", false, 0}, Case{"steady, stage balls", true, 0},
-                 Case{"29 in one frame, root balls", false, 29}, Case{"29 in one frame, stage balls", true, 29}}) {
+                 Case{"29 in one frame, root balls", false, 29}, Case{"29 in one frame, stage balls", true, 29},
+                 Case{"29 in one frame, kinematic stage body", true, 29, true}}) {
     SCOPED_TRACE(c.name);
     GameObject* stage = Tray("stage");
+    if (c.kinematicBody) stage->AddComponent<Rigidbody>()->SetIsKinematic(true);
     std::vector<GameObject*> balls;
     for (int i = 0; i < 5; ++i) {
       GameObject* b = Ball("ball", {0.15f * (i - 2), 0, 0}, c.childOfStage ? stage : nullptr);
@@ -313,7 +316,9 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   mesh->indices = {0, 2, 1, 0, 3, 2};
   GameObject* floor = scene().CreateObject("floor");
   floor->SetLocalScale({0.5f, 1, 0.5f});
-  floor->AddComponent<MeshCollider>()->SetMesh(mesh);
+  auto* meshCollider = floor->AddComponent<MeshCollider>();
+  Frames(1);  // a step before its mesh arrives: it waits for it
+  meshCollider->SetMesh(mesh);
   GameObject* a = Ball("a", {0.3f, 0.1f, 0});
   GameObject* b = Ball("b", {0.7f, 0.1f, 0});  // beyond the scaled mesh: falls
   Simulate(1.0);
@@ -329,11 +334,6 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   EXPECT_LT(a->position().y, -0.5f);
 }
 
-}  // namespace
-}  // namespace plk
-
-namespace plk {
-namespace {
 
 TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
   GameObject* stage = Tray("stage");
@@ -359,11 +359,6 @@ TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
   EXPECT_NEAR(rider->position().y, 0.31f + kBall, 0.006f);
 }
 
-}  // namespace
-}  // namespace plk
-
-namespace plk {
-namespace {
 
 TEST_F(SceneTest, PhysicsInstalledLateTakesInWhatIsThere) {
   GameObject* floor = scene().CreateObject("floor");
