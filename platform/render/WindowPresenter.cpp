@@ -72,34 +72,9 @@ class SdlPresenter final : public Presenter {
   }
 
   bool PumpEvents(Scene& scene) override {
-    for (const gfx::InputEvent& e : window_->PollEvents()) {
-      const float h = float(window_->Height());
-      switch (e.type) {
-        case gfx::InputEventType::PointerDown: Input::PointerDown(e.position.x, h - e.position.y); break;
-        case gfx::InputEventType::PointerMove: Input::PointerMove(e.position.x, h - e.position.y); break;
-        case gfx::InputEventType::PointerUp: Input::PointerUp(e.position.x, h - e.position.y); break;
-        case gfx::InputEventType::KeyDown:
-          if ((e.key == gfx::Key::Escape || e.key == gfx::Key::Back) && WindowPresenter::BackHook())
-            WindowPresenter::BackHook()();
-          break;
-        case gfx::InputEventType::Resize:
-          Input::SetScreenSize(e.width, e.height);
-          Canvas::LayoutAll();
-          break;
-        case gfx::InputEventType::FocusLost:
-          ReleasePointer();
-          scene.SendFocus(false);
-          break;
-        case gfx::InputEventType::FocusGained: scene.SendFocus(true); break;
-        case gfx::InputEventType::Minimised:
-          ReleasePointer();
-          scene.SendPause(true);
-          break;
-        case gfx::InputEventType::Restored: scene.SendPause(false); break;
-        case gfx::InputEventType::Quit: return false;
-      }
-    }
-    return true;
+    bool open = true;
+    for (const gfx::InputEvent& e : window_->PollEvents()) open = WindowPresenter::Apply(e, scene, window_->Height()) && open;
+    return open;
   }
 
   void Present(Scene& scene) override {
@@ -125,11 +100,6 @@ class SdlPresenter final : public Presenter {
   bool Screenshot(const std::string& pngPath) override { return renderer_->Screenshot(pngPath); }
 
  private:
-  // A pointer held when the window loses focus would otherwise stay down forever.
-  void ReleasePointer() {
-    if (Input::pointerHeld()) Input::PointerUp(Input::mousePosition().x, Input::mousePosition().y);
-  }
-
   std::unique_ptr<gfx::Window> window_;
   std::unique_ptr<gfx::Renderer> renderer_;
   std::unique_ptr<gfx::Font> font_;
@@ -150,6 +120,41 @@ class SdlPresenter final : public Presenter {
 
 PresenterFactory WindowPresenter::Factory() {
   return [] { return std::unique_ptr<Presenter>(std::make_unique<SdlPresenter>()); };
+}
+
+namespace {
+// A pointer held when the window loses focus would otherwise stay down forever.
+void ReleasePointer() {
+  if (Input::pointerHeld()) Input::PointerUp(Input::mousePosition().x, Input::mousePosition().y);
+}
+}  // namespace
+
+bool WindowPresenter::Apply(const gfx::InputEvent& e, Scene& scene, int windowHeight) {
+  const float h = float(windowHeight);
+  switch (e.type) {
+    case gfx::InputEventType::PointerDown: Input::PointerDown(e.position.x, h - e.position.y); break;
+    case gfx::InputEventType::PointerMove: Input::PointerMove(e.position.x, h - e.position.y); break;
+    case gfx::InputEventType::PointerUp: Input::PointerUp(e.position.x, h - e.position.y); break;
+    case gfx::InputEventType::KeyDown:
+      if ((e.key == gfx::Key::Escape || e.key == gfx::Key::Back) && BackHook()) BackHook()();
+      break;
+    case gfx::InputEventType::Resize:
+      Input::SetScreenSize(e.width, e.height);
+      Canvas::LayoutAll();
+      break;
+    case gfx::InputEventType::FocusLost:
+      ReleasePointer();
+      scene.SendFocus(false);
+      break;
+    case gfx::InputEventType::FocusGained: scene.SendFocus(true); break;
+    case gfx::InputEventType::Minimised:
+      ReleasePointer();
+      scene.SendPause(true);
+      break;
+    case gfx::InputEventType::Restored: scene.SendPause(false); break;
+    case gfx::InputEventType::Quit: return false;
+  }
+  return true;
 }
 
 std::function<void()>& WindowPresenter::BackHook() {
