@@ -11,6 +11,7 @@
 #include "game/Services.h"
 #include "game/UiBuilder.h"
 #include "game/gv.h"
+#include "monetisation/AdNetworkStarter.h"
 #include "monetisation/Ads.h"
 #include "monetisation/ConsentPopup.h"
 #include "monetisation/GDPRManager.h"
@@ -108,6 +109,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
   events->androidBackupReward = settings.androidBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
+  adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
