@@ -8,7 +8,7 @@
 #include "platform/Tween.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "playfield/BallMaterials.h"
+#include "playfield/BallSkins.h"
 #include "playfield/Doubler.h"
 #include "playfield/ForceMover.h"
 #include "playfield/GoalTrigger.h"
@@ -49,7 +49,7 @@ void Ball::ToggleBlack(bool on) {
   for (size_t i = 0; i < ballTypes.size(); ++i) {
     plk::MeshRenderer* r = ballTypes[i] ? ballTypes[i]->GetComponent<plk::MeshRenderer>() : nullptr;
     if (!r) continue;
-    r->SetSharedMaterial(on ? BallMaterials::Blackness() : savedMaterials.at(i));
+    r->SetSharedMaterial(on ? BallSkins::Blackness() : savedMaterials.at(i));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
@@ -79,12 +80,12 @@ void Doubler::Update() {
 void Doubler::FireDoubling() {
   int old = doubleAmt;
   doubleAmt = 2 * old;
-  if (doubleShower) plk::Tween::Scale(doubleShower, {2, 2, 2}, 1.5, {.pingPong = 1});
+  if (doubleShower) plk::Tween::Scale(doubleShower, {2, 2, 2}, 1.5, TweenOpts::PingPong(1));
   if (doubleTxt) {
     plk::TextMesh* txt = doubleTxt;
     plk::Tween::Value(&txt->gameObject(), static_cast<float>(old), static_cast<float>(doubleAmt), 3.0,
                       [txt](float v) { txt->text = std::to_string(static_cast<int>(std::floor(v))) + "x"; },
-                      {.ease = plk::Ease::OutQuad});
+                      TweenOpts::Eased(plk::Ease::OutQuad));
   }
   if (sparks) {
     sparks->SetLoop(true);
@@ -98,7 +99,7 @@ void Doubler::Pulse() {
   if (doubleShower) {
     plk::Tween::Cancel(doubleShower);
     plk::Tween::Scale(doubleShower, {1, 1, 1}, 0);
-    plk::Tween::Scale(doubleShower, {1.5f, 1.5f, 1}, 0.1, {.pingPong = 1});
+    plk::Tween::Scale(doubleShower, {1.5f, 1.5f, 1}, 0.1, TweenOpts::PingPong(1));
   }
   if (sparks && !sparksHasPlayed) {
     sparksHasPlayed = true;
