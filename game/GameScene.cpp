@@ -30,10 +30,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/FieldLinks.h"
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/CamShakeSimple.h"
@@ -107,11 +109,21 @@ T* Hidden(const char* name, GameObject* canvas) {
   return o->AddComponent<T>();
 }
 
+// The stage's steering surface and the controller operations the stage pieces call.
+void BuildTouchLayer(Core& core, GameObject* canvas) {
+  GameObject* touch = ScreenObject("TouchLayer", canvas);
+  touch->AddComponent<plk::TouchSurface>();
+  core.touchLayer = touch->AddComponent<TouchLayer>();
+  FieldLinks& links = FieldLinks::Get();
+  links.startScreenClosed = [&core] { core.StartScreenClosed(); };
+  links.addKey = [&core] { core.AddKey(); };
+  links.lostBall = [&core] { core.LostBall(); };
+}
+
 void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   GameObject* bowl = scene.CreateObject("Bowl");
   bowl->SetActive(false);
   core.bowl = bowl->AddComponent<Bowl>();
-  core.touchLayer = ScreenObject("TouchLayer", canvas)->AddComponent<TouchLayer>();
   core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
   core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
   core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
@@ -151,6 +163,7 @@ Core* GameScene::Build(plk::Scene& scene) {
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
+  BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
   core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
   core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
   core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();

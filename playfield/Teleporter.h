@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/Object.h"
 
-// A teleporter pad: an entrance sends balls to its exit.
+// A teleporter pad. An entrance sends every ball that touches it to its exit's world position
+// (the ball moves itself); an exit does nothing.
 class Teleporter : public plk::Component {
  public:
   bool isIn = false;
-  Teleporter* outTeleport = nullptr;  // a piece of the same stage
+  plk::Handle<Teleporter> outTeleport;
 };
