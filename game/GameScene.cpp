@@ -149,6 +149,10 @@ void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   core.chestPopup = Hidden<ChestPopup>("ChestPopup", canvas);
   core.pickChestPopup = Hidden<PickChestPopup>("PickChestPopup", canvas);
   core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
+  core.needGold = Hidden<NeedGoldPopup>("NeedGoldPopup", canvas);
+  core.newBallPopup = Hidden<NewBallPopup>("NewBallPopup", canvas);
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
 }
 }  // namespace
 
