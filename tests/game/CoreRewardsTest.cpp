@@ -126,6 +126,20 @@ TEST_F(RewardsTest, AnAdNotWatchedToTheEndRunsTheNotCompletedColumnAndSendsNothi
   EXPECT_EQ(DesignEvents().size(), events);
 }
 
+TEST_F(RewardsTest, ASkipGrantedAfterTheStageWasDecidedDuringTheAdCompletesNothingMore) {
+  StartPlaying();
+  core_->GiveReward("skipLevel", true);
+  ASSERT_EQ(gv::levelLocation, 1);
+  ASSERT_TRUE(gv::levelDone);
+  int32_t level = pd::saveData->rawLevel;
+  core_->GiveReward("skipLevel", true);  // the stage had already completed while the ad played
+  EXPECT_EQ(gv::levelLocation, 1);
+  EXPECT_EQ(pd::saveData->rawLevel, level);
+  Run(8);
+  EXPECT_EQ(gv::levelLocation, 1) << "the next stage is in play, not skipped";
+  EXPECT_FALSE(gv::levelDone);
+}
+
 TEST_F(RewardsTest, AnotherBallGrantedContinuesTheStageWithASignedExtraBall) {
   StartPlaying();
   core_->outOfBalls->Open();
