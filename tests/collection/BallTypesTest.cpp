@@ -73,9 +73,9 @@ TEST_F(BallTypesTest, LockedSkinsFollowTheirCategorysFlags) {
     EXPECT_EQ(Ids(BallTypes::GetLockedOfType(c.category)), c.expected);
   }
   SaveData& s = *pd::saveData;
-  s.fancyBalls->Set(2, 1);  // id 11 owned
+  s.fancyBalls->Set(2, 1);     // id 11 owned
   s.fancyBallsEXP->Set(0, 2);  // id 9 at 2 of 3: still locked
-  s.keyBalls->Set(8, 1);    // id 26
+  s.keyBalls->Set(8, 1);       // id 26
   std::vector<int> fancy = Range(9, 17);
   fancy.erase(fancy.begin() + 2);
   EXPECT_EQ(Ids(BallTypes::GetLockedOfType("fancy")), fancy);

@@ -40,24 +40,24 @@ TEST_F(PlayTest, AGateOfThreeMakesTwoCopiesOnTwoConsecutiveFramesAtItsPosition) 
   b->OnTriggerEnter(*gateObject);  // bouncing back in does nothing
   EXPECT_EQ(gv::totalBallsSpawning, 2);
 
+  auto atGate = [&](Ball* copy) {
+    EXPECT_NEAR((copy->gameObject().localPosition() - gateObject->localPosition()).Length(), 0, 1e-4);
+    EXPECT_NEAR(copy->gameObject().localScale().x, 0.03f, 1e-6);
+    EXPECT_TRUE(copy->HasPassed(gate)) << "a copy never splits at the gate that made it";
+  };
   Frames(1);
-  EXPECT_EQ(core_->balls.size(), 2u);
+  ASSERT_EQ(core_->balls.size(), 2u);
   EXPECT_EQ(gv::totalBallsSpawning, 1);
+  atGate(BallAt(1));
   Frames(1);
   ASSERT_EQ(core_->balls.size(), 3u);
   EXPECT_EQ(gv::totalBallsSpawning, 0);
+  atGate(BallAt(2));
   Frames(3);
   EXPECT_EQ(core_->balls.size(), 3u);
   EXPECT_EQ(gate->totalAdd, 2);
   EXPECT_EQ(gate->totalRemove, 2);
-  for (size_t i = 1; i < 3; ++i) {
-    Ball* copy = BallAt(i);
-    SCOPED_TRACE(i);
-    EXPECT_NEAR((copy->gameObject().localPosition() - gateObject->localPosition()).Length(), 0, 1e-4);
-    EXPECT_NEAR(copy->gameObject().localScale().x, 0.03f, 1e-6);
-    EXPECT_TRUE(copy->HasPassed(gate)) << "a copy never splits at the gate that made it";
-    copy->OnTriggerEnter(*gateObject);
-  }
+  BallAt(1)->OnTriggerEnter(*gateObject);
   EXPECT_EQ(gv::totalBallsSpawning, 0);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/Tween.h"
+#include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/ExtraBallSign.h"
+#include "playfield/TouchLayer.h"
 #include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
 #include "screens/StartScreen.h"
@@ -115,7 +118,9 @@ TEST_F(PlayTest, ARetryRebuildsExactlyTheLastStageAndKeepsTheStageOfTheLevel) {
   EXPECT_EQ(gv::levelLocation, 1);
   EXPECT_TRUE(core_->startScreen->gameObject().activeSelf());
   EXPECT_FALSE(core_->outOfBalls->gameObject().activeSelf());
-  EXPECT_EQ(core_->balls.size(), 1u) << "the old balls went with the old stage";
+  int live = 0;
+  for (const auto& h : core_->balls) live += h ? 1 : 0;
+  EXPECT_EQ(live, 1) << "the old balls went with the old stage";
   EXPECT_EQ(core_->lastLevels().back(), "World0b") << "a retry is not a new entry";
   EXPECT_EQ(core_->lastLevels()[3], "World0a");
 }

@@ -16,8 +16,8 @@
 // are put until a test scores, copies or loses them.
 class PlayTest : public GameTest {
  protected:
-  static constexpr const char* kNormalPaths[] = {"World0a", "World0b", "World0c", "World1a", "World1b",
-                                                 "World1c", "World9c"};
+  static constexpr const char* kNormalPaths[] = {"World0a", "World0b", "World0c", "World1a",
+                                                 "World1b", "World1c", "World9c"};
 
   static plk::GameObject* CodeStage(plk::GameObject* parent, bool boss) {
     plk::Scene* scene = plk::Scene::Current();
