@@ -1,8 +1,5 @@
 #include "game/GameHarness.h"
 
-#include "remoteconfig/Config.h"
-#include "remoteconfig/DynamicVariable.h"
-
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -30,18 +27,20 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/Ball.h"
-#include "playfield/World.h"
 #include "playfield/Bowl.h"
-#include "screens/LevelComplete.h"
-#include "screens/OutOfBalls.h"
-#include "screens/SkipLevelBtn.h"
-#include "screens/DoubleMultipliers.h"
-#include "screens/NiceJobAward.h"
+#include "playfield/World.h"
+#include "remoteconfig/Config.h"
+#include "remoteconfig/DynamicVariable.h"
 #include "screens/ChestPopup.h"
+#include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NiceJobAward.h"
+#include "screens/OutOfBalls.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::Json;
@@ -148,7 +147,6 @@ Json GvSection() {
 Json Slot(const plk::Handle<World>& w) {
   return w ? Json(w->resourcePath) : Json(nullptr);
 }
-
 
 Json Vec(const plk::Vec3& v) {
   Json a = Json::Array();
@@ -268,7 +266,8 @@ Json ScreensSection(Core& core) {
 // Every remote variable by name with its current value, and the cohort the launch joined.
 template <class T>
 void AddVariables(Json& out) {
-  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder()) out.Set(v->Name(), Json(static_cast<T>(*v)));
+  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder())
+    out.Set(v->Name(), Json(static_cast<T>(*v)));
 }
 
 Json TuningSection() {
