@@ -1,12 +1,15 @@
 #include "game/GameHarness.h"
 
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <string>
 #include <vector>
 
 #include "collection/BallsMenuBtn.h"
 #include "game/ButtonCore.h"
 #include "game/DataManager.h"
+#include "game/SaveDataCodec.h"
 #include "game/Core.h"
 #include "game/ScreenButton.h"
 #include "game/Services.h"
@@ -52,69 +55,38 @@ std::string ButtonName(const plk::Button& b) {
   return "";
 }
 
-Json IntList(const SaveData::IntList& l) {
-  if (!l) return nullptr;
-  Json a = Json::Array();
-  for (int32_t i = 0; i < l->Count(); ++i) a.push_back((*l)[i]);
-  return a;
-}
-
-Json StringList(const SaveData::StringList& l) {
-  if (!l) return nullptr;
-  Json a = Json::Array();
-  for (int32_t i = 0; i < l->Count(); ++i) a.push_back((*l)[i]);
-  return a;
-}
-
 Json IntVector(const std::vector<int32_t>& v) {
   Json a = Json::Array();
   for (int32_t x : v) a.push_back(x);
   return a;
 }
 
+// The record member by member, in file order; absent lists and strings are null.
 Json SaveSection() {
   if (!pd::saveData) return nullptr;
-  const SaveData& s = *pd::saveData;
   Json j = Json::Object();
-  j.Set("gold", s.gold);
-  j.Set("ballValue", s.ballValue);
-  j.Set("currentLevel", s.currentLevel);
-  j.Set("rawLevel", s.rawLevel);
-  j.Set("bestScore", s.bestScore);
-  j.Set("keys", s.keys);
-  j.Set("basicBalls", IntList(s.basicBalls));
-  j.Set("fancyBalls", IntList(s.fancyBalls));
-  j.Set("rewardBalls", IntList(s.rewardBalls));
-  j.Set("fancyBallsEXP", IntList(s.fancyBallsEXP));
-  j.Set("fancyBallsEXPMax", IntList(s.fancyBallsEXPMax));
-  j.Set("keyBalls", IntList(s.keyBalls));
-  j.Set("activeBallType", s.activeBallType);
-  j.Set("ballXPList", IntList(s.ballXPList));
-  j.Set("ballXP", s.ballXP);
-  j.Set("ballLoc", s.ballLoc);
-  j.Set("isPremiumBall", s.isPremiumBall);
-  j.Set("activeLanguage", s.activeLanguage ? Json(*s.activeLanguage) : Json(nullptr));
-  j.Set("audioEnabled", s.audioEnabled);
-  j.Set("removedAds", s.removedAds);
-  j.Set("firstOpen", s.firstOpen);
-  j.Set("firstFireBase", s.firstFireBase);
-  j.Set("haptics", s.haptics);
-  j.Set("didEnjoy", s.didEnjoy);
-  j.Set("gamesSinceEnjoyed", s.gamesSinceEnjoyed);
-  j.Set("levelSequenceStart", StringList(s.levelSequenceStart));
-  j.Set("bossSequenceStart", StringList(s.bossSequenceStart));
-  j.Set("levelSequence", StringList(s.levelSequence));
-  j.Set("levelSequenceLocation", s.levelSequenceLocation);
-  j.Set("bossLevelLoc", s.bossLevelLoc);
-  j.Set("bossLevelCounter", s.bossLevelCounter);
-  j.Set("bossFrequency", s.bossFrequency);
-  j.Set("savedWorldMax", s.savedWorldMax);
-  j.Set("doubleMultiplierLoc", s.doubleMultiplierLoc);
-  j.Set("gdprPassed", s.gdprPassed);
-  j.Set("hasAcceptedGDPR", s.hasAcceptedGDPR);
-  j.Set("personalisedAds", s.personalisedAds);
-  j.Set("analyticsOn", s.analyticsOn);
-  j.Set("secondsPlayedGame", s.secondsPlayedGame);
+  for (plk::Nrbf::Member& m : SaveDataCodec::ToRecord(*pd::saveData).members) {
+    Json v = std::visit(
+        [](auto& x) -> Json {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::monostate>) {
+            return nullptr;
+          } else if constexpr (std::is_same_v<T, plk::Nrbf::Int32List> || std::is_same_v<T, plk::Nrbf::StringList>) {
+            Json a = Json::Array();
+            for (int32_t i = 0; i < x.size; ++i) {
+              if constexpr (std::is_same_v<T, plk::Nrbf::Int32List>)
+                a.push_back(x.items[static_cast<size_t>(i)]);
+              else
+                a.push_back(x.items[static_cast<size_t>(i)] ? Json(*x.items[static_cast<size_t>(i)]) : Json(nullptr));
+            }
+            return a;
+          } else {
+            return Json(x);
+          }
+        },
+        m.value);
+    j.Set(m.name, std::move(v));
+  }
   return j;
 }
 

@@ -30,6 +30,7 @@ GameSettings Read() {
   s.bannerIdAndroid = member("bannerIdAndroid");
   s.rewardedIdAndroid = member("rewardedIdAndroid");
   s.androidBackupReward = member("androidBackupReward");
+  s.adNetworkKey = member("adNetworkKey");
   return s;
 }
 

@@ -7,8 +7,8 @@
 
 namespace plk {
 
-// The game's sound effects by name: "ball_click", "gate_split", "score", "coin", "chest", "key",
-// "win", "fail", "button", "roulette_tick". Plays through the SDL device when one is open, and
+// The game's sound effects by name: "ballClick", "gateSplit", "score", "coin", "chest", "key",
+// "win", "fail", "button", "rouletteTick". Plays through the SDL device when one is open, and
 // otherwise through a silent stand-in that applies the same limits and still records what played.
 class Sfx {
  public:

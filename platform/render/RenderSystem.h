@@ -48,9 +48,10 @@ class RenderSystem {
   // The id a generated mesh draws with (uploads it once per renderer).
   gfx::MeshId MeshIdFor(const std::shared_ptr<const gfx::MeshData>& data);
 
-  // Canvas draw list (window pixels, bottom-left origin) to the renderer's 2D list (top-left, y down).
-  // Text runs without a loaded font use `defaultFont`; sprites and icons map by name.
-  static void ConvertUi(const UiDrawList& ui, int pixelHeight, gfx::Font* defaultFont, gfx::UiList& out);
+  // Canvas draw list (window pixels, bottom-left origin) to the renderer's 2D list (canvas units of
+  // `pixelsPerUnit` window pixels, top-left, y down). Text runs use `font` (none: no text); icons
+  // map by name; sprites draw as their tinted rectangle until textures are named.
+  static void ConvertUi(const UiDrawList& ui, float pixelsPerUnit, gfx::Font* font, gfx::UiList& out);
 
  private:
   struct Impl;

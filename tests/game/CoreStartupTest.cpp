@@ -150,6 +150,24 @@ TEST_F(GameTest, TransitionLockBlocksInputFor1Point2Seconds) {
   EXPECT_FALSE(core_->Lock->activeSelf());
 }
 
+TEST_F(GameTest, TheScreenAspectPicksTheDeviceModeAndItsRemoveAdsFrame) {
+  struct Case {
+    int w, h;
+    const char* mode;
+    const char* frame;
+  } cases[] = {{650, 1000, "old", "phoneOld"}, {651, 1000, "ipad", "tablet"}, {540, 960, "old", "phoneOld"},
+               {500, 1000, "old", "phoneOld"}, {499, 1000, "normal", "androidPhoneNew"}};
+  for (const Case& c : cases) {
+    Start(c.w, c.h);
+    EXPECT_EQ(gv::deviceMode, c.mode) << c.w << "x" << c.h;
+    RemoveAdsBar& bar = *core_->removeAdsBar;
+    const std::pair<const char*, plk::GameObject*> frames[] = {
+        {"phone", bar.phone}, {"phoneOld", bar.phoneOld}, {"tablet", bar.tablet}, {"androidPhoneNew", bar.androidPhoneNew}};
+    for (auto& [name, o] : frames)
+      EXPECT_EQ(o->activeSelf(), std::string(name) == c.frame) << c.w << "x" << c.h << ": " << name;
+  }
+}
+
 TEST(DeviceMode, SinglePrecisionAspectAgainstDoubleLimits) {
   struct Case {
     float aspect;

@@ -47,10 +47,12 @@ class GameTest : public ::testing::Test {
     plk::Log::SetEcho(true);
   }
 
-  void Start() {
+  void Start(int windowWidth = 540, int windowHeight = 960) {
     Stop();
     plk::AppOptions o;
     o.headless = true;
+    o.windowWidth = windowWidth;
+    o.windowHeight = windowHeight;
     o.dataDir = folder_.string();
     plk::App::SetOptions(o);
     plk::Random::InitState(7);

@@ -68,7 +68,8 @@ TEST_F(KeyTest, CollectingAddsOneKeyOnceAndHidesLaterKeysOfTheStage) {
   ASSERT_TRUE(key->gameObject().activeSelf());
   key->TriggerCollected();
   key->TriggerCollected();
-  EXPECT_EQ(keysAdded, 1);
+  EXPECT_EQ(pd::saveData->keys, 1);
+  EXPECT_EQ(saves, 1);
   EXPECT_EQ(gv::keyInLevel, -1);
   EXPECT_FALSE(MakeKey()->gameObject().activeSelf()) << "another key object later in the stage";
   Frames(30);
