@@ -15,14 +15,6 @@ class Collider;
 class Rigidbody;
 class PhysicsWorld;
 
-// What a ray or an overlap query met.
-struct RaycastHit {
-  GameObject* gameObject = nullptr;  // the collider's object
-  Collider* collider = nullptr;
-  Vec3 point;
-  float distance = 0;  // m from the ray's origin
-};
-
 // The physics of one running scene: owns its world and keeps it in step with the scene's
 // objects. Install it once per scene; it lives as long as the scene's frame hooks.
 //
@@ -52,9 +44,8 @@ class PhysicsSystem {
   Vec3 gravity() const;
   void SetGravity(Vec3 g);
 
-  // Nearest solid (non-trigger) collider along the ray within maxDistance, m.
-  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
-  // Every active collider whose bounds reach within `radius` of `centre` (triggers included).
+  // Every active collider whose bounding sphere reaches within `radius` of `centre` (triggers
+  // included): a coarse, cheap test, for blasts and debug tools.
   void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out) const;
 
   // Counts for the debug overlay and benchmarks.
@@ -64,12 +55,25 @@ class PhysicsSystem {
   // Runs one fixed step now: sync in, step, sync out, deliver events (the hooks call it).
   void FixedStep(double dt);
 
-  // For the engine's own components (Rigidbody, colliders): their bodies in the world.
+  // Engine side: the components below call these from their reactions and setters.
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  // A collider's shape or flags changed: rebuilt before the next step.
+  void Rebuild(Collider& c);
+  void ApplyMaterial(Collider& c);
+  // A body setting changed (type, mass, drag, detection mode).
+  void ApplySettings(Rigidbody& rb);
+  // The body of a registered Rigidbody, made now if it waits; null when it has none.
+  BodyId BodyOf(const Rigidbody& rb) const;
+  // Moves body and object at once, without a sweep.
+  void Teleport(Rigidbody& rb, const Pose& pose);
   PhysicsWorld& world();
-  class Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  class Impl;
+  static uint32_t SlotOf(const Rigidbody& rb);
   explicit PhysicsSystem(Scene& scene, PhysicsBackend backend, const WorldDef& def);
   std::unique_ptr<Impl> impl_;
 };
