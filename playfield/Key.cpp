@@ -10,6 +10,7 @@
 #include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/render/ParticleEmitter.h"
 #include "remoteconfig/FBRef.h"
 
 bool Key::ShouldShow() {
@@ -43,6 +44,7 @@ void Key::TriggerCollected() {
   isCollected = true;
   gv::keyInLevel = -1;
   if (gv::core) gv::core->AddKey();
+  if (collectedPoof) collectedPoof->Play();
   plk::Tween::Scale(&gameObject(), {0, 0, 0}, 0.5);
   rotateSpd = 10;
 }

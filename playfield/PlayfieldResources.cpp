@@ -12,6 +12,8 @@
 #include "playfield/CoinSender.h"
 #include "playfield/Doubler.h"
 #include "playfield/ExtraBallSign.h"
+#include "playfield/FieldAttachers.h"
+#include "playfield/FieldResources.h"
 #include "playfield/ForceMover.h"
 #include "playfield/GoalTrigger.h"
 #include "playfield/Key.h"
@@ -128,5 +130,7 @@ void PlayfieldResources::Register() {
   plk::Resources::Register("coinSender", MakeCoinSender);
   plk::Resources::Register("extraBallSign", MakeExtraBallSign);
   RegisterAttachers();
+  RegisterFieldAttachers();
+  RegisterFieldResources();
   StageBuilder::RegisterStageResources();
 }
