@@ -146,3 +146,18 @@ TEST_F(KeyDisplayTest, AnimatedSlotsPopInOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldTest, BuiltKeyDisplayShowsItsCount) {
+  plk::GameObject* screen = scene().CreateObject("Screen");
+  KeyDisplay* display = KeyDisplay::Build(screen, {0, 0}, 120);
+  display->SetKeys(2, false);
+  ASSERT_EQ(display->keyList.size(), 3u);
+  EXPECT_TRUE(display->key1->keyLight->activeSelf());
+  EXPECT_FALSE(display->key1->keyDark->activeSelf());
+  EXPECT_TRUE(display->key2->keyDark->activeSelf());
+  EXPECT_FALSE(display->key2->keyLight->activeSelf());
+}
+
+}  // namespace
