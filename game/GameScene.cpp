@@ -39,7 +39,6 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
-#include "playfield/FieldLinks.h"
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/CamShakeSimple.h"
@@ -123,15 +122,11 @@ T* Hidden(const char* name, GameObject* canvas) {
   return o->AddComponent<T>();
 }
 
-// The stage's steering surface and the controller operations the stage pieces call.
+// The stage's steering surface.
 void BuildTouchLayer(Core& core, GameObject* canvas) {
   GameObject* touch = ScreenObject("TouchLayer", canvas);
   touch->AddComponent<plk::TouchSurface>();
   core.touchLayer = touch->AddComponent<TouchLayer>();
-  FieldLinks& links = FieldLinks::Get();
-  links.startScreenClosed = [&core] { core.StartScreenClosed(); };
-  links.addKey = [&core] { core.AddKey(); };
-  links.lostBall = [&core] { core.LostBall(); };
 }
 
 void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {

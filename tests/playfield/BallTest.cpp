@@ -102,7 +102,7 @@ TEST_F(BallTest, OneReactionPerContactInTheFixedOrder) {
   plk::GameObject* keyAndGate = Gate(2);
   keyAndGate->AddComponent<Key>();
   b->OnTriggerEnter(*keyAndGate);
-  EXPECT_EQ(keysAdded, 1);
+  EXPECT_EQ(pd::saveData->keys, 1);
   EXPECT_EQ(gv::totalBallsSpawning, 0) << "a key on a gate: only the key reacts";
 
   plk::GameObject* exitAndGate = Gate(2);
