@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
@@ -16,7 +17,6 @@
 #include "playfield/FieldResources.h"
 #include "playfield/StageBuilder.h"
 #include "playfield/TextSpam.h"
-#include "platform/render/MeshRenderer.h"
 
 using plk::GameObject;
 
@@ -39,7 +39,8 @@ GameObject* MakeSphere(GameObject* parent) {
   body->SetCollisionDetectionMode(plk::CollisionDetectionMode::ContinuousDynamic);
   auto* collider = o->AddComponent<plk::SphereCollider>();
   collider->SetRadius(0.5f);
-  collider->SetMaterial(plk::PhysicsMaterial{PlayfieldResources::kBallFriction, PlayfieldResources::kBallBounce});
+  collider->SetMaterial(
+      plk::PhysicsMaterial{PlayfieldResources::kBallFriction, PlayfieldResources::kBallBounce});
   ball->rigid = body;
   for (int id = 0; id < BallSkins::kCount; ++id) {
     GameObject* model = BallSkins::BuildModel(id, *o);
@@ -85,8 +86,9 @@ void RegisterAttachers() {
     Doubler* g = o.AddComponent<Doubler>();
     g->doubleAmt = d.doubler->doubleAmt;
     g->forceSize = d.doubler->forceSize;
-    g->doublerImage = o.FindChild("Shower/Panel") ? o.FindChild("Shower/Panel")->GetComponent<plk::MeshRenderer>()
-                                                  : nullptr;
+    g->doublerImage = o.FindChild("Shower/Panel")
+                          ? o.FindChild("Shower/Panel")->GetComponent<plk::MeshRenderer>()
+                          : nullptr;
     g->doubleShower = o.FindChild("Shower");
     if (GameObject* label = o.FindChild("Shower/Label")) g->doubleTxt = label->GetComponent<plk::TextMesh>();
     if (GameObject* sparks = o.FindChild("Sparks")) g->sparks = sparks->GetComponent<plk::ParticleEmitter>();
