@@ -29,6 +29,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -38,7 +39,6 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
-#include "playfield/FieldLinks.h"
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/CamShakeSimple.h"
@@ -126,15 +126,11 @@ T* Hidden(const char* name, GameObject* canvas) {
   return o->AddComponent<T>();
 }
 
-// The stage's steering surface and the controller operations the stage pieces call.
+// The stage's steering surface.
 void BuildTouchLayer(Core& core, GameObject* canvas) {
   GameObject* touch = ScreenObject("TouchLayer", canvas);
   touch->AddComponent<plk::TouchSurface>();
   core.touchLayer = touch->AddComponent<TouchLayer>();
-  FieldLinks& links = FieldLinks::Get();
-  links.startScreenClosed = [&core] { core.StartScreenClosed(); };
-  links.addKey = [&core] { core.AddKey(); };
-  links.lostBall = [&core] { core.LostBall(); };
 }
 
 void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
@@ -165,6 +161,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   GameObject* camera = scene.CreateObject("Main Camera");
   camera->SetActive(false);
   camera->SetPosition({0, 0, -10});
+  camera->AddComponent<plk::Camera>()->isMain = true;
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();

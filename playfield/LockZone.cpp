@@ -12,7 +12,6 @@
 #include "platform/Tween.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/FieldLinks.h"
 #include "playfield/LockCool.h"
 
 namespace {
@@ -30,20 +29,17 @@ void LockZone::Awake() {
   lockCurrentLeft = lockAmt;
 }
 
-void LockZone::FeedBall(Ball& ball) {
-  if (hasExploded) return;
-  ball.lost = true;
-  ball.gameObject().SetActive(false);
-  spawningBalls.emplace_back(&ball);
+void LockZone::FeedBall(Ball* ball) {
+  if (hasExploded || !ball) return;
+  ball->lost = true;
+  ball->gameObject().SetActive(false);
+  spawningBalls.emplace_back(ball);
   lockCurrentLeft -= 1;
   ShowCount(lockCurrentLeft);
   Pulse();
   if (lockCurrentLeft <= 0) ExplodeMe();
   CancelLossCheck();
-  if (gv::core)
-    gv::core->Invoke("LostBall", kLossCheckDelay, [] {
-      if (FieldLinks::Get().lostBall) FieldLinks::Get().lostBall();
-    });
+  if (Core* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
 }
 
 void LockZone::Pulse() {

@@ -7,6 +7,7 @@
 #include "playfield/Ball.h"
 #include "playfield/FieldResources.h"
 #include "playfield/LockCool.h"
+#include "screens/OutOfBalls.h"
 #include "tests/playfield/FieldFixture.h"
 
 namespace {
@@ -18,6 +19,9 @@ class LockZoneTest : public FieldTest {
     plk::Resources::Reset();
     RegisterFieldResources();
     stage = MakeStage();
+    plk::GameObject* popup = scene().CreateObject("OutOfBalls");
+    popup->SetActive(false);
+    core->outOfBalls = popup->AddComponent<OutOfBalls>();
   }
   void TearDown() override {
     plk::Resources::Reset();
@@ -36,7 +40,10 @@ class LockZoneTest : public FieldTest {
   }
   std::vector<Ball*> MakeBalls(int n) {
     std::vector<Ball*> out;
-    for (int i = 0; i < n; ++i) out.push_back(scene().CreateObject("Sphere", &stage->gameObject())->AddComponent<Ball>());
+    for (int i = 0; i < n; ++i) {
+      out.push_back(scene().CreateObject("Sphere", &stage->gameObject())->AddComponent<Ball>());
+      core->balls.emplace_back(out.back());
+    }
     return out;
   }
   static int Active(const std::vector<Ball*>& balls) {
@@ -48,6 +55,7 @@ class LockZoneTest : public FieldTest {
     plk::GameObject* o = stage->gameObject().FindChild("LockCool");
     return o ? o->GetComponent<LockCool>() : nullptr;
   }
+  bool OutOfBallsOpened() const { return core->outOfBalls->gameObject().activeSelf(); }
   World* stage = nullptr;
 };
 
@@ -56,14 +64,14 @@ TEST_F(LockZoneTest, ZoneOfTwoFedTwoBallsOpensAndReleasesBoth) {
   EXPECT_EQ(zone->lockTxt->text, "2");
   std::vector<Ball*> balls = MakeBalls(2);
 
-  zone->FeedBall(*balls[0]);
+  zone->FeedBall(balls[0]);
   EXPECT_TRUE(balls[0]->lost);
   EXPECT_FALSE(balls[0]->gameObject().activeSelf());
   EXPECT_EQ(zone->lockTxt->text, "1");
-  EXPECT_TRUE(core->IsInvoking("LostBall"));
+  EXPECT_TRUE(LossCheckPending());
 
   Frames(30);
-  zone->FeedBall(*balls[1]);
+  zone->FeedBall(balls[1]);
   EXPECT_TRUE(zone->hasExploded);
   EXPECT_FALSE(zone->gameObject().activeSelf());
   EXPECT_FALSE(balls[0]->lost);
@@ -77,24 +85,25 @@ TEST_F(LockZoneTest, ZoneOfTwoFedTwoBallsOpensAndReleasesBoth) {
   Frames(18);  // 0.3 s: every released ball is back
   EXPECT_EQ(Active(balls), 2);
   Frames(41);
-  EXPECT_EQ(lossChecks, 0);
+  EXPECT_TRUE(LossCheckPending());
   Frames(1);  // 1 s after the last feed the loss check still runs, and finds balls in play
-  EXPECT_EQ(lossChecks, 1);
+  EXPECT_FALSE(LossCheckPending());
+  EXPECT_FALSE(OutOfBallsOpened()) << "the released balls are in play";
   Frames(30);
   EXPECT_FALSE(praise->gameObject().activeSelf()) << "hidden 1.3 s after it began";
-  EXPECT_EQ(lossChecks, 1);
 }
 
 TEST_F(LockZoneTest, UnfilledZoneHoldsItsBallsLostForTheLossCheck) {
   LockZone* zone = MakeZone(3);
   std::vector<Ball*> balls = MakeBalls(2);
-  zone->FeedBall(*balls[0]);
+  zone->FeedBall(balls[0]);
   Frames(30);
-  zone->FeedBall(*balls[1]);
+  zone->FeedBall(balls[1]);
   Frames(59);
-  EXPECT_EQ(lossChecks, 0) << "the first feed's check was replaced";
+  EXPECT_TRUE(LossCheckPending()) << "the first feed's check was replaced by the second's";
   Frames(1);
-  EXPECT_EQ(lossChecks, 1);
+  EXPECT_FALSE(LossCheckPending());
+  EXPECT_TRUE(OutOfBallsOpened()) << "both swallowed balls count as lost";
   EXPECT_TRUE(balls[0]->lost && balls[1]->lost);
   EXPECT_EQ(Active(balls), 0);
   EXPECT_FALSE(zone->hasExploded);
@@ -104,12 +113,12 @@ TEST_F(LockZoneTest, UnfilledZoneHoldsItsBallsLostForTheLossCheck) {
 TEST_F(LockZoneTest, OnlyTheFirstHundredComeBackAndAnOpenZoneIgnoresBalls) {
   LockZone* zone = MakeZone(120);
   std::vector<Ball*> balls = MakeBalls(121);
-  for (int i = 0; i < 120; ++i) zone->FeedBall(*balls[static_cast<size_t>(i)]);
+  for (int i = 0; i < 120; ++i) zone->FeedBall(balls[static_cast<size_t>(i)]);
   Frames(18);
   EXPECT_EQ(Active(balls), 100 + 1);  // the last ball was never fed
   EXPECT_TRUE(balls[100]->lost);
   EXPECT_FALSE(balls[119]->gameObject().activeSelf());
-  zone->FeedBall(*balls[120]);
+  zone->FeedBall(balls[120]);
   EXPECT_FALSE(balls[120]->lost);
   EXPECT_EQ(zone->spawningBalls.size(), 120u);
 }
@@ -117,10 +126,10 @@ TEST_F(LockZoneTest, OnlyTheFirstHundredComeBackAndAnOpenZoneIgnoresBalls) {
 TEST_F(LockZoneTest, ReleasedBallDestroyedMeanwhileIsSkipped) {
   LockZone* zone = MakeZone(2);
   std::vector<Ball*> balls = MakeBalls(2);
-  zone->FeedBall(*balls[0]);
+  zone->FeedBall(balls[0]);
   plk::Scene::Destroy(&balls[0]->gameObject());
   Frames(1);
-  zone->FeedBall(*balls[1]);
+  zone->FeedBall(balls[1]);
   Frames(18);
   EXPECT_TRUE(balls[1]->gameObject().activeSelf());
 }
@@ -130,7 +139,7 @@ TEST_F(LockZoneTest, PraiseWordsGoRoundAndColoursComeFromTheList) {
   for (const char* word : expected) {
     SCOPED_TRACE(word);
     LockZone* zone = MakeZone(1);
-    zone->FeedBall(*MakeBalls(1)[0]);
+    zone->FeedBall(MakeBalls(1)[0]);
     LockCool* praise = Praise();
     ASSERT_NE(praise, nullptr);
     EXPECT_EQ(praise->lockTxt->text, word);
@@ -144,7 +153,7 @@ TEST_F(LockZoneTest, PraiseWordsGoRoundAndColoursComeFromTheList) {
 
 TEST_F(LockZoneTest, PraiseWordFadesAfterASecond) {
   LockZone* zone = MakeZone(1);
-  zone->FeedBall(*MakeBalls(1)[0]);
+  zone->FeedBall(MakeBalls(1)[0]);
   LockCool* praise = Praise();
   Frames(59);
   EXPECT_FLOAT_EQ(praise->lockTxt->color.a, 1);
