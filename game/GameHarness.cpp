@@ -297,6 +297,8 @@ Json AdPolicySection(Core& core) {
     j.Set("rewardVideoAvailable2", e->rewardVideoAvailable2);
     j.Set("bannerAvailable", e->bannerAvailable);
   }
+  return j;
+}
 
 // Every remote variable by name with its current value, and the cohort the launch joined.
 template <class T>

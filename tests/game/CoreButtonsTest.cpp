@@ -15,8 +15,12 @@ namespace {
 class ButtonsTest : public GameTest {
  protected:
   void StartPlaying() {
-    StartAndAccept();
-    Run(3);
+    // Consented, with the first ball taken away so that the stage waits in play, and run until
+    // the SDK is ready and both rewarded units have loaded.
+    Start();
+    core_->gdprManager->PlayBtn();
+    core_->KillBalls();
+    Run(5);
   }
   size_t Haptics() const { return Services::sdk().haptics.History().size(); }
   // Past the 0.1 s vibration lock, so the next tap is felt.

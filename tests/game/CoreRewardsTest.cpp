@@ -37,8 +37,12 @@ std::vector<Design> DesignEvents() {
 class RewardsTest : public GameTest {
  protected:
   void StartPlaying() {
-    StartAndAccept();
-    Run(3);  // the rewarded units have loaded
+    // Consented, with the first ball taken away so that the stage waits in play, and run until
+    // the SDK is ready and both rewarded units have loaded.
+    Start();
+    core_->gdprManager->PlayBtn();
+    core_->KillBalls();
+    Run(5);
   }
 };
 
@@ -124,6 +128,19 @@ TEST_F(RewardsTest, AnAdNotWatchedToTheEndRunsTheNotCompletedColumnAndSendsNothi
   EXPECT_EQ(gv::triggerDoubleMultipliers, 0);
   EXPECT_EQ(core_->levelComplete->continuedKey, 0) << "the level-complete screen keeps waiting";
   EXPECT_EQ(DesignEvents().size(), events);
+}
+
+TEST_F(RewardsTest, SkippingTheThirdStageEndsTheLevelAndReportsTheRaisedLevel) {
+  StartPlaying();
+  gv::levelLocation = 2;
+  pd::saveData->rawLevel = 8;
+  core_->GiveReward("skipLevel", true);
+  EXPECT_EQ(pd::saveData->rawLevel, 9);
+  EXPECT_TRUE(plk::Log::Contains("**** GA **** :: Reward_SkipLevel  val: 9"));
+  EXPECT_TRUE(plk::Log::Contains("**** GA **** :: RW_SkipLevel:Level9  val: -1"));
+  Run(1.1);
+  EXPECT_TRUE(plk::Log::Contains("**** GA **** :: RoundComplete"));
+  EXPECT_TRUE(core_->levelComplete->gameObject().activeSelf()) << "the level-complete screen follows";
 }
 
 TEST_F(RewardsTest, ASkipGrantedAfterTheStageWasDecidedDuringTheAdCompletesNothingMore) {

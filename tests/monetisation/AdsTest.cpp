@@ -14,8 +14,12 @@ namespace {
 class AdsTest : public GameTest {
  protected:
   void StartPlaying() {
-    StartAndAccept();
-    Run(3);  // the SDK is ready and both rewarded units have loaded
+    // Consented, with the first ball taken away so that the stage waits in play, and run until
+    // the SDK is ready and both rewarded units have loaded.
+    Start();
+    core_->gdprManager->PlayBtn();
+    core_->KillBalls();
+    Run(5);
     Ads::clock = [this] { return now_; };
     ads_ = core_->adsRef;
     events_ = core_->nimboAdManager->adEvent;
