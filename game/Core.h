@@ -44,6 +44,9 @@ class PickChestPopup;
 class NeedGoldPopup;
 class Bowl;
 class DebugMenu;
+namespace NBSDK {
+class NBSDKManager;
+}
 class Ball;
 class Doubler;
 class TextSpam;
@@ -95,6 +98,7 @@ class Core : public plk::Component, public plk::PurchaseListener {
   NeedGoldPopup* needGold = nullptr;
   Bowl* bowl = nullptr;
   DebugMenu* debugMenu = nullptr;
+  NBSDK::NBSDKManager* nbsdkManager = nullptr;  // told when the player answers the consent popup
   bool debugActive = false;
   plk::GameObject* mainCamera = nullptr;
   plk::GameObject* Lock = nullptr;  // full-screen input blocker

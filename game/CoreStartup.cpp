@@ -4,6 +4,7 @@
 #include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
+#include "screens/DebugLayer.h"
 #include "game/DataManager.h"
 #include "game/GameSettings.h"
 #include "game/Services.h"
@@ -23,6 +24,7 @@
 #include "playfield/MeterManager.h"
 #include "playfield/World.h"
 #include "remoteconfig/FBRef.h"
+#include "remoteconfig/NBSDKManager.h"
 #include "screens/MaxOverlay.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
@@ -110,9 +112,13 @@ void Core::InitServices() {
   StoreCore::Setup(*this);
   Fire = std::make_unique<FBRef>();
   Fire->links.setupBallEXP = [] { BallTypes::SetupBallEXP(); };
+  Fire->links.setDebugText = [this](const std::string& summary) {
+    if (debugLayer) debugLayer->SetText(summary);
+  };
   Fire->links.updateMeter = [](bool) {};  // the meter's refresh comes with the meter itself
   Fire->Setup();
   BeginAttribution();
+  if (nbsdkManager) nbsdkManager->ConsentChanged();
   SetupAds();
   LoadData();
 }

@@ -1,6 +1,7 @@
 #include "game/GameHarness.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -35,6 +36,7 @@
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
+#include "localisation/LocalizedText.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
@@ -342,7 +344,6 @@ std::string Joined(const std::vector<std::string>& a, size_t from) {
 }  // namespace
 
 void GameHarness::Register(plk::Scene& scene, Core& core) {
-  (void)scene;
   using H = plk::Harness;
   H::SetPointerSink([](H::PointerPhase phase, plk::Vec2 ref) {
     plk::Vec2 p = ReferenceToScreen(ref);
@@ -390,6 +391,15 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     std::optional<plk::AdOutcome> outcome = plk::AdOutcomeFromName(Joined(a, 1));
     if (!unit || !outcome) return *error = usage, false;
     Services::sdk().ads.ScriptNext(*unit, *outcome);
+    return true;
+  });
+  // Switches the language as the game's own switch does; the texts on screen that show an
+  // English entry are put under the string service first, so that they follow.
+  H::RegisterCommand("language", [&scene](const std::vector<std::string>& a, std::string* error) {
+    static const std::set<std::string> kCodes = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
+    if (a.size() != 1 || !kCodes.count(a[0])) return *error = "language eng|fr|de|es|ru|zh|ja|ko", false;
+    LocalizedText::AttachMatching(scene);
+    gv::SetLanguage(a[0]);
     return true;
   });
   H::RegisterCommand("command", [&core](const std::vector<std::string>& a, std::string* error) {

@@ -11,6 +11,10 @@
 #include "game/Services.h"
 #include "game/UiBuilder.h"
 #include "game/gv.h"
+#include "game/NBSDKAttribution.h"
+#include "remoteconfig/NBSDKManager.h"
+#include "game/pd.h"
+#include "localisation/Localizer.h"
 #include "monetisation/AdNetworkStarter.h"
 #include "monetisation/Ads.h"
 #include "monetisation/ConsentPopup.h"
@@ -48,6 +52,7 @@
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
+#include "screens/FPSDisplay.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
@@ -74,6 +79,28 @@ gv::TimePoint HeadlessNow() {
   const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
   return gv::TimePoint(
       std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+}
+}  // namespace
+
+namespace {
+// The string service reads and switches the save record's language; a switch reloads the table
+// and refills every registered text. A broken table leaves the texts as they are.
+void BindStringService() {
+  Localizer::Hooks hooks;
+  hooks.activeLanguage = [] {
+    return pd::saveData && pd::saveData->activeLanguage ? *pd::saveData->activeLanguage : std::string("eng");
+  };
+  hooks.setLanguage = [](const std::string& code) { gv::SetLanguage(code); };
+  Localizer::Bind(std::move(hooks));
+  gv::links.loadLanguage = [](const std::string& code) {
+    try {
+      Localizer::ParseXML(code);
+    } catch (const std::exception& e) {
+      plk::Log::Error(std::string("String table not loaded: ") + e.what());
+      return;
+    }
+    Localizer::UpdateReferences();
+  };
 }
 }  // namespace
 
@@ -111,6 +138,7 @@ void GameScene::StartServices() {
       std::string error;
       if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
     }
+  BindStringService();
   NBSDK::Config::OnGameLaunch();
 }
 
@@ -133,6 +161,31 @@ void BuildTouchLayer(Core& core, GameObject* canvas) {
   core.touchLayer = touch->AddComponent<TouchLayer>();
 }
 
+// The testers' tools: the tuning panel, the level picker and, in debug runs, the frame-time read-out.
+void BuildDebugTools(plk::Scene& scene, Core& core, GameObject* canvas) {
+  core.debugActive = plk::App::options().debug;
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  UiBuilder::Panel("Backdrop", &core.debugLayer->gameObject(), {0, 0}, {1000, 1400}, {0, 0, 0, 0.8f}, 30);
+  core.debugLayer->txt = UiBuilder::Label("Summary", &core.debugLayer->gameObject(), {0, 0}, {940, 1340}, "",
+                                          34, {1, 1, 1, 1}, plk::TextAlign::UpperLeft);
+  core.debugTxt = core.debugLayer->txt;
+  DebugMenu::RegisterResources();
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
+  UiBuilder::CommandButton("debugBalls", &core.debugMenu->gameObject(), {-250, -850}, {420, 120}, "All balls",
+                           {0.2f, 0.6f, 0.3f, 1}, {1, 1, 1, 1});
+  UiBuilder::CommandButton("debugClose", &core.debugMenu->gameObject(), {250, -850}, {420, 120}, "Close",
+                           {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1});
+  if (core.maxOverlay)
+    core.maxOverlay->debugMenuToggle = [&core](bool on) {
+      if (!core.debugMenu) return;
+      if (on)
+        core.debugMenu->Open();
+      else
+        core.debugMenu->Close();
+    };
+  if (core.debugActive) scene.CreateObject("FPSDisplay")->AddComponent<FPSDisplay>();
+}
+
 void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   GameObject* bowl = scene.CreateObject("Bowl");
   bowl->SetActive(false);
@@ -147,8 +200,7 @@ void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
   core.needGold = Hidden<NeedGoldPopup>("NeedGoldPopup", canvas);
   core.newBallPopup = Hidden<NewBallPopup>("NewBallPopup", canvas);
-  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
-  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
+  BuildDebugTools(scene, core, canvas);
 }
 }  // namespace
 
@@ -221,6 +273,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+  NBSDKAttribution::Install();
+  core->nbsdkManager = scene.CreateObject("NBSDKManager")->AddComponent<NBSDK::NBSDKManager>();
   BuildPlayScreens(scene, *core, canvas);
 
   GameHarness::Register(scene, *core);

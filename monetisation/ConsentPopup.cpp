@@ -77,7 +77,7 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
                       "To keep it running we use some data from your device: to show you ads and to see "
                       "how the game is played, so we can make it better.\n\n"
                       "You can change your choices at any time in Settings.");
-  UiBuilder::ActionButton("consentPlay", m->window0, {0, -330}, kWide, "Accept & Play", kPrimary, kWhite,
+  UiBuilder::ActionButton("consentPlay", m->window0, {0, -330}, kWide, "Accept and Play", kPrimary, kWhite,
                           [m] { m->PlayBtn(); });
   UiBuilder::ActionButton("consentMoreInfo", m->window0, {0, -490}, kWide, "More information", kSecondary,
                           kInk, [m] { m->MoreInfoBtn(); });

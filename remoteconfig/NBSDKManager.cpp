@@ -1,5 +1,7 @@
 #include "remoteconfig/NBSDKManager.h"
 
+#include <utility>
+
 #include "platform/Log.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/Constants.h"
@@ -7,7 +9,23 @@
 namespace NBSDK {
 namespace {
 NBSDKManager::Attribution* gAttribution = nullptr;
+std::function<bool()>& Consent() {
+  static std::function<bool()> consented;
+  return consented;
+}
 }  // namespace
+
+void NBSDKManager::SetConsent(std::function<bool()> consented) { Consent() = std::move(consented); }
+
+bool NBSDKManager::Allowed() const {
+  return gAttribution && loaded_ && !settings.GetAttributionKey().empty() && Consent() && Consent()();
+}
+
+void NBSDKManager::ConsentChanged() {
+  if (!waiting_) return;  // not started yet, or already connected
+  waiting_ = false;
+  Connect();
+}
 
 void NBSDKManager::SetAttribution(Attribution* attribution) {
   gAttribution = attribution;
@@ -34,17 +52,21 @@ void NBSDKManager::Connect() {
     plk::Log::Warning("No attribution key is set; attribution does not start.");
     return;
   }
+  if (!Consent() || !Consent()()) {
+    if (!waitLogged_) plk::Log::Message("Attribution waits for the player's analytics consent.");
+    waitLogged_ = true;
+    waiting_ = true;
+    return;
+  }
   gAttribution->Connect(settings.GetAttributionKey(), Config::COHORT_ID());
 }
 
 void NBSDKManager::sendEvent(const std::string& name) {
-  if (gAttribution && !settings.GetAttributionKey().empty())
-    gAttribution->SendEvent(settings.GetAttributionKey(), name);
+  if (Allowed()) gAttribution->SendEvent(settings.GetAttributionKey(), name);
 }
 
 void NBSDKManager::sendEvent(const std::string& name, const std::string& value) {
-  if (gAttribution && !settings.GetAttributionKey().empty())
-    gAttribution->SendEvent(settings.GetAttributionKey(), name, value);
+  if (Allowed()) gAttribution->SendEvent(settings.GetAttributionKey(), name, value);
 }
 
 }  // namespace NBSDK

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -8,7 +9,7 @@
 namespace NBSDK {
 
 // Starts attribution with the launch's cohort number as the app subversion, at start and after
-// every resume.
+// every resume, once the player has agreed to analytics.
 class NBSDKManager : public plk::Component {
  public:
   // What this component needs of the attribution SDK; the application installs its adapter.
@@ -21,19 +22,26 @@ class NBSDKManager : public plk::Component {
     virtual void SendEvent(const std::string& apiKey, const std::string& name, const std::string& value) = 0;
   };
   static void SetAttribution(Attribution* attribution);  // not owned; null: none
+  // Whether the player has agreed to analytics; until it answers true nothing connects or is sent.
+  static void SetConsent(std::function<bool()> consented);
 
   Settings settings;
 
   void Awake() override;
   void Start() override;
   void OnApplicationPause(bool paused) override;
+  // The player has just answered the consent popup: make the connect held back for it, if they agreed.
+  void ConsentChanged();
 
   void sendEvent(const std::string& name);
   void sendEvent(const std::string& name, const std::string& value);
 
  private:
   void Connect();
+  bool Allowed() const;  // a key, an SDK and the player's consent
   bool loaded_ = false;
+  bool waitLogged_ = false;
+  bool waiting_ = false;  // a connect was held back for want of consent
 };
 
 }  // namespace NBSDK

@@ -1,26 +1,31 @@
 #pragma once
 #include <cstdint>
 
-#include "game/Core.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The debug level picker.
+// The debug level picker: one button per stage and per boss, built on the first opening.
+// Works only while the controller's debug switch is on.
 class DebugMenu : public plk::Component {
  public:
-  void Close() {
-    if (gv::core && gv::core->debugActive) gameObject().SetActive(false);
-  }
-  void LoadLevel(int32_t id, bool isBoss) {
-    if (gv::core) gv::core->DebugLoad(id, isBoss);
-  }
+  bool firstOpen = true;
+
+  // The "DebugLvlBtn" resource the picker builds its buttons from.
+  static void RegisterResources();
+
+  void Open();
+  void Close();
+  void LoadLevel(int32_t id, bool isBoss);
   // Every skin owned; saved with the next save.
-  void UnlockAllBalls() {
-    if (!pd::saveData) return;
-    for (auto* list : {&pd::saveData->basicBalls, &pd::saveData->fancyBalls, &pd::saveData->keyBalls,
-                       &pd::saveData->rewardBalls})
-      *list = plk::List<int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1};  // new lists, as a collection initializer
-  }
+  void UnlockAllBalls();
+
+  // Grid of the buttons, in canvas units from the picker's centre.
+  static constexpr float kStartX = -459;
+  static constexpr float kStartY = 769;
+  static constexpr float kStep = 130;
+  static constexpr int kPerRow = 8;
+  static constexpr float kBossGap = 260;  // between the stage rows and the boss row
+  static constexpr float kButtonScale = 0.6f;
+
+ private:
+  void BuildButtons();
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
@@ -11,11 +13,13 @@ class MaxOverlay : public plk::Component {
   plk::GameObject* InvisibleBallBtn = nullptr;
   plk::GameObject* settingsWindow = nullptr;
   bool buttonVis = true;
+  std::function<void(bool on)> debugMenuToggle;  // the debug picker opens and closes with the window
   void Open() { gameObject().SetActive(true); }
   void Close() { gameObject().SetActive(false); }
   // Shows or hides the settings window.
   void Toggle(bool on) {
     if (settingsWindow) settingsWindow->SetActive(on);
+    if (debugMenuToggle) debugMenuToggle(on);
   }
   // Opens the settings window when it is closed and closes it when it is open.
   void Toggle() { Toggle(!(settingsWindow && settingsWindow->activeSelf())); }

@@ -13,6 +13,7 @@ SHOTS=(
   "consent-tablet    900x1200  --screenshot-at 1.5"
   "start-phone       540x960   --script tools/shots/start.plk"
   "start-tablet      900x1200  --script tools/shots/start.plk"
+  "consent-japanese  540x960   --script tools/shots/japanese.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots

@@ -57,7 +57,8 @@ TEST_F(GameTest, AttributionReconnectsOnResumeWithConsent) {
   scene_->SendPause(true);
   EXPECT_EQ(Count(AttributionLines(), "\"connect\""), connects);
   scene_->SendPause(false);
-  EXPECT_EQ(Count(AttributionLines(), "\"connect\""), connects + 1);
+  // The attribution reporter and the configuration service's starter both connect again.
+  EXPECT_EQ(Count(AttributionLines(), "\"connect\""), connects + 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/Util.h"
 #include "game/gv.h"
 #include "game/pd.h"
+#include "localisation/Localizer.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/Ads.h"
 #include "monetisation/StoreCore.h"
@@ -56,6 +57,7 @@ class GameTest : public ::testing::Test {
     o.windowWidth = windowWidth;
     o.windowHeight = windowHeight;
     o.dataDir = folder_.string();
+    o.debug = debug_;
     plk::App::SetOptions(o);
     plk::Random::InitState(7);
     scene_ = std::make_unique<plk::Scene>();
@@ -69,6 +71,7 @@ class GameTest : public ::testing::Test {
     core_ = nullptr;
     Services::sdk().Reset();
     gv::Reset();
+    Localizer::Reset();
     DataManager::Reset();
     StoreCore::Reset();
     Ads::Reset();
@@ -105,6 +108,7 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
+  bool debug_ = false;  // the --debug option of the next Start()
   std::filesystem::path folder_;
   std::unique_ptr<plk::Scene> scene_;
   Core* core_ = nullptr;

@@ -33,9 +33,11 @@ class NBSDKManagerTest : public plk::SceneTest {
     NBSDK::Config::Reset();
     NBSDK::Config::_COHORT_ID = 888007042;
     NBSDKManager::SetAttribution(&attribution_);
+    NBSDKManager::SetConsent([this] { return consented_; });
   }
   void TearDown() override {
     NBSDKManager::SetAttribution(nullptr);
+    NBSDKManager::SetConsent(nullptr);
     NBSDK::Settings::Reset();
     NBSDK::Config::Reset();
     std::filesystem::remove_all(folder_);
@@ -51,6 +53,7 @@ class NBSDKManagerTest : public plk::SceneTest {
 
   std::filesystem::path folder_;
   RecordingAttribution attribution_;
+  bool consented_ = true;
 };
 
 TEST_F(NBSDKManagerTest, ConnectsWithTheCohortAtStartAndAfterEachResume) {
@@ -63,6 +66,24 @@ TEST_F(NBSDKManagerTest, ConnectsWithTheCohortAtStartAndAfterEachResume) {
   manager->sendEvent("Level", "7");
   EXPECT_EQ(attribution_.calls, (std::vector<std::string>{"connect KEY1 888007042", "connect KEY1 888007042",
                                                           "event KEY1 Opened", "event KEY1 Level=7"}));
+}
+
+TEST_F(NBSDKManagerTest, NothingConnectsOrIsSentUntilThePlayerAgreesToAnalytics) {
+  UseKey("KEY1");
+  consented_ = false;
+  NBSDKManager* manager = Spawn();
+  Frames(1);
+  scene().SendPause(true);
+  scene().SendPause(false);
+  manager->sendEvent("Opened");
+  EXPECT_TRUE(attribution_.calls.empty());
+  consented_ = true;
+  manager->ConsentChanged();
+  manager->sendEvent("Opened");
+  EXPECT_EQ(attribution_.calls, (std::vector<std::string>{"connect KEY1 888007042", "event KEY1 Opened"}));
+  NBSDKManager::SetConsent(nullptr);  // nobody asked: the same as no
+  manager->sendEvent("Later");
+  EXPECT_EQ(attribution_.calls.size(), 2u);
 }
 
 TEST_F(NBSDKManagerTest, WithoutAKeyAttributionStaysOff) {

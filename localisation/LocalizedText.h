@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+
+namespace plk {
+class Scene;
+}
+
+// Puts the text component of its object under the string service: registered with its key and
+// number when it starts, so that a language switch refills it. It fills the text only once a
+// string table is loaded; until then the screen's own English literal stays.
+class LocalizedText : public plk::Component {
+ public:
+  std::string key;
+  std::string num;
+
+  void Start() override;
+
+  // Gives every text of the scene that shows an entry of `englishTable` (a whole value, or a
+  // value with its "{number}" filled by digits) a LocalizedText with that key, registered at once.
+  // Returns how many were attached.
+  static int AttachMatching(plk::Scene& scene, const std::string& englishTable = "eng");
+};

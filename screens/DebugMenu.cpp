@@ -1,0 +1,79 @@
+#include "screens/DebugMenu.h"
+
+#include "game/Core.h"
+#include "game/UiBuilder.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "screens/DebugDot.h"
+#include "screens/MaxOverlay.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+bool DebugOn() { return gv::core != nullptr && gv::core->debugActive; }
+}  // namespace
+
+void DebugMenu::RegisterResources() {
+  plk::Resources::Register("DebugLvlBtn", [](plk::GameObject* parent) {
+    plk::GameObject* b = UiBuilder::CommandButton("debugLvl", parent, {0, 0}, {200, 200}, "",
+                                                  {1, 1, 1, 1}, {1, 1, 1, 1});
+    DebugDot* dot = b->AddComponent<DebugDot>();
+    dot->dotBkgd = b->GetComponent<plk::Image>();
+    dot->lvlTxt = b->GetComponentInChildren<plk::Text>(true);
+    return b;
+  });
+}
+
+void DebugMenu::Open() {
+  if (!DebugOn()) return;
+  gameObject().SetActive(true);
+  if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
+  if (!firstOpen) return;
+  firstOpen = false;
+  BuildButtons();
+}
+
+void DebugMenu::BuildButtons() {
+  float x = kStartX;
+  float y = kStartY;
+  int column = 0;
+  auto place = [&](int32_t id, bool isBoss) {
+    plk::GameObject* button = plk::Resources::Instantiate("DebugLvlBtn", &gameObject());
+    if (!button) return;
+    button->SetLocalPosition({x, y, 0});
+    button->SetLocalScale({kButtonScale, kButtonScale, kButtonScale});
+    if (DebugDot* dot = button->GetComponent<DebugDot>()) dot->SetDot(id, isBoss);
+    x += kStep;
+    if (++column == kPerRow) {
+      column = 0;
+      x = kStartX;
+      y -= kStep;
+    }
+  };
+  for (int32_t id = 0; id < 3 * gv::worldMax; ++id) place(id, false);
+  // The boss row starts 260 below the y at which the next stage button would have gone.
+  y -= kBossGap;
+  x = kStartX;
+  column = 0;
+  for (int32_t id = 0; id < gv::bossMax; ++id) place(id, true);
+}
+
+void DebugMenu::Close() {
+  if (!DebugOn()) return;
+  gameObject().SetActive(false);
+  if (gv::core->maxOverlay) gv::core->maxOverlay->Open();
+}
+
+void DebugMenu::LoadLevel(int32_t id, bool isBoss) {
+  if (gv::core) gv::core->DebugLoad(id, isBoss);
+}
+
+void DebugMenu::UnlockAllBalls() {
+  if (!pd::saveData) return;
+  for (auto* list : {&pd::saveData->basicBalls, &pd::saveData->fancyBalls, &pd::saveData->keyBalls,
+                     &pd::saveData->rewardBalls})
+    *list = plk::List<int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1};
+}

@@ -1,0 +1,85 @@
+#include <string>
+#include <vector>
+
+#include "game/UiBuilder.h"
+#include "localisation/Fonts.h"
+#include "localisation/LocalizedText.h"
+#include "localisation/Localizer.h"
+#include "platform/ui/Text.h"
+#include "screens/StartScreen.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+class GameLanguageTest : public GameTest {
+ protected:
+  std::vector<plk::Text*> Registered() const {
+    std::vector<plk::Text*> out;
+    for (const TextReference& r : Localizer::TextReferences) out.push_back(static_cast<plk::Text*>(r.reference.Get()));
+    return out;
+  }
+  static std::string Value(const std::string& lang, const std::string& key) {
+    Localizer::ParseXML(lang);
+    return Localizer::GetString(key);
+  }
+};
+
+// The first start shows the consent popup: its texts are real screen texts from the English table.
+TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWithItsFontAndSpacing) {
+  Start();
+  Run(0.5);
+  plk::Text* levelLabel = UiBuilder::Label("LevelLabel", &core_->startScreen->gameObject(), {0, 0}, {400, 100},
+                                           "Level 12", 40, {1, 1, 1, 1});
+  levelLabel->characterSpacing = 4;
+  levelLabel->lineSpacing = -10;
+  const int attached = LocalizedText::AttachMatching(*scene_);
+  ASSERT_GE(attached, 3);  // the popup's title, body and button, and the label above
+  ASSERT_EQ(Localizer::TextReferences.size(), static_cast<size_t>(attached));
+  const std::vector<std::string> englishShown = [&] {
+    std::vector<std::string> t;
+    for (plk::Text* x : Registered()) t.push_back(x->text);
+    return t;
+  }();
+  const int saves = Saves();
+
+  gv::SetLanguage("ja");
+  EXPECT_EQ(pd::saveData->activeLanguage, "ja");
+  EXPECT_EQ(Saves(), saves + 1);
+  const plk::FontFace japanese = Fonts::Load(Fonts::JP);
+  ASSERT_FALSE(japanese.Empty());  // the CJK face is installed by ./dev
+  for (size_t i = 0; i < Localizer::TextReferences.size(); ++i) {
+    const TextReference& r = Localizer::TextReferences[i];
+    plk::Text* t = Registered()[i];
+    SCOPED_TRACE(r.key);
+    EXPECT_EQ(t->text, Localizer::AddNum(Localizer::GetString(r.key), r.num));
+    EXPECT_NE(t->text, englishShown[i]);
+    EXPECT_EQ(t->font, japanese);
+    EXPECT_EQ(t->characterSpacing, 0);
+    EXPECT_EQ(t->lineSpacing, 0);
+  }
+  EXPECT_EQ(levelLabel->text, Localizer::AddNum(Value("ja", "LEVEL_NUMBER"), "12"));
+
+  gv::SetLanguage("eng");
+  EXPECT_EQ(Localizer::TextReferences.size(), static_cast<size_t>(attached));  // refills, never re-registers
+  for (size_t i = 0; i < Localizer::TextReferences.size(); ++i) {
+    EXPECT_EQ(Registered()[i]->text, englishShown[i]);
+    EXPECT_EQ(Registered()[i]->font, Fonts::Load(Fonts::Base));
+  }
+  EXPECT_EQ(levelLabel->text, "Level 12");
+  EXPECT_EQ(levelLabel->characterSpacing, 4);
+  EXPECT_EQ(levelLabel->lineSpacing, -10);
+}
+
+TEST_F(GameLanguageTest, TheLanguageComesFromTheSaveRecordAndABrokenTableLeavesTheTextsAlone) {
+  Start();
+  pd::saveData->activeLanguage = "ko";
+  EXPECT_EQ(Localizer::ActiveLanguage(), "ko");
+  plk::Text* label = UiBuilder::Label("L", &core_->startScreen->gameObject(), {0, 0}, {400, 100}, "PLAY", 40, {});
+  LocalizedText::AttachMatching(*scene_);
+  Localizer::Bind({.loadText = [](const std::string&) { return std::optional<std::string>("<strings><oops>"); }});
+  gv::SetLanguage("fr");
+  EXPECT_EQ(label->text, "PLAY");
+  EXPECT_TRUE(plk::Log::Contains("String table not loaded"));
+}
+
+}  // namespace
