@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 
@@ -51,10 +52,12 @@ auto Find(const Rows& rows, Pred match) -> decltype(&rows[0]) {
   return nullptr;
 }
 
-bool IsFreeSpinner(const std::string& type) {
+bool NamesFreeSpinner(const std::string& type) {
   return Find(kFreeSpinners, [&](const char* t) { return type == t; }) != nullptr;
 }
 }  // namespace
+
+bool StaticMover::IsFreeSpinner(const std::string& type) { return NamesFreeSpinner(type); }
 
 bool StaticMover::IsKnownType(const std::string& type) {
   return Find(kSwings, [&](const SwingRow& r) { return type == r.type; }) ||
@@ -93,6 +96,12 @@ void StaticMover::LateUpdate() {
   plk::GameObject& o = gameObject();
   o.SetLocalEulerAngles({0, o.localEulerAngles().y, 0});
   o.SetLocalPosition(startPos);
+  // The body keeps only its spin about the object's own vertical, so the reset never fights it.
+  if (rigid && !rigid->isKinematic()) {
+    plk::Vec3 up = o.rotation() * plk::Vec3{0, 1, 0};
+    rigid->SetVelocity({0, 0, 0});
+    rigid->SetAngularVelocity(up * plk::Dot(rigid->angularVelocity(), up));
+  }
 }
 
 void StaticMover::Loop14b0() {
