@@ -31,15 +31,20 @@ std::string GA::ValueText(float value) {
   return out.str();
 }
 
-void GA::LogLevelStart(int id) { Progression(plk::ProgressionStatus::Start, "== LEVEL START: ", "LevelStart", id); }
+void GA::LogLevelStart(int id) {
+  Progression(plk::ProgressionStatus::Start, "== LEVEL START: ", "LevelStart", id);
+}
 void GA::LogLevelComplete(int id) {
   Progression(plk::ProgressionStatus::Complete, "== LEVEL COMPLETE: ", "LevelComplete", id);
 }
-void GA::LogLevelFail(int id) { Progression(plk::ProgressionStatus::Fail, "== LEVEL FAIL: ", "LevelFail", id); }
+void GA::LogLevelFail(int id) {
+  Progression(plk::ProgressionStatus::Fail, "== LEVEL FAIL: ", "LevelFail", id);
+}
 
 void GA::LogLevelComplete2(int id, int stars) {
   if (!gv::GAOK) return;
-  Services::sdk().analytics.AddDesignEvent("Level Complete 2:" + std::to_string(id) + ":" + std::to_string(stars));
+  Services::sdk().analytics.AddDesignEvent("Level Complete 2:" + std::to_string(id) + ":" +
+                                           std::to_string(stars));
 }
 
 void GA::LogLevelReplayed(int id) {

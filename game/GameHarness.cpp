@@ -1,16 +1,16 @@
 #include "game/GameHarness.h"
 
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <variant>
-#include <string>
 #include <vector>
 
 #include "collection/BallsMenuBtn.h"
 #include "game/ButtonCore.h"
+#include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/SaveDataCodec.h"
-#include "game/Core.h"
 #include "game/ScreenButton.h"
 #include "game/Services.h"
 #include "game/gv.h"
@@ -22,15 +22,25 @@
 #include "platform/GameObject.h"
 #include "platform/Harness.h"
 #include "platform/Json.h"
+#include "platform/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/Ball.h"
+#include "playfield/Bowl.h"
 #include "playfield/World.h"
+#include "remoteconfig/Config.h"
+#include "remoteconfig/DynamicVariable.h"
+#include "screens/ChestPopup.h"
+#include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NiceJobAward.h"
+#include "screens/OutOfBalls.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::Json;
@@ -71,13 +81,15 @@ Json SaveSection() {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, std::monostate>) {
             return nullptr;
-          } else if constexpr (std::is_same_v<T, plk::Nrbf::Int32List> || std::is_same_v<T, plk::Nrbf::StringList>) {
+          } else if constexpr (std::is_same_v<T, plk::Nrbf::Int32List> ||
+                               std::is_same_v<T, plk::Nrbf::StringList>) {
             Json a = Json::Array();
             for (int32_t i = 0; i < x.size; ++i) {
               if constexpr (std::is_same_v<T, plk::Nrbf::Int32List>)
                 a.push_back(x.items[static_cast<size_t>(i)]);
               else
-                a.push_back(x.items[static_cast<size_t>(i)] ? Json(*x.items[static_cast<size_t>(i)]) : Json(nullptr));
+                a.push_back(x.items[static_cast<size_t>(i)] ? Json(*x.items[static_cast<size_t>(i)])
+                                                            : Json(nullptr));
             }
             return a;
           } else {
@@ -98,9 +110,10 @@ Json GvSection() {
   j.Set("triggerDoubleMultipliers", gv::triggerDoubleMultipliers);
   j.Set("freshLevel", gv::freshLevel);
   j.Set("hasAskedRate", gv::hasAskedRate);
-  j.Set("startedGameTime", static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                    gv::startedGameTime.time_since_epoch())
-                                                    .count()));
+  j.Set(
+      "startedGameTime",
+      static_cast<int64_t>(
+          std::chrono::duration_cast<std::chrono::seconds>(gv::startedGameTime.time_since_epoch()).count()));
   j.Set("score", gv::score);
   j.Set("levelTransition", gv::levelTransition);
   j.Set("levelDone", gv::levelDone);
@@ -131,7 +144,51 @@ Json GvSection() {
   return j;
 }
 
-Json Slot(const plk::Handle<World>& w) { return w ? Json(w->resourcePath) : Json(nullptr); }
+Json Slot(const plk::Handle<World>& w) {
+  return w ? Json(w->resourcePath) : Json(nullptr);
+}
+
+Json Vec(const plk::Vec3& v) {
+  Json a = Json::Array();
+  a.push_back(v.x);
+  a.push_back(v.y);
+  a.push_back(v.z);
+  return a;
+}
+
+// Every ball of the stage in creation order; destroyed ones are left out.
+Json BallsSection(Core& core) {
+  Json a = Json::Array();
+  for (const auto& h : core.balls) {
+    const Ball* b = h.Get();
+    if (!b) continue;
+    Json j = Json::Object();
+    j.Set("scored", b->scored);
+    j.Set("lost", b->lost);
+    j.Set("active", b->gameObject().activeSelf());
+    j.Set("position", Vec(b->gameObject().localPosition()));
+    j.Set("scale", b->savedScale);
+    j.Set("skin", b->ShownSkin());
+    a.push_back(std::move(j));
+  }
+  return a;
+}
+
+// The stage in play: its path, pose and flags, and the counts of its pieces that matter.
+Json StageSection(const plk::Handle<World>& w) {
+  if (!w) return nullptr;
+  Json j = Json::Object();
+  const plk::GameObject& o = w->gameObject();
+  j.Set("path", w->resourcePath);
+  j.Set("position", Vec(o.position()));
+  j.Set("rotation", Vec(o.localEulerAngles()));
+  j.Set("isBoss", w->isBoss);
+  j.Set("isAlwaysReset", w->isAlwaysReset);
+  j.Set("funnelShown", w->LevelFunnel && w->LevelFunnel->activeSelf());
+  j.Set("dishShown", w->CompleteDish && w->CompleteDish->activeSelf());
+  j.Set("tweening", plk::Tween::IsTweening(const_cast<plk::GameObject*>(&o)));
+  return j;
+}
 
 Json CoreSection(Core& core) {
   Json j = Json::Object();
@@ -148,10 +205,15 @@ Json CoreSection(Core& core) {
   for (const auto& b : core.balls)
     if (b) ++live;
   j.Set("balls", live);
+  j.Set("ballsInPlay", core.CheckBalls());
+  j.Set("stage", StageSection(core.world));
+  j.Set("incoming", StageSection(core.nextWorld));
   return j;
 }
 
-bool Shown(const plk::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+bool Shown(const plk::Component* c) {
+  return c && c->gameObject().activeInHierarchy();
+}
 
 Json ScreensSection(Core& core) {
   Json j = Json::Object();
@@ -169,15 +231,18 @@ Json ScreensSection(Core& core) {
   }
   j.Set("consent", std::move(consent));
   j.Set("maxOverlay", Shown(core.maxOverlay));
-  j.Set("restoreBtn", core.maxOverlay && core.maxOverlay->restoreBtn && core.maxOverlay->restoreBtn->activeInHierarchy());
-  j.Set("removeAdsBtn",
-        core.maxOverlay && core.maxOverlay->removeAdsBtn && core.maxOverlay->removeAdsBtn->activeInHierarchy());
+  j.Set("restoreBtn",
+        core.maxOverlay && core.maxOverlay->restoreBtn && core.maxOverlay->restoreBtn->activeInHierarchy());
+  j.Set("removeAdsBtn", core.maxOverlay && core.maxOverlay->removeAdsBtn &&
+                            core.maxOverlay->removeAdsBtn->activeInHierarchy());
   Json bar = Json::Object();
   bar.Set("shown", Shown(core.removeAdsBar));
   std::string frame;
   if (RemoveAdsBar* b = core.removeAdsBar) {
-    const std::pair<const char*, plk::GameObject*> frames[] = {
-        {"phone", b->phone}, {"phoneOld", b->phoneOld}, {"tablet", b->tablet}, {"androidPhoneNew", b->androidPhoneNew}};
+    const std::pair<const char*, plk::GameObject*> frames[] = {{"phone", b->phone},
+                                                               {"phoneOld", b->phoneOld},
+                                                               {"tablet", b->tablet},
+                                                               {"androidPhoneNew", b->androidPhoneNew}};
     for (auto& [name, o] : frames)
       if (o && o->activeSelf()) frame = name;
   }
@@ -188,10 +253,38 @@ Json ScreensSection(Core& core) {
   j.Set("processing", Shown(core.processing));
   j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
   j.Set("lock", core.Lock && core.Lock->activeInHierarchy());
+  j.Set("levelComplete", Shown(core.levelComplete));
+  j.Set("outOfBalls", Shown(core.outOfBalls));
+  j.Set("skipLevelBtn", Shown(core.skipLvlBtn));
+  j.Set("doubleMultipliers", Shown(core.doubleMultipliers));
+  j.Set("niceJobAward", Shown(core.niceJobAward));
+  j.Set("chestPopup", Shown(core.chestPopup));
+  j.Set("bowl", Shown(core.bowl));
   return j;
 }
 
-Json Parsed(const std::string& text) { return Json::Parse(text).value_or(Json(nullptr)); }
+// Every remote variable by name with its current value, and the cohort the launch joined.
+template <class T>
+void AddVariables(Json& out) {
+  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder())
+    out.Set(v->Name(), Json(static_cast<T>(*v)));
+}
+
+Json TuningSection() {
+  Json vars = Json::Object();
+  AddVariables<bool>(vars);
+  AddVariables<int64_t>(vars);
+  AddVariables<double>(vars);
+  AddVariables<std::string>(vars);
+  Json j = Json::Object();
+  j.Set("variables", std::move(vars));
+  j.Set("COHORT_ID", NBSDK::Config::COHORT_ID());
+  return j;
+}
+
+Json Parsed(const std::string& text) {
+  return Json::Parse(text).value_or(Json(nullptr));
+}
 
 // The ad unit a script names by its role.
 std::optional<std::string> AdUnit(Core& core, const std::string& role) {
@@ -216,9 +309,12 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   using H = plk::Harness;
   H::SetPointerSink([](H::PointerPhase phase, plk::Vec2 ref) {
     plk::Vec2 p = ReferenceToScreen(ref);
-    if (phase == H::PointerPhase::Down) plk::Input::PointerDown(p.x, p.y);
-    else if (phase == H::PointerPhase::Move) plk::Input::PointerMove(p.x, p.y);
-    else plk::Input::PointerUp(p.x, p.y);
+    if (phase == H::PointerPhase::Down)
+      plk::Input::PointerDown(p.x, p.y);
+    else if (phase == H::PointerPhase::Move)
+      plk::Input::PointerMove(p.x, p.y);
+    else
+      plk::Input::PointerUp(p.x, p.y);
   });
   H::SetButtonFinder([](const std::string& command, int index) -> std::optional<plk::Vec2> {
     int seen = 0;
@@ -231,6 +327,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
 
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
+  H::AddDumpSection("tuning", [] { return TuningSection(); });
   H::AddDumpSection("saveFile", [] {
     Json j = Json::Object();
     j.Set("path", DataManager::FilePath());
@@ -239,6 +336,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return j;
   });
   H::AddDumpSection("core", [&core] { return CoreSection(core); });
+  H::AddDumpSection("balls", [&core] { return BallsSection(core); });
   H::AddDumpSection("screens", [&core] { return ScreensSection(core); });
   H::AddDumpSection("analytics", [] { return Parsed(Services::sdk().analytics.DumpJson()); });
   H::AddDumpSection("attribution", [] { return Parsed(Services::sdk().attribution.DumpJson()); });
@@ -247,7 +345,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   H::AddDumpSection("haptics", [] { return Parsed(Services::sdk().haptics.DumpJson()); });
 
   H::RegisterCommand("ad", [&core](const std::vector<std::string>& a, std::string* error) {
-    const char* usage = "ad interstitial|banner|rewarded|rewarded2 watched|no-fill|closed-early|failed-to-play";
+    const char* usage =
+        "ad interstitial|banner|rewarded|rewarded2 watched|no-fill|closed-early|failed-to-play";
     if (a.size() < 2) return *error = usage, false;
     std::optional<std::string> unit = AdUnit(core, a[0]);
     std::optional<plk::AdOutcome> outcome = plk::AdOutcomeFromName(Joined(a, 1));
@@ -256,7 +355,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return true;
   });
   H::RegisterCommand("purchase", [](const std::vector<std::string>& a, std::string* error) {
-    std::optional<plk::PurchaseOutcome> outcome = a.size() == 1 ? plk::PurchaseOutcomeFromName(a[0]) : std::nullopt;
+    std::optional<plk::PurchaseOutcome> outcome =
+        a.size() == 1 ? plk::PurchaseOutcomeFromName(a[0]) : std::nullopt;
     if (!outcome) return *error = "purchase succeed|fail|cancel", false;
     Services::sdk().store.ScriptNextPurchase(*outcome);
     return true;

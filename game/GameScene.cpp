@@ -19,17 +19,22 @@
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
+#include "remoteconfig/Settings.h"
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
+#include "platform/HttpFixture.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "playfield/BkgdManager.h"
@@ -63,7 +68,8 @@ int64_t headlessEpoch = 0;  // whole UTC seconds at the start of a headless run
 gv::TimePoint HeadlessNow() {
   const int64_t frames = plk::Time::frameCount();
   const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
-  return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+  return gv::TimePoint(
+      std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
 }
 }  // namespace
 
@@ -92,6 +98,15 @@ void GameScene::StartServices() {
     plk::Time::PinClock(static_cast<double>(headlessEpoch));
     plk::Input::SetScreenSize(plk::App::options().windowWidth, plk::App::options().windowHeight);
   }
+  // Test overrides of the service settings (--nbsdk-settings, --ca-bundle) and scripted
+  // service answers for the harness (--config-answers FILE).
+  const std::vector<std::string>& args = plk::App::options().extra;
+  NBSDK::Settings::UseOverrides(NBSDK::Settings::ReadOverrides(args));
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--config-answers") {
+      std::string error;
+      if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
+    }
   NBSDK::Config::OnGameLaunch();
 }
 
@@ -107,11 +122,17 @@ T* Hidden(const char* name, GameObject* canvas) {
   return o->AddComponent<T>();
 }
 
+// The stage's steering surface.
+void BuildTouchLayer(Core& core, GameObject* canvas) {
+  GameObject* touch = ScreenObject("TouchLayer", canvas);
+  touch->AddComponent<plk::TouchSurface>();
+  core.touchLayer = touch->AddComponent<TouchLayer>();
+}
+
 void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   GameObject* bowl = scene.CreateObject("Bowl");
   bowl->SetActive(false);
   core.bowl = bowl->AddComponent<Bowl>();
-  core.touchLayer = ScreenObject("TouchLayer", canvas)->AddComponent<TouchLayer>();
   core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
   core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
   core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
@@ -132,6 +153,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   GameObject* camera = scene.CreateObject("Main Camera");
   camera->SetActive(false);
   camera->SetPosition({0, 0, -10});
+  camera->AddComponent<plk::Camera>()->isMain = true;
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
@@ -151,6 +173,7 @@ Core* GameScene::Build(plk::Scene& scene) {
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
+  BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
   core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
   core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
   core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();

@@ -40,5 +40,9 @@ GameSettings& Current() {
 }
 }  // namespace
 
-const GameSettings& GameSettings::Get() { return Current(); }
-void GameSettings::Reload() { Current() = Read(); }
+const GameSettings& GameSettings::Get() {
+  return Current();
+}
+void GameSettings::Reload() {
+  Current() = Read();
+}

@@ -4,4 +4,6 @@
 
 #include "game/Services.h"
 
-void AdNetworkStarter::Start() { Services::sdk().adNetwork.Init(apiKey, std::make_shared<ConsentListenerImpl>()); }
+void AdNetworkStarter::Start() {
+  Services::sdk().adNetwork.Init(apiKey, std::make_shared<ConsentListenerImpl>());
+}

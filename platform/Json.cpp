@@ -57,7 +57,35 @@ Ordered ToNlohmann(const Json& j) {
 }
 }  // namespace
 
+namespace {
+// Deeper documents are refused before parsing: converting and destroying them recurses.
+constexpr int kMaxDepth = 256;
+
+bool WithinDepth(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
+  if (!WithinDepth(text)) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
   try {
     Ordered n = Ordered::parse(text.begin(), text.end());
     return FromNlohmann(n);

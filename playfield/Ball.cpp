@@ -104,8 +104,8 @@ void Ball::OnTriggerEnter(plk::GameObject& other) {
   }
   Teleporter* tele = other.GetComponent<Teleporter>();
   if (tele && tele->isIn) {
-    if (tele->outTeleport) {
-      plk::Vec3 to = tele->outTeleport->gameObject().position();
+    if (Teleporter* exit = tele->outTeleport.Get()) {
+      plk::Vec3 to = exit->gameObject().position();
       if (rigid) rigid->SetPosition(to);
       else gameObject().SetPosition(to);
     }
@@ -119,7 +119,7 @@ void Ball::OnTriggerEnter(plk::GameObject& other) {
     return;
   }
   if (LockZone* zone = other.GetComponent<LockZone>()) {
-    if (!zone->hasExploded) zone->FeedBall(this);
+    if (!zone->hasExploded) zone->FeedBall(*this);
     return;
   }
   if (Doubler* gate = other.GetComponent<Doubler>(); gate && !HasPassed(gate)) PassGate(*gate);

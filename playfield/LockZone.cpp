@@ -29,11 +29,11 @@ void LockZone::Awake() {
   lockCurrentLeft = lockAmt;
 }
 
-void LockZone::FeedBall(Ball* ball) {
-  if (hasExploded || !ball) return;
-  ball->lost = true;
-  ball->gameObject().SetActive(false);
-  spawningBalls.emplace_back(ball);
+void LockZone::FeedBall(Ball& ball) {
+  if (hasExploded) return;
+  ball.lost = true;
+  ball.gameObject().SetActive(false);
+  spawningBalls.emplace_back(&ball);
   lockCurrentLeft -= 1;
   ShowCount(lockCurrentLeft);
   Pulse();

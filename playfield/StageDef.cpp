@@ -41,6 +41,14 @@ const KindRow& Row(PieceKind kind) {
 }
 
 const char* const kFinishNames[] = {"matte", "glossy", "rubber", "ice", "glass"};
+// In the order of Finish.
+const FinishProperties kFinishes[] = {
+    {0.4f, 0.2f, 0.1f, 1.0f},   // matte
+    {0.2f, 0.3f, 0.7f, 1.0f},   // glossy
+    {0.6f, 0.8f, 0.3f, 1.0f},   // rubber: bumpers
+    {0.02f, 0.1f, 0.9f, 1.0f},  // ice
+    {0.2f, 0.2f, 0.9f, 0.35f},  // glass: trigger pads and covers
+};
 
 }  // namespace
 
@@ -72,6 +80,10 @@ const char* FinishName(Finish finish) {
   return kFinishNames[static_cast<int>(finish)];
 }
 
+FinishProperties PropertiesOf(Finish finish) {
+  return kFinishes[static_cast<int>(finish)];
+}
+
 std::optional<Finish> FinishFromName(const std::string& name) {
   for (int i = 0; i < 5; ++i)
     if (name == kFinishNames[i]) return static_cast<Finish>(i);
@@ -80,4 +92,10 @@ std::optional<Finish> FinishFromName(const std::string& name) {
 
 bool IsTriggerKind(PieceKind kind) {
   return Row(kind).trigger;
+}
+
+int PieceCount(const std::vector<PieceDef>& pieces) {
+  int n = 0;
+  for (const PieceDef& p : pieces) n += 1 + PieceCount(p.children);
+  return n;
 }

@@ -38,12 +38,13 @@ enum class PieceKind {
 };
 
 // Surface finish: drives both the physics material and the shading.
-enum class Finish {
-  Matte,   // friction 0.4, bounce 0.2
-  Glossy,  // friction 0.2, bounce 0.3
-  Rubber,  // friction 0.6, bounce 0.8 (bumpers)
-  Ice,     // friction 0.02, bounce 0.1
-  Glass,   // see-through; for trigger visuals and covers
+enum class Finish { Matte, Glossy, Rubber, Ice, Glass };
+
+struct FinishProperties {
+  float friction;    // combined with the ball's by the mean
+  float bounciness;  // 0 = no bounce, 1 = elastic
+  float shininess;   // 0 = flat, 1 = mirror-like highlight
+  float opacity;     // glass lets the board show through
 };
 
 struct FunnelParams {
@@ -149,6 +150,9 @@ PieceDef DefaultPiece(PieceKind kind);
 const char* PieceKindName(PieceKind kind);
 std::optional<PieceKind> PieceKindFromName(const std::string& name);
 const char* FinishName(Finish finish);
+FinishProperties PropertiesOf(Finish finish);
 std::optional<Finish> FinishFromName(const std::string& name);
+// Pieces in the list, their children's children included.
+int PieceCount(const std::vector<PieceDef>& pieces);
 // True for kinds that are trigger volumes (balls pass through them).
 bool IsTriggerKind(PieceKind kind);

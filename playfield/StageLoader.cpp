@@ -190,5 +190,7 @@ std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::strin
         stage.pieces.push_back(std::move(read.front()));
     }
   }
+  if (PieceCount(stage.pieces) > kMaxPieces)
+    return refuse("pieces", "more than " + std::to_string(kMaxPieces) + " pieces with the base stage's");
   return stage;
 }

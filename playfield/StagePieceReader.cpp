@@ -25,10 +25,11 @@ bool StagePieceReader::Read(const Json& j, const std::string& path, int depth, s
   p.source = file_ + ": " + path;
   if (depth > 0) p.position = {};
   if (!f_.Object(j, path,
-                 {"kind",       "name",     "at",     "rot",  "scale",     "size",      "color",
-                  "finish",     "label",    "funnel", "dish", "doubler",   "mover",     "force",
-                  "teleporter", "lockZone", "key",    "goal", "flipScale", "meshAdder", "children"}) ||
-      !ReadCommon(j, path, p) || !ReadShape(j, path, p) || !ReadComponents(j, path, p))
+                 {"kind",  "name",   "at",        "rot",       "scale",    "size",  "color",      "finish",
+                  "label", "funnel", "dish",      "doubler",   "mover",    "force", "teleporter", "lockZone",
+                  "key",   "goal",   "flipScale", "meshAdder", "children", "walls"}) ||
+      !ReadCommon(j, path, p) || !ReadShape(j, path, p) || !ReadComponents(j, path, p) ||
+      !ReadWalls(j, path, p))
     return false;
   if (const Json* children = j.Find("children")) {
     std::string cpath = StageFields::Member(path, "children");
@@ -49,12 +50,6 @@ bool StagePieceReader::Count(int pieces, const std::string& path) {
   return true;
 }
 
-int StagePieceReader::Subtree(const PieceDef& p) {
-  int n = 1;
-  for (const PieceDef& c : p.children) n += Subtree(c);
-  return n;
-}
-
 bool StagePieceReader::ReadCommon(const Json& j, const std::string& path, PieceDef& p) {
   if (!f_.Text(j, "name", path, kNameLength, p.name) ||
       !f_.Vec3(j, "at", path, kPlaceLimit, true, p.position) || !f_.Rotation(j, "rot", path, p.rotation) ||
@@ -72,6 +67,9 @@ bool StagePieceReader::ReadCommon(const Json& j, const std::string& path, PieceD
 
 bool StagePieceReader::ReadShape(const Json& j, const std::string& path, PieceDef& p) {
   if (j.Has("size")) {
+    if (p.kind == PieceKind::Funnel || p.kind == PieceKind::Dish)
+      return f_.Fail(StageFields::Member(path, "size"), std::string("set by the ") + PieceKindName(p.kind) +
+                                                            " settings (radius, height or depth)");
     plk::Vec3 s = p.size;
     std::string what = "expected [x, y, z] with numbers from 0.001 to " + StageFields::Number(kSizeLimit);
     if (!f_.Vec3(j, "size", path, kSizeLimit, false, s)) return false;
@@ -99,6 +97,47 @@ bool StagePieceReader::ReadShape(const Json& j, const std::string& path, PieceDe
   }
   if (p.kind == PieceKind::Funnel) p.size = {p.funnel.topRadius * 2, p.funnel.height, p.funnel.topRadius * 2};
   if (p.kind == PieceKind::Dish) p.size = {p.dish.radius * 2, p.dish.depth, p.dish.radius * 2};
+  return true;
+}
+
+// A board's "walls" frame it: one along each side and, unless "top" is false, one across its far
+// end, standing on its surface. They become its first children.
+bool StagePieceReader::ReadWalls(const Json& j, const std::string& path, PieceDef& board) {
+  const Json* v = j.Find("walls");
+  if (!v) return true;
+  std::string wp = StageFields::Member(path, "walls");
+  if (board.kind != PieceKind::Board) return f_.Fail(wp, "only a board takes walls");
+  float height = 0.1f, thickness = 0.03f;
+  bool top = true;
+  if (v->isBool()) {
+    if (!v->asBool()) return true;
+  } else if (!f_.Object(*v, wp, {"height", "thickness", "top"}) ||
+             !f_.Float(*v, "height", wp, 0.01f, 1, height) ||
+             !f_.Float(*v, "thickness", wp, 0.005f, 0.2f, thickness) || !f_.Bool(*v, "top", wp, top)) {
+    return false;
+  }
+  float halfX = board.size.x / 2 + thickness / 2, halfZ = board.size.z / 2 + thickness / 2;
+  struct Side {
+    const char* name;
+    plk::Vec3 at, size;
+  };
+  const Side sides[] = {
+      {"left", {-halfX, 0, 0}, {thickness, height, board.size.z}},
+      {"right", {halfX, 0, 0}, {thickness, height, board.size.z}},
+      {"top", {0, 0, halfZ}, {board.size.x + 2 * thickness, height, thickness}},
+  };
+  std::vector<PieceDef> walls;
+  for (const Side& side : sides) {
+    if (!top && std::string(side.name) == "top") continue;
+    PieceDef wall = DefaultPiece(PieceKind::Wall);
+    wall.source = board.source + ".walls." + side.name;
+    if (!board.name.empty()) wall.name = board.name + "." + side.name;
+    wall.position = side.at;
+    wall.size = side.size;
+    walls.push_back(std::move(wall));
+  }
+  if (!Count(static_cast<int>(walls.size()), wp)) return false;
+  board.children.insert(board.children.begin(), walls.begin(), walls.end());
   return true;
 }
 
@@ -203,7 +242,7 @@ bool StagePieceReader::ReadGenerator(const Json& j, const std::string& path, int
   std::vector<PieceDef> one;
   if (!Read(*tpl, tpath, depth + 1, one)) return false;
   // The template stands for the first copy.
-  if (!Count((count - 1) * Subtree(one.front()) + 1, path)) return false;
+  if (!Count((count - 1) * PieceCount(one) + 1, path)) return false;
 
   plk::Vec3 from, to;
   float radius = 0.3f, fromDeg = 0, toDeg = 180;

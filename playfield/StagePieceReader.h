@@ -24,11 +24,11 @@ class StagePieceReader {
 
  private:
   bool Count(int pieces, const std::string& path);
-  static int Subtree(const PieceDef& p);
   bool ReadCommon(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadShape(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadComponents(const plk::Json& j, const std::string& path, PieceDef& p);
   bool ReadMover(const plk::Json& j, const std::string& path, PieceDef& p);
+  bool ReadWalls(const plk::Json& j, const std::string& path, PieceDef& board);
   // `true` turns a component on with its defaults, `false` off (also one its kind implies); an
   // object is checked against `known` and handed back in `body`.
   template <typename T>

@@ -29,4 +29,14 @@ TEST(Json, KeepsOrderAndTellsIntegersFromDecimals) {
   EXPECT_EQ(Json::Parse(j->Dump()).value(), *j);
 }
 
+TEST(Json, RefusesRunawayNestingInsteadOfOverflowingTheStack) {
+  std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  std::string err;
+  EXPECT_FALSE(Json::Parse(deep, &err));
+  EXPECT_EQ(err, "nested deeper than 256 levels");
+  std::string ok = std::string(100, '[') + std::string(100, ']');
+  EXPECT_TRUE(Json::Parse(ok));
+  EXPECT_TRUE(Json::Parse(R"(["[[[[", "\"[["])"));  // brackets inside strings do not count
+}
+
 }  // namespace plk

@@ -64,14 +64,14 @@ TEST_F(LockZoneTest, ZoneOfTwoFedTwoBallsOpensAndReleasesBoth) {
   EXPECT_EQ(zone->lockTxt->text, "2");
   std::vector<Ball*> balls = MakeBalls(2);
 
-  zone->FeedBall(balls[0]);
+  zone->FeedBall(*balls[0]);
   EXPECT_TRUE(balls[0]->lost);
   EXPECT_FALSE(balls[0]->gameObject().activeSelf());
   EXPECT_EQ(zone->lockTxt->text, "1");
   EXPECT_TRUE(LossCheckPending());
 
   Frames(30);
-  zone->FeedBall(balls[1]);
+  zone->FeedBall(*balls[1]);
   EXPECT_TRUE(zone->hasExploded);
   EXPECT_FALSE(zone->gameObject().activeSelf());
   EXPECT_FALSE(balls[0]->lost);
@@ -96,9 +96,9 @@ TEST_F(LockZoneTest, ZoneOfTwoFedTwoBallsOpensAndReleasesBoth) {
 TEST_F(LockZoneTest, UnfilledZoneHoldsItsBallsLostForTheLossCheck) {
   LockZone* zone = MakeZone(3);
   std::vector<Ball*> balls = MakeBalls(2);
-  zone->FeedBall(balls[0]);
+  zone->FeedBall(*balls[0]);
   Frames(30);
-  zone->FeedBall(balls[1]);
+  zone->FeedBall(*balls[1]);
   Frames(59);
   EXPECT_TRUE(LossCheckPending()) << "the first feed's check was replaced by the second's";
   Frames(1);
@@ -113,12 +113,12 @@ TEST_F(LockZoneTest, UnfilledZoneHoldsItsBallsLostForTheLossCheck) {
 TEST_F(LockZoneTest, OnlyTheFirstHundredComeBackAndAnOpenZoneIgnoresBalls) {
   LockZone* zone = MakeZone(120);
   std::vector<Ball*> balls = MakeBalls(121);
-  for (int i = 0; i < 120; ++i) zone->FeedBall(balls[static_cast<size_t>(i)]);
+  for (int i = 0; i < 120; ++i) zone->FeedBall(*balls[static_cast<size_t>(i)]);
   Frames(18);
   EXPECT_EQ(Active(balls), 100 + 1);  // the last ball was never fed
   EXPECT_TRUE(balls[100]->lost);
   EXPECT_FALSE(balls[119]->gameObject().activeSelf());
-  zone->FeedBall(balls[120]);
+  zone->FeedBall(*balls[120]);
   EXPECT_FALSE(balls[120]->lost);
   EXPECT_EQ(zone->spawningBalls.size(), 120u);
 }
@@ -126,10 +126,10 @@ TEST_F(LockZoneTest, OnlyTheFirstHundredComeBackAndAnOpenZoneIgnoresBalls) {
 TEST_F(LockZoneTest, ReleasedBallDestroyedMeanwhileIsSkipped) {
   LockZone* zone = MakeZone(2);
   std::vector<Ball*> balls = MakeBalls(2);
-  zone->FeedBall(balls[0]);
+  zone->FeedBall(*balls[0]);
   plk::Scene::Destroy(&balls[0]->gameObject());
   Frames(1);
-  zone->FeedBall(balls[1]);
+  zone->FeedBall(*balls[1]);
   Frames(18);
   EXPECT_TRUE(balls[1]->gameObject().activeSelf());
 }
@@ -139,7 +139,7 @@ TEST_F(LockZoneTest, PraiseWordsGoRoundAndColoursComeFromTheList) {
   for (const char* word : expected) {
     SCOPED_TRACE(word);
     LockZone* zone = MakeZone(1);
-    zone->FeedBall(MakeBalls(1)[0]);
+    zone->FeedBall(*MakeBalls(1)[0]);
     LockCool* praise = Praise();
     ASSERT_NE(praise, nullptr);
     EXPECT_EQ(praise->lockTxt->text, word);
@@ -153,7 +153,7 @@ TEST_F(LockZoneTest, PraiseWordsGoRoundAndColoursComeFromTheList) {
 
 TEST_F(LockZoneTest, PraiseWordFadesAfterASecond) {
   LockZone* zone = MakeZone(1);
-  zone->FeedBall(MakeBalls(1)[0]);
+  zone->FeedBall(*MakeBalls(1)[0]);
   LockCool* praise = Praise();
   Frames(59);
   EXPECT_FLOAT_EQ(praise->lockTxt->color.a, 1);

@@ -139,6 +139,23 @@ TEST(StageLoader, RowsAndArcsBecomeGroupsOfEvenlyPlacedCopies) {
   EXPECT_EQ(s.pieces[2].mover->myType, "2c");
 }
 
+TEST(StageLoader, ABoardsWallsFrameItsSidesAndFarEnd) {
+  StageDef s = MustParse(R"({"pieces": [{"kind": "board", "name": "b", "size": [1, 0.04, 2], "walls": true},
+    {"kind": "board", "walls": {"height": 0.2, "thickness": 0.04, "top": false}}, {"kind": "board", "walls": false}]})");
+  const std::vector<PieceDef>& walls = s.pieces[0].children;
+  ASSERT_EQ(walls.size(), 3u);
+  EXPECT_EQ(walls[0].name, "b.left");
+  ExpectNear(walls[0].position, {-0.515f, 0, 0});
+  ExpectNear(walls[0].size, {0.03f, 0.1f, 2});
+  ExpectNear(walls[1].position, {0.515f, 0, 0});
+  ExpectNear(walls[2].position, {0, 0, 1.015f});
+  ExpectNear(walls[2].size, {1.06f, 0.1f, 0.03f});
+  EXPECT_EQ(walls[2].source, "Test.json: pieces[0].walls.top");
+  ASSERT_EQ(s.pieces[1].children.size(), 2u) << "no top wall";
+  ExpectNear(s.pieces[1].children[1].size, {0.04f, 0.2f, 1.7f});
+  EXPECT_TRUE(s.pieces[2].children.empty());
+}
+
 TEST(StageLoader, AVariantStartsFromItsBaseStage) {
   Files files;
   files.texts["Base"] = R"({"idea": "base", "world": {"gradientTop": "FF0000", "ballStartZ2": 0.6},
@@ -208,6 +225,10 @@ TEST(StageLoader, MalformedFilesAreRefusedNamingTheFileAndTheField) {
       {"funnel narrower at the top",
        R"({"pieces": [{"kind": "funnel", "funnel": {"topRadius": 0.1, "bottomRadius": 0.2}}]})",
        "World3b.json: pieces[0].funnel.bottomRadius: expected less than topRadius"},
+      {"size of a funnel", R"({"pieces": [{"kind": "funnel", "size": [1, 1, 1]}]})",
+       "World3b.json: pieces[0].size: set by the funnel settings"},
+      {"walls on a peg", R"({"pieces": [{"kind": "peg", "walls": true}]})",
+       "World3b.json: pieces[0].walls: only a board takes walls"},
       {"dish settings on a funnel", R"({"pieces": [{"kind": "funnel", "dish": {}}]})",
        "World3b.json: pieces[0].dish: only a dish piece"},
       {"error inside a child",
@@ -264,6 +285,11 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
   files.texts["B"] = R"({"extends": "A"})";
   files.texts["Bad"] = R"({"pieces": [{"kind": "gate", "doubler": {"value": 0}}]})";
   files.texts["OnBad"] = R"({"extends": "Bad"})";
+  const std::string big =
+      R"({"kind": "row", "count": 40, "from": [0, 0], "to": [1, 0], "piece": {"kind": "row",
+      "count": 30, "from": [0, 0], "to": [1, 0], "piece": {"kind": "peg"}}})";
+  files.texts["Big"] = R"({"pieces": [)" + big + "]}";
+  files.texts["Bigger"] = R"({"extends": "Big", "pieces": [)" + big + "]}";
   StageLoader loader = files.Loader();
   std::string error;
   EXPECT_FALSE(loader.Load("A", &error));
@@ -271,6 +297,9 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
   EXPECT_FALSE(loader.Load("OnBad", &error));
   EXPECT_EQ(error,
             "OnBad.json: extends: Bad.json: pieces[0].doubler.value: expected an integer from 2 to 100");
+  EXPECT_TRUE(loader.Load("Big", &error)) << error;
+  EXPECT_FALSE(loader.Load("Bigger", &error));
+  EXPECT_EQ(error, "Bigger.json: pieces: more than 2000 pieces with the base stage's");
   EXPECT_FALSE(loader.Load("Missing", &error));
   EXPECT_EQ(error, "Missing.json: no such stage file");
 }
