@@ -81,7 +81,7 @@ void AddWindArrows(GameObject& zone, const PieceDef& d, ForceArrow& chase, const
 
 // A padlock standing up over the zone, its counter on the body.
 void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
-  float w = std::clamp(std::min(d.size.x, d.size.z) * 0.45f, 0.04f, 0.09f);
+  float w = std::clamp(std::min(d.size.x, d.size.z) * 0.55f, 0.05f, 0.11f);
   GameObject* holder = Child(zone, "LockHolder");
   holder->SetLocalPosition({0, w * 0.6f, 0});
   auto gold = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.78f, 0.12f, 1}, 0.85f);
@@ -99,7 +99,7 @@ void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
   top->meshOffset = {0, w * 0.4f + arch * 0.7f, 0};
   GameObject* label = Child(*holder, "Count");
   label->SetLocalPosition({0, -w * 0.05f, -w * 0.2f});
-  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.6f);
+  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.7f);
   text->color = {0.35f, 0.16f, 0.0f, 1};
   text->faceCamera = true;
   lock.lockHolder = holder;
