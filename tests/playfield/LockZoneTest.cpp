@@ -164,3 +164,64 @@ TEST_F(LockZoneTest, PraiseWordFadesAfterASecond) {
 }
 
 }  // namespace
+
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "playfield/FieldAttachers.h"
+#include "playfield/PlayfieldResources.h"
+#include "playfield/StageBuilder.h"
+
+namespace {
+
+// The whole path on a built stage with physics: balls dropped into a zone of 2 vanish into it,
+// the second opens it, and both come back and are thrown up, then land on the board again.
+TEST_F(FieldTest, BuiltLockZoneOfTwoSwallowsTwoDroppedBallsAndThrowsThemBack) {
+  plk::PhysicsSystem::Install(scene());
+  plk::Resources::Reset();
+  StageBuilder::ResetAttachers();
+  PlayfieldResources::Register();
+  PieceDef board = DefaultPiece(PieceKind::Board);
+  board.size = {1.2f, 0.05f, 1.8f};
+  PieceDef zone = DefaultPiece(PieceKind::Zone);
+  zone.name = "lock";
+  zone.size = {0.3f, 0.1f, 0.3f};
+  zone.lockZone = LockZoneDef{.lockAmt = 2};
+  StageDef def;
+  def.path = "WorldLock";
+  def.world.rotation = {0, 0, 0};  // flat, so the balls drop straight in
+  def.pieces = {board, zone};
+  plk::GameObject* stage = StageBuilder::Build(def);
+  stage->SetActive(true);
+  core->world = stage->GetComponent<World>();
+  std::vector<Ball*> balls;
+  for (float x : {-0.05f, 0.05f}) {
+    plk::GameObject* o = plk::Resources::Instantiate("Sphere", stage);
+    o->SetLocalPosition({x, kStageSurfaceY + 0.2f, 0});
+    o->SetActive(true);
+    balls.push_back(o->GetComponent<Ball>());
+    core->balls.emplace_back(balls.back());
+  }
+  LockZone* lock = stage->FindChild("lock")->GetComponent<LockZone>();
+  Simulate(1.0);
+  EXPECT_TRUE(lock->hasExploded);
+  Simulate(0.35);
+  float highest = -1e9f;
+  for (int f = 0; f < 30; ++f) {
+    Frames(1);
+    for (Ball* b : balls) highest = std::max(highest, b->gameObject().localPosition().y);
+  }
+  for (Ball* b : balls) {
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_FALSE(b->lost);
+  }
+  EXPECT_GT(highest, kStageSurfaceY + 0.1f) << "thrown up by the blast";
+  Simulate(4);
+  for (Ball* b : balls) {
+    EXPECT_FALSE(b->lost) << "lands back on the board";
+    EXPECT_GT(b->gameObject().localPosition().y, kStageSurfaceY - 0.1f);
+  }
+  plk::Resources::Reset();
+  StageBuilder::ResetAttachers();
+}
+
+}  // namespace
