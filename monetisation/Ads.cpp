@@ -39,3 +39,12 @@ void Ads::ForceLoadInterstitialReward() {
   NimboAdEventManager* e = Events();
   if (e && !e->interstitialAvailable) Services::sdk().ads.RequestInterstitial(e->interstitialId[0]);
 }
+
+void Ads::ShowInterstitial(bool isRetry, bool isMiddleAd) {
+  if (gv::core) gv::core->PostInterstitial(isRetry, false, isMiddleAd);
+}
+
+bool Ads::GetRewardAvailable() {
+  NimboAdEventManager* e = Events();
+  return e && e->rewardVideoAvailable;
+}

@@ -15,4 +15,7 @@ class Ads : public plk::Component {
   void FirstBannerLoad();
   void KillBanner();
   void ForceLoadInterstitialReward();
+  // An interstitial opportunity; the controller's PostInterstitial follows, shown or not.
+  void ShowInterstitial(bool isRetry, bool isMiddleAd);
+  bool GetRewardAvailable();
 };

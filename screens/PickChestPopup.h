@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+// The chest room.
+class PickChestPopup : public plk::Component {
+ public:
+  void Open() { gameObject().SetActive(true); }
+  void UpdateCoins() {}
+};
