@@ -31,8 +31,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/BkgdManager.h"
+#include "playfield/Bowl.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
+#include "playfield/PlayfieldResources.h"
 #include "remoteconfig/Config.h"
 #include "screens/MaxOverlay.h"
 #include "screens/Processing.h"
@@ -112,9 +114,13 @@ Core* GameScene::Build(plk::Scene& scene) {
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
-  core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
-  core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
-  core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
+  // The gradient background has its own canvas, drawn behind the stages.
+  GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
+  bkgdCanvas->AddComponent<plk::Canvas>()->sortingOrder = -100;
+  core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
+  core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
+  core->bowl = Bowl::Build(scene);
+  PlayfieldResources::Register();
   core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
   core->startScreen->gameObject().SetActive(false);
   core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
