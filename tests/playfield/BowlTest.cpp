@@ -114,14 +114,11 @@ TEST_F(BowlTest, BossShowerSpreadsBallsAndAddsThreeSegmentsAtOnce) {
 }
 
 TEST_F(BowlTest, NormalShowerDropsFromTheCentreWithTunedSegments) {
-  FBRef tuning;
-  tuning.bowl_segment_value = 40;
-  gv::tuning = &tuning;
+  tuning_.bowl_segment_value = 40;
   bowl_->Open("fill");
   Simulate(3);
   EXPECT_EQ(Shown(), "40");
   for (const auto& b : bowl_->balls) EXPECT_FLOAT_EQ(b->gameObject().localPosition().x, 0);
-  gv::tuning = nullptr;
 }
 
 TEST_F(BowlTest, ReopeningFreezesTheBallsAlreadyInside) {

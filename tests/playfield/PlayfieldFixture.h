@@ -13,6 +13,7 @@
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
 #include "playfield/World.h"
+#include "remoteconfig/FBRef.h"
 
 // A scene with a dormant controller (its start-up chain never runs) holding one stage, a canvas,
 // a fresh save record and a "Sphere" prefab that is only a ball.
@@ -22,6 +23,7 @@ class PlayfieldTest : public plk::SceneTest {
     SceneTest::SetUp();
     gv::Reset();
     pd::saveData = std::make_unique<SaveData>();
+    gv::tuning = &tuning_;
     plk::GameObject* camera = scene().CreateObject("Main Camera");
     camera->SetActive(false);
     core_ = camera->AddComponent<Core>();
@@ -50,6 +52,7 @@ class PlayfieldTest : public plk::SceneTest {
     return w;
   }
 
+  FBRef tuning_;  // the defaults; tests change fields in place
   Core* core_ = nullptr;
   World* world_ = nullptr;
   plk::GameObject* canvas_ = nullptr;
