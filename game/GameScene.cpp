@@ -114,9 +114,12 @@ Core* GameScene::Build(plk::Scene& scene) {
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
-  // The gradient background has its own canvas, drawn behind the stages.
+  // The gradient background has its own canvas, meant to draw behind the stages. The renderer
+  // draws every canvas over the scene for now, so it stays switched off rather than hide the stage.
   GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
-  bkgdCanvas->AddComponent<plk::Canvas>()->sortingOrder = -100;
+  plk::Canvas* bkgdLayer = bkgdCanvas->AddComponent<plk::Canvas>();
+  bkgdLayer->sortingOrder = -100;
+  bkgdLayer->SetEnabled(false);
   core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
   core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
   core->bowl = Bowl::Build(scene);

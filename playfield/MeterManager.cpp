@@ -89,7 +89,7 @@ GameObject* TopAnchored(const char* name, GameObject* parent, float fromTop, Vec
 plk::Text* BoldLabel(const char* name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text, float px) {
   plk::Text* t = UiBuilder::Label(name, parent, pos, size, text, px, kWhite);
   t->outlineColor = kInk;
-  t->outlineWidth = 0.18f;
+  t->outlineWidth = 0.07f;
   t->wordWrap = false;
   return t;
 }
@@ -155,14 +155,14 @@ MeterManager* MeterManager::Build(GameObject& barObject) {
   BoldLabel("BossTitle", boss, {0, 0}, {480, 100}, "BOSS LEVEL", 64);
   boss->SetActive(false);
 
-  GameObject* sign = UiBuilder::Element("BossSign", top, {kEnd, -118}, {230, 64});
+  GameObject* sign = UiBuilder::Element("BossSign", top, {kEnd - 50, -118}, {230, 64});
   m->bossSign = sign;
   Pill("SignPill", sign, {0, 0}, {230, 64}, kBossRed);
   Skull(sign, {-78, 0}, 50);
   BoldLabel("SignText", sign, {22, 0}, {160, 56}, "NEXT", 38);
   sign->SetActive(false);
 
-  GameObject* gold = UiBuilder::Element("Gold", top, {-kEnd + 20, -118}, {250, 70});
+  GameObject* gold = UiBuilder::Element("Gold", top, {-kEnd + 60, -118}, {250, 70});
   Pill("GoldPill", gold, {10, 0}, {230, 62}, {0.05f, 0.04f, 0.16f, 0.45f});
   plk::Image* coin = UiBuilder::Panel("CoinIcon", gold, {-95, 0}, {78, 78}, kWhite);
   coin->icon = "coin";
