@@ -146,15 +146,15 @@ Bowl* Bowl::Build(plk::Scene& scene) {
 
   // The value floats in front of the bowl's rim, facing the camera.
   plk::GameObject* value = scene.CreateObject("BowlValue", root);
-  value->SetLocalPosition({0, kModelHeight + 0.06f, -0.12f});
-  b->coinTxt = value->AddComponent<plk::TextMesh>("0", 0.11f);
+  value->SetLocalPosition({0, kModelHeight + 0.1f, -0.12f});
+  b->coinTxt = value->AddComponent<plk::TextMesh>("0", 0.16f);
   b->coinTxt->color = {1.0f, 0.84f, 0.2f, 1};
   b->coinTxt->outlineColor = {0.35f, 0.2f, 0.0f, 1};
   b->coinTxt->outlineWidth = 0.12f;
 
   b->bowlPrice = scene.CreateObject("BowlPrice", root);
-  b->bowlPrice->SetLocalPosition({0, kModelHeight + 0.2f, -0.14f});
-  plk::TextMesh* badge = b->bowlPrice->AddComponent<plk::TextMesh>("LEVEL BONUS", 0.05f);
+  b->bowlPrice->SetLocalPosition({0, kModelHeight + 0.26f, -0.14f});
+  plk::TextMesh* badge = b->bowlPrice->AddComponent<plk::TextMesh>("LEVEL BONUS", 0.07f);
   badge->color = {1, 1, 1, 1};
   badge->outlineColor = {0.1f, 0.35f, 0.7f, 1};
   badge->outlineWidth = 0.15f;

@@ -67,19 +67,27 @@ plk::GameObject* CoinSender::Create(plk::GameObject* parent) {
   plk::GameObject* root = scene->CreateObject("coinSender", parent ? parent : EffectsCanvas(*scene));
   plk::RectTransform::Of(*root).Place({0.5f, 0.5f}, {0, 0}, {0, 0});
   root->AddComponent<CoinSender>();
-  // The disc spins about its vertical axis: its width swings through zero and back.
+  // A gold disc spinning about its vertical axis: its width swings through zero and back, and
+  // every layer is a shape that follows the squeeze.
   plk::GameObject* disc = scene->CreateObject("Disc", root);
   plk::RectTransform::Of(*disc).Place({0.5f, 0.5f}, {0, 0}, {kCoinSize, kCoinSize});
-  plk::Image* rim = disc->AddComponent<plk::Image>();
-  rim->shape = plk::UiShape::Circle;
-  rim->color = {0.78f, 0.5f, 0.05f, 1};
-  rim->raycastTarget = false;
-  plk::GameObject* face = scene->CreateObject("Face", disc);
-  plk::RectTransform::Of(*face).Place({0.5f, 0.5f}, {0, 0}, {kCoinSize * 0.92f, kCoinSize * 0.92f});
-  plk::Image* icon = face->AddComponent<plk::Image>();
-  icon->icon = "coin";
-  icon->raycastTarget = false;
-  disc->SetLocalScale({1, 1, 1});
+  struct Layer { const char* name; float size; float dy; plk::Color color; };
+  const Layer layers[] = {
+      {"Edge", 1.0f, -0.05f, {0.62f, 0.36f, 0.02f, 1}},
+      {"Rim", 1.0f, 0, {0.93f, 0.62f, 0.08f, 1}},
+      {"Face", 0.74f, 0, {1.0f, 0.82f, 0.2f, 1}},
+      {"Star", 0.34f, 0, {1.0f, 0.93f, 0.55f, 1}},
+      {"Shine", 0.2f, 0.24f, {1, 1, 1, 0.7f}},
+  };
+  for (const Layer& l : layers) {
+    plk::GameObject* o = scene->CreateObject(l.name, disc);
+    plk::RectTransform::Of(*o).Place({0.5f, 0.5f}, {l.dy * kCoinSize * 0.6f, l.dy * kCoinSize},
+                                     {kCoinSize * l.size, kCoinSize * l.size});
+    plk::Image* img = o->AddComponent<plk::Image>();
+    img->shape = plk::UiShape::Circle;
+    img->color = l.color;
+    img->raycastTarget = false;
+  }
   plk::Tween::Scale(disc, {0.12f, 1, 1}, 0.15, tweenopts::PingPong(-1, plk::Ease::InOutSine));
   return root;
 }
