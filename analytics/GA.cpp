@@ -1,5 +1,7 @@
 #include "analytics/GA.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 
@@ -29,15 +31,20 @@ std::string GA::ValueText(float value) {
   return out.str();
 }
 
-void GA::LogLevelStart(int id) { Progression(plk::ProgressionStatus::Start, "== LEVEL START: ", "LevelStart", id); }
+void GA::LogLevelStart(int id) {
+  Progression(plk::ProgressionStatus::Start, "== LEVEL START: ", "LevelStart", id);
+}
 void GA::LogLevelComplete(int id) {
   Progression(plk::ProgressionStatus::Complete, "== LEVEL COMPLETE: ", "LevelComplete", id);
 }
-void GA::LogLevelFail(int id) { Progression(plk::ProgressionStatus::Fail, "== LEVEL FAIL: ", "LevelFail", id); }
+void GA::LogLevelFail(int id) {
+  Progression(plk::ProgressionStatus::Fail, "== LEVEL FAIL: ", "LevelFail", id);
+}
 
 void GA::LogLevelComplete2(int id, int stars) {
   if (!gv::GAOK) return;
-  Services::sdk().analytics.AddDesignEvent("Level Complete 2:" + std::to_string(id) + ":" + std::to_string(stars));
+  Services::sdk().analytics.AddDesignEvent("Level Complete 2:" + std::to_string(id) + ":" +
+                                           std::to_string(stars));
 }
 
 void GA::LogLevelReplayed(int id) {
@@ -56,7 +63,9 @@ void GA::LogSetStarted(int setID) {
 void GA::LogCustom(const std::string& name, float value) {
   if (!gv::GAOK) return;
   plk::Log::Message("**** GA **** :: " + name + "  val: " + ValueText(value));
-  int v = static_cast<int>(std::trunc(value));
+  // Values beyond the integer range (or not a number) are sent as the nearest integer's text.
+  double whole = std::isnan(value) ? 0.0 : std::trunc(static_cast<double>(value));
+  int v = static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
   if (v == -1) {
     Mirror(name, -1);
     Services::sdk().analytics.AddDesignEvent(name);

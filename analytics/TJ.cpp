@@ -11,9 +11,13 @@
 
 std::string TJ::API_KEY;
 
-bool TJ::ConsentOn() { return pd::saveData && pd::saveData->analyticsOn != 0; }
+bool TJ::ConsentOn() {
+  return pd::saveData && pd::saveData->analyticsOn != 0;
+}
 
-bool TJ::CheckOptInValue() const { return pd::saveData && pd::saveData->analyticsOn == 1; }
+bool TJ::CheckOptInValue() const {
+  return pd::saveData && pd::saveData->analyticsOn == 1;
+}
 
 void TJ::Connect() {
   if (API_KEY.empty()) API_KEY = GameSettings::Get().attributionKey;
@@ -85,15 +89,17 @@ void TJ::ProcessPurchase(const plk::PurchaseEventArgs& purchase) {
 }
 
 void TJ::CompletedAndroidPurchase(const std::string& ProductId, const std::string& CurrencyCode, int Quantity,
-                                  double UnitPrice, const std::string& Receipt, const std::string& Signature) {
+                                  double UnitPrice, const std::string& Receipt,
+                                  const std::string& Signature) {
   if (!isSetup || !ConsentOn()) return;
-  Services::sdk().attribution.GetInstance(API_KEY).Transaction(ProductId, CurrencyCode, Quantity, UnitPrice, "",
-                                                                Receipt, Signature);
+  Services::sdk().attribution.GetInstance(API_KEY).Transaction(ProductId, CurrencyCode, Quantity, UnitPrice,
+                                                               "", Receipt, Signature);
 }
 
 void TJ::CompletedIosPurchase(const std::string& ProductId, const std::string& CurrencyCode, int Quantity,
-                              double UnitPrice, const std::string& TransactionId, const std::string& Receipt) {
+                              double UnitPrice, const std::string& TransactionId,
+                              const std::string& Receipt) {
   if (!isSetup || !ConsentOn()) return;
   Services::sdk().attribution.GetInstance(API_KEY).Transaction(ProductId, CurrencyCode, Quantity, UnitPrice,
-                                                                TransactionId, Receipt, "");
+                                                               TransactionId, Receipt, "");
 }

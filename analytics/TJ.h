@@ -26,6 +26,10 @@ class TJ {
   void Custom2(const std::string& name, int value);
   // The controller forwards the application's pause and resume.
   void OnApplicationPause(bool paused);
+  static void Reset() {  // back to a process that has set nothing up; for tests
+    isSetup = false;
+    API_KEY.clear();
+  }
 
  private:
   void Connect();

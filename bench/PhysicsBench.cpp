@@ -28,6 +28,7 @@ constexpr int kWarmupFrames = 90;
 struct Variant {
   const char* name;
   void (*apply)(WorldDef& def, PhysicsBackend backend);
+  bool continuous = true;  // balls ask for continuous collision
 };
 
 const Variant kPlain{"Plain", [](WorldDef& d, PhysicsBackend backend) {
@@ -44,6 +45,7 @@ const Variant kProfile[] = {
     {"Tuned-iter4", [](WorldDef& d, PhysicsBackend) { d.solverIterations = 4; }},
     {"Tuned-nosleep", [](WorldDef& d, PhysicsBackend) { d.allowSleep = false; }},
     {"Tuned-margin2cm", [](WorldDef& d, PhysicsBackend) { d.contactMargin = 0.02f; }},
+    {"Tuned-noCCD", [](WorldDef&, PhysicsBackend) {}, false},
 };
 
 // The player's steering: to and fro, 15 degrees either way every 2 s.
@@ -55,13 +57,13 @@ Pose Steer(BoardSpec spec, int frame) {
 struct PileScene {
   BoardSpec spec;
   BodyId board;
-  explicit PileScene(PhysicsWorld& world, int balls) {
+  PileScene(PhysicsWorld& world, int balls, bool continuous) {
     spec.depth = 0.4f;
     spec.cover = true;
     spec.pegColumns = 12;
     spec.pegRows = 10;
     board = MakeBoard(world, spec);
-    SpawnPile(world, world.GetPose(board), balls, 0.025f, -kHalfHeight + 0.03f, 7);
+    SpawnPile(world, world.GetPose(board), balls, 0.025f, -kHalfHeight + 0.03f, 7, continuous);
   }
   void Frame(PhysicsWorld& world, int frame) {
     world.SetKinematicTarget(board, Steer(spec, frame));
@@ -77,7 +79,7 @@ struct GameScene {
   std::vector<BodyId> balls;
   std::vector<uint8_t> inWind;
 
-  GameScene(PhysicsWorld& world, int count) {
+  GameScene(PhysicsWorld& world, int count, bool continuous) {
     spec.bottomWall = false;
     spec.pegColumns = 12;
     spec.pegRows = 10;
@@ -99,7 +101,9 @@ struct GameScene {
     windGate = gates[1];
     // The first fill: a column of lattice rows above the board, raining down.
     for (int i = 0; i < count; ++i) {
-      balls.push_back(SpawnBall(world, OnBoard(pose, Slot(i)), {}, uint64_t(i)));
+      BallSpec ball;
+      ball.continuous = continuous;
+      balls.push_back(SpawnBall(world, OnBoard(pose, Slot(i)), ball, uint64_t(i)));
     }
     inWind.assign(balls.size(), 0);
   }
@@ -162,7 +166,7 @@ void Run(benchmark::State& state, PhysicsBackend backend, const Variant& variant
   WorldDef def;
   variant.apply(def, backend);
   auto world = CreatePhysicsWorld(backend, def);
-  Scene scene(*world, count);
+  Scene scene(*world, count, variant.continuous);
   int frame = 0;
   for (; frame < kWarmupFrames; ++frame) scene.Frame(*world, frame);
   StepStats sum;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/gfx/DemoScene.h"
-#include "platform/gfx/GlApi.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Window.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 struct Gl {
   std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer[2];  // without and with multisampling
+  std::unique_ptr<Renderer> renderer[3];  // plain, multisampled, without shadows
 };
 
 Gl& Context() {
@@ -26,6 +25,7 @@ Gl& Context() {
     if (g.window) {
       g.renderer[0] = Renderer::Create(*g.window, RenderSettings{0});
       g.renderer[1] = Renderer::Create(*g.window, RenderSettings{4});
+      g.renderer[2] = Renderer::Create(*g.window, RenderSettings{0, 0});
     }
     return g;
   }();
@@ -60,7 +60,7 @@ void BM_SubmitBalls(benchmark::State& state) {
   list.camera.position = {0, 0, -2};
   FillBalls(list, int(state.range(0)));
   for (auto _ : state) r->Render(list);
-  glFinish();
+  r->Finish();
   state.counters["drawCalls"] = r->Stats().drawCalls;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -69,7 +69,7 @@ BENCHMARK(BM_SubmitBalls)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMilli
 // Whole demo frames on the software renderer, waiting for every pixel (540 x 960).
 void BM_DemoFrame(benchmark::State& state) {
   Gl& gl = Context();
-  Renderer* r = gl.renderer[state.range(1) ? 1 : 0].get();
+  Renderer* r = gl.renderer[state.range(1)].get();
   if (!r) { state.SkipWithError("no GL context"); return; }
   gl.window->SetSize(540, 960);
   auto demo = DemoScene::Create(r);
@@ -78,11 +78,13 @@ void BM_DemoFrame(benchmark::State& state) {
   demo->Build(list, 0.35f, 540, 960);
   for (auto _ : state) {
     r->Render(list);
-    glFinish();
+    r->Finish();
   }
   state.counters["drawCalls"] = r->Stats().drawCalls;
-  state.counters["msaa"] = double(state.range(1));
+  state.SetLabel(state.range(1) == 0 ? "shadows" : state.range(1) == 1 ? "shadows+msaa4" : "no shadows");
 }
-BENCHMARK(BM_DemoFrame)->Args({700, 0})->Args({2000, 0})->Args({700, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame)
+    ->Args({700, 0})->Args({2000, 0})->Args({700, 1})->Args({700, 2})->Args({2000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,7 +17,8 @@ void BallTypes::SetupBallEXP(const std::string& expPerNewBall) {
   size_t start = 0;
   while (true) {
     size_t end = expPerNewBall.find('_', start);
-    std::string piece = expPerNewBall.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string piece =
+        expPerNewBall.substr(start, end == std::string::npos ? std::string::npos : end - start);
     int32_t v = 0;
     auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
     if (piece.empty() || ec != std::errc() || p != piece.data() + piece.size()) {

@@ -59,9 +59,9 @@ class Core : public plk::Component, public plk::PurchaseListener {
   ~Core() override;
 
   // Scene references are set by the scene builder before the controller wakes and never change.
-  Ads* adsRef = nullptr;       // the placement policy, a component of the same object
-  std::unique_ptr<TJ> TJRef;   // created by BeginAttribution
-  std::unique_ptr<FBRef> Fire; // created by InitServices
+  Ads* adsRef = nullptr;         // the placement policy, a component of the same object
+  std::unique_ptr<TJ> TJRef;     // created by BeginAttribution
+  std::unique_ptr<FBRef> Fire;   // created by InitServices
   SaveData* saveData = nullptr;  // the live record, pd::saveData
   bool touchActive = false;
   bool isFocused = false;

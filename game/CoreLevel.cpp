@@ -7,9 +7,12 @@
 #include "platform/Resources.h"
 #include "playfield/MeterManager.h"
 #include "playfield/World.h"
+#include "screens/MaxOverlay.h"
 #include "screens/StartScreen.h"
 
-std::string Core::GetWorldPath(int32_t debugID, bool debugBoss) { return gv::GetWorldPath(debugID, debugBoss); }
+std::string Core::GetWorldPath(int32_t debugID, bool debugBoss) {
+  return gv::GetWorldPath(debugID, debugBoss);
+}
 
 World* Core::MakeWorld(bool snap, bool keepLevel, int32_t debugID, bool debugBoss) {
   (void)snap;  // the entry slide belongs with the stage transitions
@@ -35,5 +38,6 @@ World* Core::MakeWorld(bool snap, bool keepLevel, int32_t debugID, bool debugBos
 void Core::ShowStartScreen() {
   gv::levelDone = false;
   if (startScreen) startScreen->Open();
+  if (maxOverlay) maxOverlay->Toggle(false);
   if (meterManager) meterManager->ToggleScore(false);
 }

@@ -35,7 +35,9 @@ Core::~Core() {
 
 const char* Core::DeviceModeFor(float aspect, DeviceFrame* frame) {
   double a = aspect;  // the single-precision aspect against double-precision limits
-  DeviceFrame f = a >= 0.65 ? DeviceFrame::Tablet : a >= 0.5 ? DeviceFrame::PhoneOld : DeviceFrame::AndroidPhoneNew;
+  DeviceFrame f = a >= 0.65  ? DeviceFrame::Tablet
+                  : a >= 0.5 ? DeviceFrame::PhoneOld
+                             : DeviceFrame::AndroidPhoneNew;
   if (frame) *frame = f;
   return f == DeviceFrame::Tablet ? "ipad" : f == DeviceFrame::PhoneOld ? "old" : "normal";
 }
@@ -224,11 +226,17 @@ void Core::VibrationLock() {
   Invoke("VibrationUnlock", 0.1, [this] { VibrationUnlock(); });
 }
 
-void Core::VibrationUnlock() { Util::vibrationIsLocked = false; }
+void Core::VibrationUnlock() {
+  Util::vibrationIsLocked = false;
+}
 
-void Core::OnInitialized(plk::PurchaseService& store) { StoreCore::OnInitialized(store, store); }
+void Core::OnInitialized(plk::PurchaseService& store) {
+  StoreCore::OnInitialized(store, store);
+}
 
-void Core::OnInitializeFailed(plk::InitializationFailureReason reason) { StoreCore::OnInitializeFailed(reason); }
+void Core::OnInitializeFailed(plk::InitializationFailureReason reason) {
+  StoreCore::OnInitializeFailed(reason);
+}
 
 plk::PurchaseProcessingResult Core::ProcessPurchase(const plk::PurchaseEventArgs& purchase) {
   CloseProcessing();

@@ -1,13 +1,19 @@
 #include "game/GameHarness.h"
 
+#include "remoteconfig/Config.h"
+#include "remoteconfig/DynamicVariable.h"
+
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "collection/BallsMenuBtn.h"
 #include "game/ButtonCore.h"
-#include "game/DataManager.h"
 #include "game/Core.h"
+#include "game/DataManager.h"
+#include "game/SaveDataCodec.h"
 #include "game/ScreenButton.h"
 #include "game/Services.h"
 #include "game/gv.h"
@@ -52,69 +58,40 @@ std::string ButtonName(const plk::Button& b) {
   return "";
 }
 
-Json IntList(const SaveData::IntList& l) {
-  if (!l) return nullptr;
-  Json a = Json::Array();
-  for (int32_t i = 0; i < l->Count(); ++i) a.push_back((*l)[i]);
-  return a;
-}
-
-Json StringList(const SaveData::StringList& l) {
-  if (!l) return nullptr;
-  Json a = Json::Array();
-  for (int32_t i = 0; i < l->Count(); ++i) a.push_back((*l)[i]);
-  return a;
-}
-
 Json IntVector(const std::vector<int32_t>& v) {
   Json a = Json::Array();
   for (int32_t x : v) a.push_back(x);
   return a;
 }
 
+// The record member by member, in file order; absent lists and strings are null.
 Json SaveSection() {
   if (!pd::saveData) return nullptr;
-  const SaveData& s = *pd::saveData;
   Json j = Json::Object();
-  j.Set("gold", s.gold);
-  j.Set("ballValue", s.ballValue);
-  j.Set("currentLevel", s.currentLevel);
-  j.Set("rawLevel", s.rawLevel);
-  j.Set("bestScore", s.bestScore);
-  j.Set("keys", s.keys);
-  j.Set("basicBalls", IntList(s.basicBalls));
-  j.Set("fancyBalls", IntList(s.fancyBalls));
-  j.Set("rewardBalls", IntList(s.rewardBalls));
-  j.Set("fancyBallsEXP", IntList(s.fancyBallsEXP));
-  j.Set("fancyBallsEXPMax", IntList(s.fancyBallsEXPMax));
-  j.Set("keyBalls", IntList(s.keyBalls));
-  j.Set("activeBallType", s.activeBallType);
-  j.Set("ballXPList", IntList(s.ballXPList));
-  j.Set("ballXP", s.ballXP);
-  j.Set("ballLoc", s.ballLoc);
-  j.Set("isPremiumBall", s.isPremiumBall);
-  j.Set("activeLanguage", s.activeLanguage ? Json(*s.activeLanguage) : Json(nullptr));
-  j.Set("audioEnabled", s.audioEnabled);
-  j.Set("removedAds", s.removedAds);
-  j.Set("firstOpen", s.firstOpen);
-  j.Set("firstFireBase", s.firstFireBase);
-  j.Set("haptics", s.haptics);
-  j.Set("didEnjoy", s.didEnjoy);
-  j.Set("gamesSinceEnjoyed", s.gamesSinceEnjoyed);
-  j.Set("levelSequenceStart", StringList(s.levelSequenceStart));
-  j.Set("bossSequenceStart", StringList(s.bossSequenceStart));
-  j.Set("levelSequence", StringList(s.levelSequence));
-  j.Set("levelSequenceLocation", s.levelSequenceLocation);
-  j.Set("bossLevelLoc", s.bossLevelLoc);
-  j.Set("bossLevelCounter", s.bossLevelCounter);
-  j.Set("bossFrequency", s.bossFrequency);
-  j.Set("savedWorldMax", s.savedWorldMax);
-  j.Set("doubleMultiplierLoc", s.doubleMultiplierLoc);
-  j.Set("gdprPassed", s.gdprPassed);
-  j.Set("hasAcceptedGDPR", s.hasAcceptedGDPR);
-  j.Set("personalisedAds", s.personalisedAds);
-  j.Set("analyticsOn", s.analyticsOn);
-  j.Set("secondsPlayedGame", s.secondsPlayedGame);
+  for (plk::Nrbf::Member& m : SaveDataCodec::ToRecord(*pd::saveData).members) {
+    Json v = std::visit(
+        [](auto& x) -> Json {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::monostate>) {
+            return nullptr;
+          } else if constexpr (std::is_same_v<T, plk::Nrbf::Int32List> ||
+                               std::is_same_v<T, plk::Nrbf::StringList>) {
+            Json a = Json::Array();
+            for (int32_t i = 0; i < x.size; ++i) {
+              if constexpr (std::is_same_v<T, plk::Nrbf::Int32List>)
+                a.push_back(x.items[static_cast<size_t>(i)]);
+              else
+                a.push_back(x.items[static_cast<size_t>(i)] ? Json(*x.items[static_cast<size_t>(i)])
+                                                            : Json(nullptr));
+            }
+            return a;
+          } else {
+            return Json(x);
+          }
+        },
+        m.value);
+    j.Set(m.name, std::move(v));
+  }
   return j;
 }
 
@@ -126,9 +103,10 @@ Json GvSection() {
   j.Set("triggerDoubleMultipliers", gv::triggerDoubleMultipliers);
   j.Set("freshLevel", gv::freshLevel);
   j.Set("hasAskedRate", gv::hasAskedRate);
-  j.Set("startedGameTime", static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                    gv::startedGameTime.time_since_epoch())
-                                                    .count()));
+  j.Set(
+      "startedGameTime",
+      static_cast<int64_t>(
+          std::chrono::duration_cast<std::chrono::seconds>(gv::startedGameTime.time_since_epoch()).count()));
   j.Set("score", gv::score);
   j.Set("levelTransition", gv::levelTransition);
   j.Set("levelDone", gv::levelDone);
@@ -159,7 +137,9 @@ Json GvSection() {
   return j;
 }
 
-Json Slot(const plk::Handle<World>& w) { return w ? Json(w->resourcePath) : Json(nullptr); }
+Json Slot(const plk::Handle<World>& w) {
+  return w ? Json(w->resourcePath) : Json(nullptr);
+}
 
 Json CoreSection(Core& core) {
   Json j = Json::Object();
@@ -179,7 +159,9 @@ Json CoreSection(Core& core) {
   return j;
 }
 
-bool Shown(const plk::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+bool Shown(const plk::Component* c) {
+  return c && c->gameObject().activeInHierarchy();
+}
 
 Json ScreensSection(Core& core) {
   Json j = Json::Object();
@@ -197,15 +179,18 @@ Json ScreensSection(Core& core) {
   }
   j.Set("consent", std::move(consent));
   j.Set("maxOverlay", Shown(core.maxOverlay));
-  j.Set("restoreBtn", core.maxOverlay && core.maxOverlay->restoreBtn && core.maxOverlay->restoreBtn->activeInHierarchy());
-  j.Set("removeAdsBtn",
-        core.maxOverlay && core.maxOverlay->removeAdsBtn && core.maxOverlay->removeAdsBtn->activeInHierarchy());
+  j.Set("restoreBtn",
+        core.maxOverlay && core.maxOverlay->restoreBtn && core.maxOverlay->restoreBtn->activeInHierarchy());
+  j.Set("removeAdsBtn", core.maxOverlay && core.maxOverlay->removeAdsBtn &&
+                            core.maxOverlay->removeAdsBtn->activeInHierarchy());
   Json bar = Json::Object();
   bar.Set("shown", Shown(core.removeAdsBar));
   std::string frame;
   if (RemoveAdsBar* b = core.removeAdsBar) {
-    const std::pair<const char*, plk::GameObject*> frames[] = {
-        {"phone", b->phone}, {"phoneOld", b->phoneOld}, {"tablet", b->tablet}, {"androidPhoneNew", b->androidPhoneNew}};
+    const std::pair<const char*, plk::GameObject*> frames[] = {{"phone", b->phone},
+                                                               {"phoneOld", b->phoneOld},
+                                                               {"tablet", b->tablet},
+                                                               {"androidPhoneNew", b->androidPhoneNew}};
     for (auto& [name, o] : frames)
       if (o && o->activeSelf()) frame = name;
   }
@@ -219,7 +204,27 @@ Json ScreensSection(Core& core) {
   return j;
 }
 
-Json Parsed(const std::string& text) { return Json::Parse(text).value_or(Json(nullptr)); }
+// Every remote variable by name with its current value, and the cohort the launch joined.
+template <class T>
+void AddVariables(Json& out) {
+  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder()) out.Set(v->Name(), Json(static_cast<T>(*v)));
+}
+
+Json TuningSection() {
+  Json vars = Json::Object();
+  AddVariables<bool>(vars);
+  AddVariables<int64_t>(vars);
+  AddVariables<double>(vars);
+  AddVariables<std::string>(vars);
+  Json j = Json::Object();
+  j.Set("variables", std::move(vars));
+  j.Set("COHORT_ID", NBSDK::Config::COHORT_ID());
+  return j;
+}
+
+Json Parsed(const std::string& text) {
+  return Json::Parse(text).value_or(Json(nullptr));
+}
 
 // The ad unit a script names by its role.
 std::optional<std::string> AdUnit(Core& core, const std::string& role) {
@@ -244,9 +249,12 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   using H = plk::Harness;
   H::SetPointerSink([](H::PointerPhase phase, plk::Vec2 ref) {
     plk::Vec2 p = ReferenceToScreen(ref);
-    if (phase == H::PointerPhase::Down) plk::Input::PointerDown(p.x, p.y);
-    else if (phase == H::PointerPhase::Move) plk::Input::PointerMove(p.x, p.y);
-    else plk::Input::PointerUp(p.x, p.y);
+    if (phase == H::PointerPhase::Down)
+      plk::Input::PointerDown(p.x, p.y);
+    else if (phase == H::PointerPhase::Move)
+      plk::Input::PointerMove(p.x, p.y);
+    else
+      plk::Input::PointerUp(p.x, p.y);
   });
   H::SetButtonFinder([](const std::string& command, int index) -> std::optional<plk::Vec2> {
     int seen = 0;
@@ -259,6 +267,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
 
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
+  H::AddDumpSection("tuning", [] { return TuningSection(); });
   H::AddDumpSection("saveFile", [] {
     Json j = Json::Object();
     j.Set("path", DataManager::FilePath());
@@ -275,7 +284,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   H::AddDumpSection("haptics", [] { return Parsed(Services::sdk().haptics.DumpJson()); });
 
   H::RegisterCommand("ad", [&core](const std::vector<std::string>& a, std::string* error) {
-    const char* usage = "ad interstitial|banner|rewarded|rewarded2 watched|no-fill|closed-early|failed-to-play";
+    const char* usage =
+        "ad interstitial|banner|rewarded|rewarded2 watched|no-fill|closed-early|failed-to-play";
     if (a.size() < 2) return *error = usage, false;
     std::optional<std::string> unit = AdUnit(core, a[0]);
     std::optional<plk::AdOutcome> outcome = plk::AdOutcomeFromName(Joined(a, 1));
@@ -284,7 +294,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return true;
   });
   H::RegisterCommand("purchase", [](const std::vector<std::string>& a, std::string* error) {
-    std::optional<plk::PurchaseOutcome> outcome = a.size() == 1 ? plk::PurchaseOutcomeFromName(a[0]) : std::nullopt;
+    std::optional<plk::PurchaseOutcome> outcome =
+        a.size() == 1 ? plk::PurchaseOutcomeFromName(a[0]) : std::nullopt;
     if (!outcome) return *error = "purchase succeed|fail|cancel", false;
     Services::sdk().store.ScriptNextPurchase(*outcome);
     return true;

@@ -11,6 +11,7 @@
 #include "game/Services.h"
 #include "game/UiBuilder.h"
 #include "game/gv.h"
+#include "monetisation/AdNetworkStarter.h"
 #include "monetisation/Ads.h"
 #include "monetisation/ConsentPopup.h"
 #include "monetisation/GDPRManager.h"
@@ -18,9 +19,12 @@
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
+#include "remoteconfig/Settings.h"
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
+#include "platform/HttpFixture.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -52,7 +56,8 @@ int64_t headlessEpoch = 0;  // whole UTC seconds at the start of a headless run
 gv::TimePoint HeadlessNow() {
   const int64_t frames = plk::Time::frameCount();
   const auto ns = std::chrono::nanoseconds(frames * 1'000'000'000LL / 60);
-  return gv::TimePoint(std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
+  return gv::TimePoint(
+      std::chrono::duration_cast<gv::TimePoint::duration>(std::chrono::seconds(headlessEpoch) + ns));
 }
 }  // namespace
 
@@ -81,12 +86,23 @@ void GameScene::StartServices() {
     plk::Time::PinClock(static_cast<double>(headlessEpoch));
     plk::Input::SetScreenSize(plk::App::options().windowWidth, plk::App::options().windowHeight);
   }
+  // Test overrides of the service settings (--nbsdk-settings, --ca-bundle) and scripted
+  // service answers for the harness (--config-answers FILE).
+  const std::vector<std::string>& args = plk::App::options().extra;
+  NBSDK::Settings::UseOverrides(NBSDK::Settings::ReadOverrides(args));
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--config-answers") {
+      std::string error;
+      if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
+    }
   NBSDK::Config::OnGameLaunch();
 }
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+GameObject* ScreenObject(const char* name, GameObject* canvas) {
+  return UiBuilder::Stretched(name, canvas);
+}
 }  // namespace
 
 Core* GameScene::Build(plk::Scene& scene) {
@@ -110,6 +126,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
   events->androidBackupReward = settings.androidBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
+  adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
 
   GameObject* canvas = scene.CreateObject("GameCanvas");

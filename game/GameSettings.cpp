@@ -30,6 +30,7 @@ GameSettings Read() {
   s.bannerIdAndroid = member("bannerIdAndroid");
   s.rewardedIdAndroid = member("rewardedIdAndroid");
   s.androidBackupReward = member("androidBackupReward");
+  s.adNetworkKey = member("adNetworkKey");
   return s;
 }
 
@@ -39,5 +40,9 @@ GameSettings& Current() {
 }
 }  // namespace
 
-const GameSettings& GameSettings::Get() { return Current(); }
-void GameSettings::Reload() { Current() = Read(); }
+const GameSettings& GameSettings::Get() {
+  return Current();
+}
+void GameSettings::Reload() {
+  Current() = Read();
+}

@@ -13,6 +13,7 @@ class GameSettings {
   std::string bannerIdAndroid;
   std::string rewardedIdAndroid;
   std::string androidBackupReward;
+  std::string adNetworkKey;  // the second ad network's 16-character key
   // The asset as loaded at first use; a missing or unreadable asset logs one error and leaves
   // every setting empty (no privacy page, no attribution).
   static const GameSettings& Get();

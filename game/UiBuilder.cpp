@@ -49,20 +49,22 @@ GameObject* UiBuilder::Button(const std::string& name, GameObject* parent, plk::
                               const std::string& caption, plk::Color fill, plk::Color captionColor) {
   plk::Image* img = Panel(name, parent, pos, size, fill, size.y * 0.5f);
   img->gameObject().AddComponent<plk::Button>();
-  Label("Caption", &img->gameObject(), {0, 0}, {size.x - 40, size.y - 10}, caption, size.y * 0.36f, captionColor);
+  Label("Caption", &img->gameObject(), {0, 0}, {size.x - 40, size.y - 10}, caption, size.y * 0.36f,
+        captionColor);
   return &img->gameObject();
 }
 
-GameObject* UiBuilder::CommandButton(const std::string& command, GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
-                                     const std::string& caption, plk::Color fill, plk::Color captionColor) {
+GameObject* UiBuilder::CommandButton(const std::string& command, GameObject* parent, plk::Vec2 pos,
+                                     plk::Vec2 size, const std::string& caption, plk::Color fill,
+                                     plk::Color captionColor) {
   GameObject* b = Button(command, parent, pos, size, caption, fill, captionColor);
   b->AddComponent<ButtonCore>()->buttonID = command;
   return b;
 }
 
-GameObject* UiBuilder::ActionButton(const std::string& name, GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
-                                    const std::string& caption, plk::Color fill, plk::Color captionColor,
-                                    std::function<void()> action) {
+GameObject* UiBuilder::ActionButton(const std::string& name, GameObject* parent, plk::Vec2 pos,
+                                    plk::Vec2 size, const std::string& caption, plk::Color fill,
+                                    plk::Color captionColor, std::function<void()> action) {
   GameObject* b = Button(name, parent, pos, size, caption, fill, captionColor);
   ScreenButton* s = b->AddComponent<ScreenButton>();
   s->name = name;

@@ -40,7 +40,9 @@ plk::Color Util::GetColor(const std::string& hex, float alpha) {
   return {parts[0], parts[1], parts[2], alpha};
 }
 
-int Util::Rand(int n) { return plk::Random::Range(0, n); }
+int Util::Rand(int n) {
+  return plk::Random::Range(0, n);
+}
 
 void Util::ScreenShake() {
   if (gv::core && gv::core->camShake) gv::core->camShake->Shake();

@@ -16,4 +16,5 @@ class Util {
   static int Rand(int n);  // uniform in [0, n)
   static void ScreenShake();
   static void Setup() {}
+  static void Reset() { vibrationIsLocked = false; }  // for tests
 };

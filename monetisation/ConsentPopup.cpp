@@ -42,7 +42,8 @@ GameObject* Screen(const char* name, GameObject* board, const std::string& title
 ConsentToggle* SwitchRow(const char* name, GameObject* parent, float y, const std::string& text,
                          PersistentData* data, ConsentToggle::Choice choice, const char* command) {
   GameObject* row = UiBuilder::Element(name, parent, {0, y}, {800, 170});
-  plk::Text* label = UiBuilder::Label("Label", row, {-110, 0}, {560, 170}, text, 38, kInk, plk::TextAlign::MiddleLeft);
+  plk::Text* label =
+      UiBuilder::Label("Label", row, {-110, 0}, {560, 170}, text, 38, kInk, plk::TextAlign::MiddleLeft);
   GameObject* sw = UiBuilder::CommandButton(command, row, {290, 0}, {170, 96}, "", kSecondary, kWhite);
   ConsentToggle* t = sw->AddComponent<ConsentToggle>();
   t->choice = choice;
@@ -78,29 +79,32 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
                       "You can change your choices at any time in Settings.");
   UiBuilder::ActionButton("consentPlay", m->window0, {0, -330}, kWide, "Accept & Play", kPrimary, kWhite,
                           [m] { m->PlayBtn(); });
-  UiBuilder::ActionButton("consentMoreInfo", m->window0, {0, -490}, kWide, "More information", kSecondary, kInk,
-                          [m] { m->MoreInfoBtn(); });
+  UiBuilder::ActionButton("consentMoreInfo", m->window0, {0, -490}, kWide, "More information", kSecondary,
+                          kInk, [m] { m->MoreInfoBtn(); });
 
-  m->window1 = Screen("Information", frame, "Your privacy",
-                      "We and our partners collect an identifier of your device and how you play: the levels "
-                      "you reach, how long you play and the ads you see.\n\n"
-                      "We use it to find out what works in the game. Our ad partners use it to choose the ads "
-                      "you see and to pay for them.\n\n"
-                      "Our privacy policy explains what is collected, who receives it and how to have it deleted.");
-  UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -250}, kWide, "Read our privacy policy", kSecondary, kPrimary,
-                          [m] { m->HereBtn(); });
-  UiBuilder::ActionButton("consentOptions", m->window1, {0, -400}, kWide, "Manage my choices", kPrimary, kWhite,
-                          [m] { m->MoreInfoBtn2(); });
+  m->window1 =
+      Screen("Information", frame, "Your privacy",
+             "We and our partners collect an identifier of your device and how you play: the levels "
+             "you reach, how long you play and the ads you see.\n\n"
+             "We use it to find out what works in the game. Our ad partners use it to choose the ads "
+             "you see and to pay for them.\n\n"
+             "Our privacy policy explains what is collected, who receives it and how to have it deleted.");
+  UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -250}, kWide, "Read our privacy policy",
+                          kSecondary, kPrimary, [m] { m->HereBtn(); });
+  UiBuilder::ActionButton("consentOptions", m->window1, {0, -400}, kWide, "Manage my choices", kPrimary,
+                          kWhite, [m] { m->MoreInfoBtn2(); });
   UiBuilder::ActionButton("consentBack", m->window1, {0, -535}, {320, 110}, "Back", kSecondary, kInk,
                           [m] { m->BackBtn(); });
   m->window1->SetActive(false);
 
-  m->window2 = Screen("Options", frame, "Your choices",
-                      "Switch off what you don't want. You can come back here from Settings at any time.", 180);
-  m->analyticsToggle = SwitchRow("AnalyticsRow", m->window2, 120, "Share how I play, to help improve the game", data,
-                                 ConsentToggle::Choice::Analytics, "toggleAnalytics");
-  m->personalToggle = SwitchRow("PersonalisedRow", m->window2, -80, "", data, ConsentToggle::Choice::PersonalisedAds,
-                                "togglePersonalized");
+  m->window2 =
+      Screen("Options", frame, "Your choices",
+             "Switch off what you don't want. You can come back here from Settings at any time.", 180);
+  m->analyticsToggle =
+      SwitchRow("AnalyticsRow", m->window2, 120, "Share how I play, to help improve the game", data,
+                ConsentToggle::Choice::Analytics, "toggleAnalytics");
+  m->personalToggle = SwitchRow("PersonalisedRow", m->window2, -80, "", data,
+                                ConsentToggle::Choice::PersonalisedAds, "togglePersonalized");
   m->toggleTxt = m->personalToggle->label;
   m->personalToggle->Redraw();
   m->analyticsToggle->Redraw();
@@ -108,10 +112,11 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
                           [m] { m->PlayBtn2(); });
   m->window2->SetActive(false);
 
-  m->window3 = Screen("Warning", frame, "Are you sure?",
-                      "Without knowing how the game is played, we can't tell which levels are too hard or where "
-                      "something goes wrong, so we can't fix them for you.\n\n"
-                      "With this switched off, no statistics about your play are sent.");
+  m->window3 =
+      Screen("Warning", frame, "Are you sure?",
+             "Without knowing how the game is played, we can't tell which levels are too hard or where "
+             "something goes wrong, so we can't fix them for you.\n\n"
+             "With this switched off, no statistics about your play are sent.");
   UiBuilder::ActionButton("consentFix", m->window3, {0, -330}, kWide, "Let me change it", kPrimary, kWhite,
                           [m] { m->LetMeFixBtn(); });
   UiBuilder::ActionButton("consentUnderstand", m->window3, {0, -490}, kWide, "I understand", kSecondary, kInk,

@@ -17,7 +17,9 @@ namespace {
 void Show(plk::GameObject* o, bool on) {
   if (o) o->SetActive(on);
 }
-bool AdsRemoved() { return pd::saveData && pd::saveData->removedAds; }
+bool AdsRemoved() {
+  return pd::saveData && pd::saveData->removedAds;
+}
 }  // namespace
 
 void GDPRManager::Begin() {
@@ -39,7 +41,9 @@ void GDPRManager::BeginOptions() {
   Show(window2, true);
 }
 
-void GDPRManager::Hide() { gameObject().SetActive(false); }
+void GDPRManager::Hide() {
+  gameObject().SetActive(false);
+}
 
 void GDPRManager::PlayBtn() {
   UpdateSaveDataSettings();
@@ -129,7 +133,9 @@ void GDPRManager::UpdatePersonalizedTxt(bool state) {
     toggleTxt->text = state ? "See ads tailored by you interests" : "Don't see ads tailored by you interests";
 }
 
-bool GDPRManager::isShown() const { return gameObject().activeInHierarchy(); }
+bool GDPRManager::isShown() const {
+  return gameObject().activeInHierarchy();
+}
 
 int GDPRManager::shownWindow() const {
   if (!isShown()) return -1;

@@ -1,14 +1,15 @@
 #include "monetisation/NimboAdEventManager.h"
 
+#include <sstream>
+
 #include "game/Core.h"
 #include "game/Services.h"
 #include "game/gv.h"
 #include "monetisation/Ads.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdManager.h"
-#include <sstream>
+#include "platform/Log.h"
+#include "platform/Scene.h"
 
 void NimboAdEventManager::Awake() {
   rewardedId = std::vector<std::string>(2);
@@ -22,7 +23,9 @@ void NimboAdEventManager::Start() {
   plk::AdMediationSdk& sdk = Services::sdk().ads;
   sdk.Initialize({bannerId[0]});
   sdk.AddListener(this);
-  gameObject().scene()->StartSequence(this)
+  gameObject()
+      .scene()
+      ->StartSequence(this)
       .WaitUntil([&sdk] { return sdk.IsSdkInitialized(); })
       .Do([this, &sdk] {
         sdk.LoadNetworkAdapters(plk::AdFormat::Interstitial, interstitialId);
@@ -36,7 +39,9 @@ void NimboAdEventManager::Start() {
       });
 }
 
-void NimboAdEventManager::OnDestroy() { Services::sdk().ads.RemoveListener(this); }
+void NimboAdEventManager::OnDestroy() {
+  Services::sdk().ads.RemoveListener(this);
+}
 
 void NimboAdEventManager::OnSdkInitialized(const std::string& adUnitId) {
   plk::Log::Message("AdEvent: SDK initialised! " + adUnitId);

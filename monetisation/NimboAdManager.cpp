@@ -5,7 +5,9 @@
 #include "monetisation/NimboAdEventManager.h"
 #include "platform/GameObject.h"
 
-void NimboAdManager::Start() { adEvent = gameObject().GetComponent<NimboAdEventManager>(); }
+void NimboAdManager::Start() {
+  adEvent = gameObject().GetComponent<NimboAdEventManager>();
+}
 
 bool NimboAdManager::adsReady() const {
   const NimboAdEventManager* e = adEvent ? adEvent : gameObject().GetComponent<NimboAdEventManager>();
@@ -31,5 +33,9 @@ void NimboAdManager::CheckConsent() {
     RevokeConsent();
 }
 
-void NimboAdManager::GiveConsent() { Services::sdk().ads.GrantConsent(); }
-void NimboAdManager::RevokeConsent() { Services::sdk().ads.RevokeConsent(); }
+void NimboAdManager::GiveConsent() {
+  Services::sdk().ads.GrantConsent();
+}
+void NimboAdManager::RevokeConsent() {
+  Services::sdk().ads.RevokeConsent();
+}

@@ -24,9 +24,13 @@ void StoreCore::InitializePurchasing(Core& core) {
                                           {RemoveAdsDealIAP, "", plk::ProductType::NonConsumable}});
 }
 
-bool StoreCore::IsInitialized() { return m_StoreController && m_StoreExtensionProvider; }
+bool StoreCore::IsInitialized() {
+  return m_StoreController && m_StoreExtensionProvider;
+}
 
-void StoreCore::BuyItem(const std::string& type) { BuyProductID(type); }
+void StoreCore::BuyItem(const std::string& type) {
+  BuyProductID(type);
+}
 
 void StoreCore::BuyProductID(const std::string& productId) {
   if (!IsInitialized()) {
@@ -80,7 +84,8 @@ void StoreCore::OnInitialized(plk::PurchaseService& controller, plk::PurchaseSer
       plk::Log::Message("the product is not a subscription product");
     else if (!CheckSubscriptionReceipt(p.receipt))
       plk::Log::Message(
-          "This product is not available for SubscriptionManager class, only products that are purchase by 1.19+ "
+          "This product is not available for SubscriptionManager class, only products that are purchase by "
+          "1.19+ "
           "SDK can use this class.");
     // A subscription's details are not used by this game: nothing more to read.
   }
@@ -144,7 +149,8 @@ bool StoreCore::CheckSubscriptionReceipt(const std::string& receipt) {
     std::optional<plk::Json> p = ParseObject(payload->asString());
     const plk::Json* json = p ? p->Find("json") : nullptr;
     if (!json) {
-      plk::Log::Message("The product receipt does not contain enough information, the 'json' field is missing");
+      plk::Log::Message(
+          "The product receipt does not contain enough information, the 'json' field is missing");
       return false;
     }
     std::optional<plk::Json> data = json->isString() ? ParseObject(json->asString()) : std::nullopt;
@@ -157,7 +163,8 @@ bool StoreCore::CheckSubscriptionReceipt(const std::string& receipt) {
     std::optional<plk::Json> d = dev->isString() ? ParseObject(dev->asString()) : std::nullopt;
     if (d && d->Find("is_free_trial") && d->Find("has_introductory_price_trial")) return true;
     plk::Log::Message(
-        "The product receipt does not contain enough information, the product is not purchased using 1.19 or later");
+        "The product receipt does not contain enough information, the product is not purchased using 1.19 or "
+        "later");
     return false;
   }
   return storeName == "AppleAppStore";

@@ -215,6 +215,8 @@ struct Request {
 
 struct State {
   Http::Options options;
+  Http::Simulator simulator;
+  std::vector<std::pair<Http::RequestId, HttpResult>> simulated;  // answered at the next Poll
   std::unique_ptr<Worker> worker;
   std::unordered_map<Http::RequestId, Request> requests;
   Http::RequestId nextId = 1;
@@ -255,6 +257,14 @@ Http::RequestId Http::Get(const std::string& url, Callback done) {
 Http::RequestId Http::Get(const std::string& url, Callback done, const Options& options) {
   RequestId id = S().nextId++;
   S().requests[id].callback = std::move(done);
+  if (S().simulator) {
+    // A simulated service answers without the network; no answer at all is silence.
+    if (std::optional<HttpResult> r = S().simulator(url)) {
+      r->done = true;
+      S().simulated.emplace_back(id, std::move(*r));
+    }
+    return id;
+  }
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->url = url;
@@ -264,6 +274,9 @@ Http::RequestId Http::Get(const std::string& url, Callback done, const Options& 
 }
 
 void Http::Poll() {
+  std::vector<std::pair<RequestId, HttpResult>> simulated;
+  simulated.swap(S().simulated);
+  for (auto& [id, result] : simulated) Deliver(id, std::move(result));
   if (!S().worker) return;
   for (auto& [id, result] : S().worker->TakeFinished()) Deliver(id, std::move(result));
 }
@@ -290,16 +303,25 @@ HttpResult Http::Wait(RequestId id, double maxSeconds, const std::function<void(
     auto now = Clock::now();
     if (now >= deadline) break;
     double left = std::chrono::duration<double>(deadline - now).count();
-    TheWorker().WaitForResult(std::min(left, kPumpInterval));
+    if (S().simulator) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, kPumpInterval)));
+    } else {
+      TheWorker().WaitForResult(std::min(left, kPumpInterval));
+    }
     if (pump) pump();
   }
-  TheWorker().Cancel(id);
+  if (S().worker) S().worker->Cancel(id);
   HttpResult timedOut;
   timedOut.done = true;
   timedOut.networkError = true;
   timedOut.error = "Timed out waiting for the answer";
   Deliver(id, std::move(timedOut));
   return Result(id);
+}
+
+void Http::SetSimulator(Simulator simulator) {
+  S().simulator = std::move(simulator);
+  S().simulated.clear();
 }
 
 std::string Http::EncodeQueryValue(std::string_view value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,11 @@ class Http {
   // window's event and splash step) between polls, about once a frame. On the deadline the
   // request is stopped and a network error "Timed out waiting for the answer" is delivered.
   static HttpResult Wait(RequestId id, double maxSeconds, const std::function<void()>& pump);
+
+  // Answers requests without the network, for the headless harness: the result for a URL, or
+  // nothing for a service that never answers. An empty function restores the network.
+  using Simulator = std::function<std::optional<HttpResult>(const std::string& url)>;
+  static void SetSimulator(Simulator simulator);
 
   // Percent-encodes everything but letters, digits and "-._~", so a value cannot end its query
   // pair or start another.

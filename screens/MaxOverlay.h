@@ -13,6 +13,10 @@ class MaxOverlay : public plk::Component {
   bool buttonVis = true;
   void Open() { gameObject().SetActive(true); }
   void Close() { gameObject().SetActive(false); }
+  // Shows or hides the settings window.
+  void Toggle(bool on) {
+    if (settingsWindow) settingsWindow->SetActive(on);
+  }
   void KillAds() {
     if (removeAdsBtn) removeAdsBtn->SetActive(false);
   }

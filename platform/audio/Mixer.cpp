@@ -12,19 +12,19 @@ Mixer::Mixer(int sampleRate) : rate_(sampleRate) {
 
 Mixer::Limit Mixer::LimitFor(SoundId id) {
   switch (id) {
-    case SoundId::BallClick: return {6, 0.03f, false};
-    case SoundId::GateSplit: return {4, 0.045f, false};
-    case SoundId::Score: return {5, 0.04f, false};
-    case SoundId::Coin: return {4, 0.05f, false};
-    case SoundId::RouletteTick: return {2, 0.02f, true};
-    case SoundId::Button: return {2, 0.05f, true};
+    case SoundId::BallClick: return {6, 0.03f, false, 0.08f};
+    case SoundId::GateSplit: return {4, 0.045f, false, 0.05f};
+    case SoundId::Score: return {5, 0.04f, false, 0.04f};
+    case SoundId::Coin: return {4, 0.05f, false, 0.03f};
+    case SoundId::RouletteTick: return {2, 0.02f, true, 0.02f};
+    case SoundId::Button: return {2, 0.05f, true, 0};
     case SoundId::Chest:
     case SoundId::Key:
     case SoundId::Win:
-    case SoundId::Fail: return {2, 0.1f, true};
+    case SoundId::Fail: return {2, 0.1f, true, 0};
     case SoundId::kCount: break;
   }
-  return {1, 1, false};
+  return {1, 1, false, 0};
 }
 
 bool Mixer::Play(SoundId id, float volume, float pitch) {
@@ -44,7 +44,9 @@ bool Mixer::Play(SoundId id, float volume, float pitch) {
   }
   // Many copies of one sound at once get quieter each, so a crowd sums to a texture, not a roar.
   float crowd = 1.0f / (1.0f + 0.35f * float(same));
-  voices_.push_back({id, 0.0, std::clamp(pitch, 0.25f, 4.0f), std::clamp(volume, 0.0f, 1.0f) * crowd, clock_});
+  jitterSeed_ = jitterSeed_ * 1664525u + 1013904223u;
+  float detune = 1.0f + lim.pitchJitter * (float(jitterSeed_ >> 8) / float(1u << 24) * 2.0f - 1.0f);
+  voices_.push_back({id, 0.0, std::clamp(pitch * detune, 0.25f, 4.0f), std::clamp(volume, 0.0f, 1.0f) * crowd, clock_});
   lastPlay_[k] = clock_;
   everPlayed_[k] = true;
   return true;

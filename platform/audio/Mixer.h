@@ -34,6 +34,7 @@ class Mixer {
     int maxVoices;       // of this sound at once
     float minGapSeconds; // since the last accepted play of this sound
     bool steals;         // may replace the oldest voice when all are busy
+    float pitchJitter;   // each play is detuned by up to this fraction, so repeats do not drone
   };
   static Limit LimitFor(SoundId id);
 
@@ -54,6 +55,7 @@ class Mixer {
   uint64_t clock_ = 0;  // output samples mixed so far
   bool paused_ = false, muted_ = false;
   float volume_ = 1;
+  uint32_t jitterSeed_ = 12345;
 };
 
 }  // namespace plk::audio

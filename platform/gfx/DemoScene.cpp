@@ -44,6 +44,20 @@ std::unique_ptr<DemoScene> DemoScene::Create(Renderer* r) {
     d->funnel_ = r->CreateMesh(MeshShapes::Funnel(0.34f, 0.09f, 0.22f, 0.012f, 40));
     d->gate_ = r->CreateMesh(MeshShapes::RoundedBlock({1, 1, 1}, 0.12f, 3));
     d->bumper_ = r->CreateMesh(MeshShapes::RoundedBlock({0.22f, 0.05f, 0.08f}, 0.02f));
+    // A 64 x 64 picture: diagonal candy stripes in a soft disc, standing in for a sprite.
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &px[size_t(y * 64 + x) * 4];
+        bool stripe = ((x + y) / 8) % 2 == 0;
+        float dx = float(x) - 31.5f, dy = float(y) - 31.5f;
+        float inside = Clamp01(31.5f - std::sqrt(dx * dx + dy * dy));
+        p[0] = stripe ? 255 : 80;
+        p[1] = stripe ? 90 : 170;
+        p[2] = stripe ? 140 : 255;
+        p[3] = uint8_t(inside * 255);
+      }
+    d->badge_ = r->CreateTexture(px.data(), 64, 64);
   }
   return d;
 }
@@ -93,6 +107,7 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
 
   // The goal funnel under the low end of the board.
   Material funnel(HexColor(0xFF8A3D), 0.8f);
+  funnel.SetColor("_EmissionColor", HexColor(0x5A2200));  // stage pieces glow a little, even in shade
   out.AddMesh(funnel_, funnel, OnBoard({0, -kBoardSize.y / 2 - 0.12f, -0.2f}, Quat::Euler(-kBoardTilt, 0, 0)));
 
   // Balls on a packed lattice so none overlap: a pile along the low edge, a stream widening as it
@@ -127,10 +142,15 @@ void DemoScene::BuildStage(DrawList& out, float seconds) {
   for (int i = 0; i < ballCount_ && !spots.empty(); ++i) {
     Material ball(ballColors[(i * 7 + i / 5) % 6], 0.9f);
     ball.SetFloat("_RimPower", 0.5f);
+    if (i % 4 == 1) {  // some skins with patterns, turned every which way
+      ball.pattern = SkinPattern(1 + (i / 4) % 6);
+      ball.SetColor("_SecondColor", i % 8 == 1 ? HexColor(0xFFFFFF) : ballColors[(i * 7 + i / 5 + 3) % 6]);
+    }
     const Spot& spot = spots[size_t(i) % spots.size()];
     int layer = i / int(spots.size());
     Vec3 local{spot.p.x + (layer % 2 ? s / 4 : 0), spot.p.y, -0.052f - float(layer) * 0.046f};
-    out.AddMesh(BuiltinMesh::Ball, ball, OnBoard(local, {}, {0.05f, 0.05f, 0.05f}));
+    Quat spin = Quat::Euler(float(i * 37 % 360), float(i * 53 % 360), float(i * 71 % 360));
+    out.AddMesh(BuiltinMesh::Ball, ball, OnBoard(local, spin, {0.05f, 0.05f, 0.05f}));
   }
 
   // A glass gate across the middle, with its value.
@@ -196,7 +216,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
   const Color ink = HexColor(0x2E2A4F), white = HexColor(0xFFFFFF), shadow = HexColor(0x000000, 0.18f);
 
   // Top bar: current and next level at the ends of a progress bar with three markers.
-  const float barY = 150;
+  const float barY = 205;
   ui.RoundRect({W / 2 - 300, barY - 22, 600, 44}, 22, HexColor(0x000000, 0.2f));
   ui.RoundRect({W / 2 - 300, barY - 22, 600, 44}, 22, HexColor(0xFF5A8A), {FillMode::Horizontal, 0.488f});
   for (int i = 0; i < 3; ++i) {
@@ -225,11 +245,12 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
     score.size = 120;
     score.outlineColor = HexColor(0x5B3CC4);
     score.outlineWidth = 0.1f;
-    ui.Text(*latin_, "148", {0, 250, W, 160}, score);
+    ui.Text(*latin_, "148", {0, 290, W, 150}, score);
   }
 
   // A pulsing-style call to action with its video marker.
   Rect btn{W / 2 - 310, H - 440, 620, 150};
+  ui.SoftShadow({btn.x, btn.y + 24, btn.w, btn.h}, 70, 26, HexColor(0x1A1040, 0.35f));
   ui.RoundRect({btn.x, btn.y + 14, btn.w, btn.h}, 70, HexColor(0x1E8C50));
   ui.RoundRect(btn, 70, HexColor(0x39D98A), {}, 6, HexColor(0xFFFFFF, 0.9f));
   ui.RoundRect({btn.x + 30, btn.y + 16, btn.w - 60, 50}, 25, HexColor(0xFFFFFF, 0.22f));
@@ -253,7 +274,7 @@ void DemoScene::BuildCanvas(DrawList& out, int w, int h) {
   const float slot = W / 8.6f;
   for (int i = 0; i < 8; ++i) {
     Vec2 c{W / 2 + (float(i) - 3.5f) * slot, H - 120};
-    ui.Circle(c + Vec2{0, 6}, slot * 0.42f, shadow);
+    ui.SoftShadow({c.x - slot * 0.42f, c.y - slot * 0.42f + 8, slot * 0.84f, slot * 0.84f}, slot * 0.42f, 12, shadow);
     ui.Circle(c, slot * 0.42f, white, {}, 5, HexColor(0xDCD6FF));
     DrawIcon(ui, row[i], c, slot * 0.62f, nullptr, latin_.get());
   }
@@ -273,6 +294,7 @@ void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
   const float cell = W / 4;
   for (int i = 0; i < 11; ++i) {
     Vec2 c{cell * (float(i % 4) + 0.5f), 150 + 250 * float(i / 4)};
+    ui.SoftShadow({c.x - 110, c.y - 100, 220, 220}, 40, 18, HexColor(0x2E2A4F, 0.18f));
     ui.RoundRect({c.x - 110, c.y - 110, 220, 220}, 40, HexColor(0xFFFFFF), {}, 4, HexColor(0xE2DDF5));
     DrawIcon(ui, icons[i], c, 170, nullptr, latin_.get());
   }
@@ -289,6 +311,10 @@ void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
   ui.Circle({790, y + 28}, 80, HexColor(0x000000, 0.12f));
   ui.Circle({790, y + 28}, 80, HexColor(0xFFB020), {FillMode::Radial, 0.7f, 0});
   ui.Ring({960, y + 28}, 60, 18, HexColor(0xFF5A8A), {FillMode::Radial, 0.4f, 0});
+  // Images: whole, filled from the left, filled round from the top.
+  ui.Image(badge_, {560, 1650, 140, 140});
+  ui.Image(badge_, {730, 1650, 140, 140}, {1, 1, 1, 1}, {FillMode::Horizontal, 0.5f});
+  ui.Image(badge_, {900, 1650, 140, 140}, {1, 1, 1, 1}, {FillMode::Radial, 0.75f, 0});
   // Four-corner gradient panel, triangle and capsule.
   ui.Gradient({80, 1010, 400, 200}, HexColor(0x6FCBFF), HexColor(0xFF8A3D), HexColor(0xB46BFF), HexColor(0x39D98A));
   ui.Triangle({540, 1020, 180, 180}, HexColor(0x3FA7FF), 0, 8);
@@ -313,9 +339,10 @@ void DemoScene::BuildCanvasSheet(DrawList& out, int w, int h) {
     TextStyle para;
     para.size = 40;
     para.color = HexColor(0x5A5680);
-    para.wrapWidth = 820;
+    para.wrapWidth = 460;
     para.lineSpacing = 10;
-    ui.Text(*latin_, "Tilt the stage to guide every ball through the gates and into the funnel.", {130, 1600, 820, 200},
+    para.align = TextAlign::Left;
+    ui.Text(*latin_, "Tilt the stage to guide every ball through the gates and into the funnel.", {60, 1620, 460, 200},
             para);
   }
 }

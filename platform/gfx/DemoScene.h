@@ -29,6 +29,7 @@ class DemoScene {
   void BuildCanvas(DrawList& out, int w, int h);
 
   std::unique_ptr<Font> latin_;
+  TextureId badge_ = 0;  // a generated picture for the image samples
   MeshId board_ = 0, wall_ = 0, peg_ = 0, funnel_ = 0, gate_ = 0, bumper_ = 0;
   int ballCount_ = 240;
   std::vector<ParticleSystem> effects_;

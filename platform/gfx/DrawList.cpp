@@ -1,5 +1,6 @@
 #include "platform/gfx/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plk::gfx {
@@ -22,6 +23,8 @@ void DrawList::AddMesh(MeshId mesh, const Material& m, const Mat4& model) {
   it.rim = m.Rim();
   it.transparent = m.transparent;
   it.lit = m.lit;
+  it.pattern = m.pattern;
+  it.secondColor = m.GetColor("_SecondColor");
   meshes_.push_back(it);
 }
 
@@ -30,8 +33,12 @@ CanvasSpace CanvasSpace::For(int pw, int ph, float match) {
   if (pw <= 0 || ph <= 0) return c;
   // Blend the width and height fits in log space, so halfway means the geometric mean.
   float sw = float(pw) / kReferenceWidth, sh = float(ph) / kReferenceHeight;
-  float m = Clamp01(match);
-  c.scale = std::exp2(std::log2(sw) * (1 - m) + std::log2(sh) * m);
+  if (match < 0) {
+    c.scale = std::min(sw, sh);
+  } else {
+    float m = Clamp01(match);
+    c.scale = std::exp2(std::log2(sw) * (1 - m) + std::log2(sh) * m);
+  }
   c.width = float(pw) / c.scale;
   c.height = float(ph) / c.scale;
   return c;

@@ -54,6 +54,8 @@ struct MeshItem {
   float rim = 0.35f;
   bool transparent = false;
   bool lit = true;
+  SkinPattern pattern = SkinPattern::None;
+  Color secondColor{1, 1, 1, 1};
 };
 
 // A camera-facing particle. A non-zero `stretch` draws it as a streak along that world vector.
@@ -87,8 +89,9 @@ class DrawList {
  public:
   Camera camera;
   Lighting lighting;
-  // Canvas scaling: 0 keeps the reference width on screen, 1 the reference height, between blends.
-  float canvasMatch = 0.5f;
+  // Canvas scaling: CanvasSpace::kExpand (the default) always shows the whole reference canvas and
+  // adds room along the longer side; 0 keeps the reference width, 1 the height, between blends.
+  float canvasMatch = -1;
   UiList background;  // canvas drawing behind the 3D scene (gradients)
   UiList overlay;     // canvas drawing over it (the UI)
 
@@ -108,7 +111,8 @@ class DrawList {
   std::vector<WorldText> texts_;
 };
 
-// The canvas for a window: reference 1080 x 1920 scaled to fit, blended by `match`.
+// The canvas for a window: reference 1080 x 1920 scaled to the window. Expanding keeps every
+// aspect from 0.45 to 0.75 unclipped: 1080 x 2400 on a tall phone, 1440 x 1920 on a tablet.
 struct CanvasSpace {
   static constexpr float kReferenceWidth = 1080;
   static constexpr float kReferenceHeight = 1920;
@@ -116,7 +120,8 @@ struct CanvasSpace {
   float height = kReferenceHeight;
   float scale = 1;                  // window pixels per canvas unit
 
-  static CanvasSpace For(int pixelWidth, int pixelHeight, float match = 0.5f);
+  static constexpr float kExpand = -1;
+  static CanvasSpace For(int pixelWidth, int pixelHeight, float match = kExpand);
   Vec2 FromPixels(Vec2 p) const { return {p.x / scale, p.y / scale}; }
   Vec2 ToPixels(Vec2 c) const { return {c.x * scale, c.y * scale}; }
 };

@@ -6,9 +6,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/FileIO.h"
@@ -16,8 +16,8 @@
 
 namespace plk::gfx {
 
-// Metrics and character maps come from stb_truetype; the distance fields from FreeType, whose
-// renderer also handles the cubic outlines of OpenType/CFF faces such as Noto CJK.
+// Metrics and character maps come from stb_truetype; coverage bitmaps from FreeType, whose
+// rasteriser also handles the cubic outlines of OpenType/CFF faces such as Noto CJK.
 struct Font::Face {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info{};
@@ -50,11 +50,75 @@ FT_Library FreeType() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
-    FT_Int spread = Font::kSpread;
-    FT_Property_Set(l, "sdf", "spread", &spread);
     return l;
   }();
   return lib;
+}
+
+// Squared Euclidean distance transform along one row or column (Felzenszwalb and Huttenlocher).
+void Edt1d(float* grid, int offset, int stride, int n, float* f, int* v, float* z) {
+  const float inf = 1e20f;
+  v[0] = 0;
+  z[0] = -inf;
+  z[1] = inf;
+  f[0] = grid[offset];
+  for (int q = 1, k = 0; q < n; ++q) {
+    f[q] = grid[offset + q * stride];
+    float s;
+    do {
+      int r = v[k];
+      s = (f[q] - f[r] + float(q * q - r * r)) / float(q - r) / 2;
+    } while (s <= z[k] && --k > -1);
+    ++k;
+    v[k] = q;
+    z[k] = s;
+    z[k + 1] = inf;
+  }
+  for (int q = 0, k = 0; q < n; ++q) {
+    while (z[k + 1] < float(q)) ++k;
+    int r = v[k];
+    grid[offset + q * stride] = f[r] + float((q - r) * (q - r));
+  }
+}
+
+void Edt(std::vector<float>& grid, int w, int h) {
+  int n = std::max(w, h);
+  const size_t len = static_cast<size_t>(n);
+  std::vector<float> f(len), z(len + 1);
+  std::vector<int> v(len);
+  for (int x = 0; x < w; ++x) Edt1d(grid.data(), x, w, h, f.data(), v.data(), z.data());
+  for (int y = 0; y < h; ++y) Edt1d(grid.data(), y * w, 1, w, f.data(), v.data(), z.data());
+}
+
+// A signed distance field from an anti-aliased coverage bitmap, `pad` texels wider on each side:
+// 128 on the outline, +16 per texel inside, -16 per texel outside.
+std::vector<uint8_t> DistanceField(const uint8_t* cov, int cw, int ch, int pitch, int pad, int& w, int& h) {
+  w = cw + 2 * pad;
+  h = ch + 2 * pad;
+  const float inf = 1e20f;
+  std::vector<float> outer(size_t(w * h), inf), inner(size_t(w * h), 0.0f);
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      float a = float(cov[y * pitch + x]) / 255.0f;
+      if (a <= 0) continue;
+      size_t i = size_t((y + pad) * w + x + pad);
+      if (a >= 1) {
+        outer[i] = 0;
+        inner[i] = inf;
+      } else {  // partly covered: the edge lies inside this texel
+        float d = 0.5f - a;
+        outer[i] = d > 0 ? d * d : 0;
+        inner[i] = d < 0 ? d * d : 0;
+      }
+    }
+  Edt(outer, w, h);
+  Edt(inner, w, h);
+  std::vector<uint8_t> out(size_t(w * h));
+  for (size_t i = 0; i < out.size(); ++i) {
+    float d = std::sqrt(outer[i]) - std::sqrt(inner[i]);  // positive outside
+    out[i] = uint8_t(std::clamp(128.0f - d * 16.0f, 0.0f, 255.0f));
+  }
+  return out;
 }
 
 // Characters after which a wrapped line may break even without a space (CJK scripts).
@@ -148,19 +212,27 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
     it = glyphs_.emplace(cp, g).first;
   }
   Glyph& g = it->second;
-  if (withBitmap && !g.hasBitmap && g.face >= 0 && g.index != 0 && !full_) {
+  if (withBitmap && !g.hasBitmap && g.face >= 0 && g.index != 0) {
     const Face& face = *faces_[size_t(g.face)];
     g.hasBitmap = true;  // also for blank glyphs such as the space
     if (FT_Load_Glyph(face.ft, FT_UInt(g.index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
         face.ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face.ft->glyph->outline.n_points > 0 &&
-        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_SDF) == 0) {
+        FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_NORMAL) == 0 && face.ft->glyph->bitmap.width > 0) {
       const FT_Bitmap& bm = face.ft->glyph->bitmap;
-      int w = int(bm.width), h = int(bm.rows), x, y;
-      if (w > 0 && h > 0 && Pack(w, h, x, y)) {
+      int w = 0, h = 0, x = 0, y = 0;
+      std::vector<uint8_t> field = DistanceField(bm.buffer, int(bm.width), int(bm.rows), bm.pitch, kSpread, w, h);
+      bool packed = Pack(w, h, x, y);
+      if (!packed) {
+        // Full: start the atlas afresh; texts lay themselves out again and re-render what they use.
+        ResetAtlas();
+        g.hasBitmap = true;
+        packed = Pack(w, h, x, y);
+      }
+      if (packed) {
         for (int row = 0; row < h; ++row)
-          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], bm.buffer + long(row) * bm.pitch, size_t(w));
-        g.x0 = float(face.ft->glyph->bitmap_left);
-        g.y0 = float(-face.ft->glyph->bitmap_top);
+          std::memcpy(&atlas_[size_t(y + row) * kAtlasSize + size_t(x)], &field[size_t(row * w)], size_t(w));
+        g.x0 = float(face.ft->glyph->bitmap_left - kSpread);
+        g.y0 = float(-face.ft->glyph->bitmap_top - kSpread);
         g.x1 = g.x0 + float(w);
         g.y1 = g.y0 + float(h);
         g.u0 = float(x) / kAtlasSize;
@@ -168,14 +240,22 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, bool withBitmap) {
         g.u1 = float(x + w) / kAtlasSize;
         g.v1 = float(y + h) / kAtlasSize;
         ++version_;
-      } else if (w > 0 && h > 0) {
-        full_ = true;
-        g.hasBitmap = false;
-        Log::Warning("Font: glyph atlas full, further characters are not drawn: " + path_);
+      } else {
+        g.hasBitmap = false;  // larger than the whole atlas
       }
     }
   }
   return g;
+}
+
+void Font::ResetAtlas() {
+  if (resets_ == 0) Log::Message("Font: glyph atlas full, starting it afresh: " + path_);
+  ++resets_;
+  std::fill(atlas_.begin(), atlas_.end(), uint8_t(0));
+  for (auto& [cp, g] : glyphs_) g.hasBitmap = false;
+  shelfX_ = shelfY_ = 1;
+  shelfH_ = 0;
+  ++version_;
 }
 
 float Font::Kerning(const Glyph& a, const Glyph& b) const {
@@ -185,6 +265,14 @@ float Font::Kerning(const Glyph& a, const Glyph& b) const {
 }
 
 TextLayout Font::Layout(std::string_view text, const TextStyle& style) {
+  const uint32_t resets = resets_;
+  TextLayout out = LayoutOnce(text, style);
+  // Glyphs placed before an atlas restart lost their pixels: lay out once more (the text fits).
+  if (resets_ != resets) out = LayoutOnce(text, style);
+  return out;
+}
+
+TextLayout Font::LayoutOnce(std::string_view text, const TextStyle& style) {
   TextLayout out;
   const float spacing = style.charSpacing / 100.0f * kBaseSize;
   const float wrap = style.wrapWidth > 0 ? style.wrapWidth / style.size * kBaseSize : 0;

@@ -39,7 +39,8 @@ struct TextLayout {
 
 // A TrueType/OpenType face (and fallbacks for scripts it lacks) rendered into one shared atlas of
 // signed-distance glyphs, so text stays sharp at any scale. Glyphs are made the first time a text
-// uses them; the atlas version changes whenever pixels are added.
+// uses them; the atlas version changes whenever pixels change. A full atlas starts afresh, so
+// switching between CJK string tables never runs out of room.
 class Font {
  public:
   // Null (and one log line) when the file is missing or not a font; faceIndex picks a face in a
@@ -75,6 +76,8 @@ class Font {
   Font() = default;
   const Glyph& GetGlyph(uint32_t cp, bool withBitmap);
   bool Pack(int w, int h, int& x, int& y);
+  void ResetAtlas();
+  TextLayout LayoutOnce(std::string_view utf8, const TextStyle& style);
   float Kerning(const Glyph& a, const Glyph& b) const;
 
   std::string path_;
@@ -84,7 +87,7 @@ class Font {
   std::vector<uint8_t> atlas_;
   uint32_t version_ = 1;
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
-  bool full_ = false;
+  uint32_t resets_ = 0;  // times the atlas filled up and started again
   float ascent_ = 0, lineGap_ = 0;  // base pixels, of the first face
 };
 

@@ -16,12 +16,15 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmitGloss;
 layout(location = 9) in vec4 iRimLit;
+layout(location = 10) in vec4 iSecond;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocalNormal;
 out vec4 vColor;
 out vec4 vEmitGloss;
-out vec2 vRimLit;
+out vec3 vRimLit;
+flat out vec4 vSecond;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -32,7 +35,9 @@ void main() {
   vWorld = w.xyz;
   vColor = iColor;
   vEmitGloss = iEmitGloss;
-  vRimLit = iRimLit.xy;
+  vRimLit = iRimLit.xyz;
+  vLocalNormal = aNormal;
+  vSecond = iSecond;
   gl_Position = uViewProj * w;
 }
 )";
@@ -57,11 +62,25 @@ float KeyLightVisibility(vec3 world, vec3 n) {
   vec4 p = uShadowMatrix * vec4(world + n * 0.004, 1.0);
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+  // Four filtered taps: each already blends 2 x 2 texels.
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel * 1.5, p.z - 0.0015));
-  return mix(1.0, lit / 9.0, uShadowStrength);
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel * 1.5;
+    lit += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0015));
+  }
+  return mix(1.0, lit * 0.25, uShadowStrength);
+}
+float Edge(float d) { return clamp(d / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0); }
+// Where a skin pattern shows its second colour, from the unit normal in the object's own frame.
+float PatternMask(vec3 n, float kind) {
+  int k = int(kind + 0.5);
+  if (k == 1) return Edge(0.3 - abs(n.y));                                   // a band round the middle
+  if (k == 2) return Edge(n.y);                                              // two halves
+  if (k == 3) return Edge(max(max(abs(n.x), abs(n.y)), abs(n.z)) - 0.9);     // six spots
+  if (k == 4) return Edge(sin(atan(n.z, n.x) * 3.0));                        // beach-ball segments
+  if (k == 5) return Edge(sin(n.y * 12.0));                                  // rings
+  if (k == 6) return Edge(sin(atan(n.z, n.x) * 2.0 + n.y * 5.0));            // a swirl
+  return 0.0;
 }
 vec3 Tonemap(vec3 x) {
   x *= uExposure;
@@ -81,12 +100,17 @@ vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3
   vec3 h = normalize(uKeyDir + v);
   float specPow = exp2(4.0 + gloss * 7.0);
   float spec = pow(max(dot(n, h), 0.0), specPow) * gloss * (specPow + 8.0) / 48.0 * step(0.0, ndl);
-  float nv = max(dot(n, v), 0.0);
-  float fres = pow(1.0 - nv, 4.0);
+  float nv = 1.0 - max(dot(n, v), 0.0);
+  float fres = nv * nv;
+  fres *= fres;
   vec3 r = reflect(-v, n);
   // A studio backdrop for reflections: a bright soft box above, a darker floor below.
   vec3 env = mix(uGround * 0.5, uSky * 1.4, smoothstep(-0.25, 0.55, r.y));
-  env += uKeyColor * pow(max(dot(r, uKeyDir), 0.0), 12.0) * 1.5;
+  float box = max(dot(r, uKeyDir), 0.0);
+  box *= box;
+  box *= box * box;  // ^12 by multiplying
+  box *= box;
+  env += uKeyColor * box * 1.5;
   float visible = KeyLightVisibility(world, n);
   vec3 c = base * (uKeyColor * wrapped * visible + hemi * 0.75 + uFillColor * fill);
   c += uKeyColor * spec * visible;
@@ -102,14 +126,17 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmitGloss;
-in vec2 vRimLit;
+in vec3 vRimLit;
+in vec3 vLocalNormal;
+flat in vec4 vSecond;
 layout(location = 0) out vec4 oColor;
 void main() {
+  vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(normalize(vLocalNormal), vRimLit.z));
   if (vRimLit.y < 0.5) {
-    oColor = vec4(clamp(vColor.rgb + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
+    oColor = vec4(clamp(albedo + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
     return;
   }
-  oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
 }
 )";
 
@@ -117,17 +144,24 @@ void main() {
 const char* const kBallVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmitGloss;
 layout(location = 9) in vec4 iRimLit;
+layout(location = 10) in vec4 iSecond;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 out vec3 vWorld;
 flat out vec4 vSphere;
 flat out vec4 vColor;
 flat out vec4 vEmitGloss;
-flat out float vRim;
+flat out vec2 vRimPattern;
+flat out vec4 vSecond;
+flat out vec3 vAxisX;  // the ball's own axes, to turn its pattern with it
+flat out vec3 vAxisY;
+flat out vec3 vAxisZ;
 void main() {
   vec3 c = iM3.xyz;
   float r = 0.5 * length(iM0.xyz);
@@ -144,7 +178,11 @@ void main() {
   vSphere = vec4(c, r);
   vColor = iColor;
   vEmitGloss = iEmitGloss;
-  vRim = iRimLit.x;
+  vRimPattern = vec2(iRimLit.x, iRimLit.z);
+  vSecond = iSecond;
+  vAxisX = normalize(iM0.xyz);
+  vAxisY = normalize(iM1.xyz);
+  vAxisZ = normalize(iM2.xyz);
   gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -154,7 +192,11 @@ in vec3 vWorld;
 flat in vec4 vSphere;
 flat in vec4 vColor;
 flat in vec4 vEmitGloss;
-flat in float vRim;
+flat in vec2 vRimPattern;
+flat in vec4 vSecond;
+flat in vec3 vAxisX;
+flat in vec3 vAxisY;
+flat in vec3 vAxisZ;
 uniform mat4 uViewProj;
 uniform float uSmoothEdges;  // 1 with multisampling (alpha to coverage), 0 for hard edges
 layout(location = 0) out vec4 oColor;
@@ -173,7 +215,9 @@ void main() {
   vec3 n = (p - vSphere.xyz) / r;
   vec4 clip = uViewProj * vec4(p, 1.0);
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
-  oColor = vec4(Shade(vColor.rgb, vEmitGloss.rgb, vEmitGloss.a, vRim, n, p), cover);
+  vec3 local = vec3(dot(n, vAxisX), dot(n, vAxisY), dot(n, vAxisZ));
+  vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(local, vRimPattern.y));
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimPattern.x, n, p), cover);
 }
 )";
 
@@ -301,6 +345,10 @@ float Triangle(vec2 p, vec2 hb) {
   return -sqrt(d.x) * sign(d.y);
 }
 vec4 Coverage(float d, float outlineWidth) {
+  if (outlineWidth < 0.0) {  // a blurred edge: fades from the shape's edge over the blur width
+    float b = -outlineWidth;
+    return vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-b, b, d)));
+  }
   float aa = max(fwidth(d), 1e-4);
   float fill = clamp(0.5 - d / aa, 0.0, 1.0);
   if (outlineWidth <= 0.0) return vec4(vColor.rgb, vColor.a * fill);
@@ -348,8 +396,12 @@ void main() {
 
 namespace {
 
+bool gEsDialect = false;
+
 GLuint Compile(const char* name, GLenum type, const char* body, const char* library) {
-  const char* parts[3] = {"#version 330 core\n", library ? library : "", body};
+  const char* version = gEsDialect ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                   : "#version 330 core\n";
+  const char* parts[3] = {version, library ? library : "", body};
   GLuint s = glCreateShader(type);
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
@@ -366,6 +418,8 @@ GLuint Compile(const char* name, GLenum type, const char* body, const char* libr
 }
 
 }  // namespace
+
+void UseEsDialect(bool es) { gEsDialect = es; }
 
 GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary) {
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr);

@@ -18,6 +18,8 @@ extern const char* const kBillboardFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
 
+// GLSL ES 3.00 instead of GLSL 3.30 core, for an OpenGL ES context; set before building.
+void UseEsDialect(bool es);
 // 0 and one log line with the compiler's message on failure.
 GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary = nullptr);
 

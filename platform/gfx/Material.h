@@ -7,9 +7,13 @@
 
 namespace plk::gfx {
 
+// Two-colour skins drawn on spheres and balls, turning with the object.
+enum class SkinPattern { None, Band, Halves, Spots, Segments, Rings, Swirl };
+
 // Named colour and number properties, copied by value (a gate recolours its own copy).
 // The renderer reads "_Color" (albedo, alpha for transparent pieces), "_EmissionColor",
-// "_Glossiness" (0 matte .. 1 mirror-like highlight) and "_RimPower" (0 none .. 1 strong).
+// "_Glossiness" (0 matte .. 1 mirror-like highlight), "_RimPower" (0 none .. 1 strong) and
+// "_SecondColor" (the colour of a skin pattern).
 class Material {
  public:
   Material() = default;
@@ -26,6 +30,8 @@ class Material {
   bool transparent = false;
   // Lit by the stage lights; unlit pieces show their colour plus emission as is.
   bool lit = true;
+  // Drawn in "_SecondColor" on spheres and balls.
+  SkinPattern pattern = SkinPattern::None;
 
   Color Albedo() const { return color_; }
   Color Emission() const { return emission_; }

@@ -79,6 +79,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RenderSettings&
 }
 
 bool Renderer::Impl::Init() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  GlShaders::UseEsDialect(version && std::string(version).rfind("OpenGL ES", 0) == 0);
   meshProgram = GlShaders::Build("mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment, GlShaders::kLighting);
   ballProgram = GlShaders::Build("ball", GlShaders::kBallVertex, GlShaders::kBallFragment, GlShaders::kLighting);
   billboardProgram = GlShaders::Build("billboard", GlShaders::kBillboardVertex, GlShaders::kBillboardFragment);
@@ -87,7 +89,7 @@ bool Renderer::Impl::Init() {
   shadowBallProgram = GlShaders::Build("ball shadow", GlShaders::kBallVertex, GlShaders::kBallShadowFragment);
   if (!meshProgram || !ballProgram || !billboardProgram || !canvasProgram || !shadowMeshProgram || !shadowBallProgram)
     return false;
-  CreateShadowMap();
+  if (settings.shadowMapSize > 0) CreateShadowMap();
   meshes.resize(1);
   glGenBuffers(1, &instanceVbo);
 
@@ -106,7 +108,7 @@ bool Renderer::Impl::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, billboardCornerVbo);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  for (GLuint i = 3; i <= 9; ++i) {
+  for (GLuint i = 3; i <= 10; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -159,7 +161,8 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::CreateShadowMap() {
   glGenTextures(1, &shadowMap);
   glBindTexture(GL_TEXTURE_2D, shadowMap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+  const int size = settings.shadowMapSize;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -245,7 +248,7 @@ void Renderer::Impl::SetupMeshVao(GpuMesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  for (GLuint i = 3; i <= 9; ++i) {
+  for (GLuint i = 3; i <= 10; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -324,6 +327,7 @@ void Renderer::DestroyTexture(TextureId id) {
 
 GLuint Renderer::Impl::FontTextureFor(const Font& font) {
   FontTexture& ft = fontTextures[font.Uid()];
+  ft.lastFrame = frame;
   if (!ft.texture) {
     glGenTextures(1, &ft.texture);
     glBindTexture(GL_TEXTURE_2D, ft.texture);
@@ -342,7 +346,20 @@ GLuint Renderer::Impl::FontTextureFor(const Font& font) {
   return ft.texture;
 }
 
+void Renderer::Impl::ReleaseIdleFonts() {
+  for (auto it = fontTextures.begin(); it != fontTextures.end();) {
+    if (frame - it->second.lastFrame > kFontIdleFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = fontTextures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
+
+void Renderer::Finish() { glFinish(); }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   const FrameTargets& t = impl_->targets;

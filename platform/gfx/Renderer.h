@@ -21,10 +21,11 @@ struct RenderStats {
 
 struct RenderSettings {
   int msaaSamples = 4;  // 0 or 1 turns multisampling off (cheaper on software renderers)
+  int shadowMapSize = 1024;  // texels per side of the key light's shadow map; 0: no shadows
 };
 
-// Draws DrawLists with OpenGL 3.3 core (shaders kept to the GLES 3.0 subset). Needs the window's
-// context current on this thread; one per window.
+// Draws DrawLists with OpenGL 3.3 core or ES 3.0 (one shader dialect each). Needs the window's
+// context current on this thread; destroy it before its window.
 class Renderer {
  public:
   // Null (and one log line) when the shaders or the frame targets cannot be made.
@@ -42,6 +43,8 @@ class Renderer {
   // Draws the frame into the window's back buffer (or the offscreen target); Window::Present shows it.
   void Render(const DrawList& frame);
   const RenderStats& Stats() const;
+  // Waits until the GPU has drawn everything submitted (timing and benchmarks).
+  void Finish();
 
   // The last rendered frame, top row first.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -16,12 +16,13 @@ struct GpuMesh {
   bool alive = false;
 };
 
-// Per-instance data of the lit mesh shader, matching its attributes 3..9.
+// Per-instance data of the lit mesh shader, matching its attributes 3..10.
 struct MeshInstance {
   float model[16];
   float color[4];
   float emitGloss[4];
-  float rimLit[4];
+  float rimLit[4];  // rim, lit, pattern, unused
+  float second[4];  // the pattern's colour
 };
 
 struct BillboardInstance {
@@ -48,11 +49,14 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowMap = 0;
   Mat4 shadowMatrix;  // world to shadow-map coordinates of the current frame
   bool shadowsOn = false;
-  static constexpr int kShadowMapSize = 2048;
   std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
   std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
-  struct FontTexture { GLuint texture = 0; uint32_t version = 0; };
+  struct FontTexture { GLuint texture = 0; uint32_t version = 0; uint64_t lastFrame = 0; };
   std::unordered_map<uint64_t, FontTexture> fontTextures;  // by Font::Uid
+  uint64_t frame = 0;
+  // Atlases of fonts not drawn for this many frames are freed (fonts replaced on a language switch).
+  static constexpr uint64_t kFontIdleFrames = 600;
+  void ReleaseIdleFonts();
 
   GLuint instanceVbo = 0;
   GLuint billboardVao = 0, billboardCornerVbo = 0, billboardVbo = 0;

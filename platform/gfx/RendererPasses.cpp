@@ -36,6 +36,7 @@ void Renderer::Render(const DrawList& f) {
   Impl& r = *impl_;
   auto t0 = std::chrono::steady_clock::now();
   r.stats = RenderStats{};
+  ++r.frame;
   const int w = std::max(r.window->Width(), 1), h = std::max(r.window->Height(), 1);
   r.EnsureTargets(w, h);
   const FrameTargets& t = r.targets;
@@ -90,6 +91,7 @@ void Renderer::Render(const DrawList& f) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (r.frame % 60 == 0) r.ReleaseIdleFonts();
   r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -120,7 +122,9 @@ void Renderer::Impl::PrepareInstances(const DrawList& f, bool transparent) {
     in.emitGloss[3] = it.gloss;
     in.rimLit[0] = it.rim;
     in.rimLit[1] = it.lit ? 1.0f : 0.0f;
-    in.rimLit[2] = in.rimLit[3] = 0;
+    in.rimLit[2] = float(int(it.pattern));
+    in.rimLit[3] = 0;
+    CopyColor(it.secondColor, in.second);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
@@ -152,7 +156,7 @@ void Renderer::Impl::DrawShadowMap(const DrawList& f) {
   shadowMatrix = toTexture * lightViewProj;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -252,7 +256,7 @@ void Renderer::Impl::SetLightingUniforms(GLuint prog, const DrawList& f, const M
 // No base-instance in GLES 3.0: point the instance attributes at the run instead.
 void Renderer::Impl::PointInstanceAttributes(size_t first) {
   const size_t base = first * sizeof(MeshInstance);
-  for (GLuint a = 0; a < 7; ++a)
+  for (GLuint a = 0; a < 8; ++a)
     glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + a * 16));
 }
 

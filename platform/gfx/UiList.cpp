@@ -25,7 +25,7 @@ void UiList::Clear() {
   clips_.clear();
 }
 
-UiBatch& UiList::BatchFor(UiBatch::Source source, const Font* font, TextureId tex) {
+UiBatch& UiList::BatchFor(const Font* font, TextureId tex) {
   Rect clip = clips_.empty() ? Rect{0, 0, -1, -1} : clips_.back();
   auto sameClip = [&](const Rect& a) { return a.x == clip.x && a.y == clip.y && a.w == clip.w && a.h == clip.h; };
   if (!batches_.empty()) {
@@ -35,12 +35,10 @@ UiBatch& UiList::BatchFor(UiBatch::Source source, const Font* font, TextureId te
     if (fontOk && texOk && sameClip(b.clip)) {
       if (font) b.font = font;
       if (tex) b.texture = tex;
-      if (source != UiBatch::Source::Shapes) b.source = source;
       return b;
     }
   }
   UiBatch b;
-  b.source = source;
   b.font = font;
   b.texture = tex;
   b.clip = clip;
@@ -49,8 +47,8 @@ UiBatch& UiList::BatchFor(UiBatch::Source source, const Font* font, TextureId te
   return batches_.back();
 }
 
-void UiList::Quad(const QuadSpec& q, UiBatch::Source source, const Font* font, TextureId tex) {
-  UiBatch& batch = BatchFor(source, font, tex);
+void UiList::Quad(const QuadSpec& q, const Font* font, TextureId tex) {
+  UiBatch& batch = BatchFor(font, tex);
   const Vec2 h{q.half.x + q.pad, q.half.y + q.pad};
   const float c = std::cos(q.rotation), s = std::sin(q.rotation);
   const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
@@ -88,7 +86,7 @@ void UiList::FillRect(const Rect& r, const Color& c) {
   q.color = c;
   q.kind = kSolid;
   q.pad = 0;
-  Quad(q, UiBatch::Source::Shapes);
+  Quad(q);
 }
 
 void UiList::RoundRect(const Rect& r, float radius, const Color& c, const Fill& fill, float ow, const Color& oc) {
@@ -101,11 +99,23 @@ void UiList::RoundRect(const Rect& r, float radius, const Color& c, const Fill& 
   q.outlineWidth = ow;
   q.kind = kRoundBox;
   q.fill = fill;
-  Quad(q, UiBatch::Source::Shapes);
+  Quad(q);
 }
 
 void UiList::Circle(Vec2 centre, float radius, const Color& c, const Fill& fill, float ow, const Color& oc) {
   RoundRect({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, radius, c, fill, ow, oc);
+}
+
+void UiList::SoftShadow(const Rect& r, float radius, float blur, const Color& c) {
+  QuadSpec q;
+  q.centre = r.Center();
+  q.half = {r.w / 2, r.h / 2};
+  q.radius = std::min({radius, r.w / 2, r.h / 2});
+  q.outlineWidth = -std::max(blur, 0.01f);
+  q.color = c;
+  q.kind = kRoundBox;
+  q.pad = blur + 1.5f;
+  Quad(q);
 }
 
 void UiList::Ring(Vec2 centre, float radius, float width, const Color& c, const Fill& fill) {
@@ -117,7 +127,7 @@ void UiList::Ring(Vec2 centre, float radius, float width, const Color& c, const 
   q.color = c;
   q.kind = kRing;
   q.fill = fill;
-  Quad(q, UiBatch::Source::Shapes);
+  Quad(q);
 }
 
 void UiList::Line(Vec2 a, Vec2 b, float t, const Color& c) {
@@ -130,7 +140,7 @@ void UiList::Line(Vec2 a, Vec2 b, float t, const Color& c) {
   q.rotation = std::atan2(d.y, d.x);
   q.color = c;
   q.kind = kRoundBox;
-  Quad(q, UiBatch::Source::Shapes);
+  Quad(q);
 }
 
 void UiList::Triangle(const Rect& r, const Color& c, float rotationDeg, float cornerRadius) {
@@ -141,7 +151,7 @@ void UiList::Triangle(const Rect& r, const Color& c, float rotationDeg, float co
   q.radius = cornerRadius;
   q.color = c;
   q.kind = kTriangle;
-  Quad(q, UiBatch::Source::Shapes);
+  Quad(q);
 }
 
 void UiList::RotatedRoundRect(Vec2 centre, Vec2 size, float radius, float rotationDeg, const Color& c) {
@@ -152,13 +162,13 @@ void UiList::RotatedRoundRect(Vec2 centre, Vec2 size, float radius, float rotati
   q.rotation = rotationDeg * kDeg2Rad;
   q.color = c;
   q.kind = kRoundBox;
-  Quad(q, UiBatch::Source::Shapes);
+  Quad(q);
 }
 
 void UiList::Gradient(const Rect& r, const Color& tl, const Color& tr, const Color& br, const Color& bl) {
   // A grid, so that the two-triangle split does not show as a diagonal seam.
   constexpr int kCells = 6;
-  UiBatch& batch = BatchFor(UiBatch::Source::Shapes, nullptr, 0);
+  UiBatch& batch = BatchFor(nullptr, 0);
   for (int j = 0; j < kCells; ++j)
     for (int i = 0; i < kCells; ++i) {
       const float us[4] = {float(i), float(i + 1), float(i + 1), float(i)};
@@ -185,7 +195,7 @@ void UiList::Image(TextureId texture, const Rect& r, const Color& tint, const Fi
   q.kind = kImage;
   q.fill = fill;
   q.pad = 0;
-  Quad(q, UiBatch::Source::Texture, nullptr, texture);
+  Quad(q, nullptr, texture);
 }
 
 Vec2 UiList::Text(Font& font, std::string_view text, const Rect& box, const TextStyle& style) {
@@ -205,7 +215,7 @@ Vec2 UiList::Text(Font& font, std::string_view text, const Rect& box, const Text
     q.outlineWidth = style.outlineWidth > 0 ? outlineTexels : 0;
     q.kind = kGlyph;
     q.pad = 0;
-    Quad(q, UiBatch::Source::FontAtlas, &font);
+    Quad(q, &font);
   }
   return layout.size;
 }

@@ -33,12 +33,12 @@ struct UiVertex {
   float u, v;
   uint8_t color[4];
   uint8_t outline[4];
-  float shape[4];    // half width, half height, corner radius, outline width
+  float shape[4];    // half width, half height, corner radius, outline width (negative: blur)
   float params[4];   // kind, fill mode, fill amount, fill origin (radians)
 };
 
+// A run of quads drawn with one call: shapes plus at most one font atlas and one texture.
 struct UiBatch {
-  enum class Source { Shapes, FontAtlas, Texture } source = Source::Shapes;
   const Font* font = nullptr;
   TextureId texture = 0;
   Rect clip;           // canvas units; w < 0 means no clipping
@@ -58,6 +58,8 @@ class UiList {
                  float outlineWidth = 0, const Color& outline = {0, 0, 0, 0});
   void Circle(Vec2 centre, float radius, const Color& c, const Fill& fill = {}, float outlineWidth = 0,
               const Color& outline = {0, 0, 0, 0});
+  // A soft drop shadow: the rounded rectangle blurred over `blur` canvas units each side.
+  void SoftShadow(const Rect& r, float radius, float blur, const Color& c);
   // A ring of the given width; with a radial fill it is an arc.
   void Ring(Vec2 centre, float radius, float width, const Color& c, const Fill& fill = {});
   // A capsule from a to b of the given thickness (lines, rays, stick-like icon parts).
@@ -95,8 +97,8 @@ class UiList {
     Vec2 uv0{0, 0}, uv1{1, 1};
     float pad = 1.5f;           // extra canvas units around the shape for its smoothed edge
   };
-  void Quad(const QuadSpec& q, UiBatch::Source source, const Font* font = nullptr, TextureId tex = 0);
-  UiBatch& BatchFor(UiBatch::Source source, const Font* font, TextureId tex);
+  void Quad(const QuadSpec& q, const Font* font = nullptr, TextureId tex = 0);
+  UiBatch& BatchFor(const Font* font, TextureId tex);
 
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;

@@ -85,6 +85,14 @@ class SdlWindow final : public Window {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION:
+        // The first finger down is the pointer until it lifts; further fingers are ignored.
+        if (e.type == SDL_FINGERDOWN) {
+          if (finger_ >= 0) return;
+          finger_ = e.tfinger.fingerId;
+        } else if (e.tfinger.fingerId != finger_) {
+          return;
+        }
+        if (e.type == SDL_FINGERUP) finger_ = -1;
         ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                   : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                            : InputEventType::PointerMove;
@@ -119,6 +127,7 @@ class SdlWindow final : public Window {
   SDL_Window* window_;
   SDL_GLContext context_;
   int width_ = 0, height_ = 0, logicalW_ = 0, logicalH_ = 0;
+  SDL_FingerID finger_ = -1;
 };
 
 // No window at all: an EGL context on Mesa's surfaceless platform; the renderer draws into its
@@ -174,16 +183,17 @@ std::unique_ptr<Window> OpenEglOffscreen(const WindowConfig& cfg) {
     Log::Warning("Offscreen GL: no EGL display");
     return nullptr;
   }
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    Log::Warning("Offscreen GL: desktop OpenGL not available through EGL");
+  if (!eglBindAPI(cfg.gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+    Log::Warning("Offscreen GL: the requested OpenGL API is not available through EGL");
     eglTerminate(display);
     return nullptr;
   }
-  const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+  const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                             EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
+  const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, cfg.gles ? es : desktop);
   if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    Log::Warning("Offscreen GL: could not create a surfaceless OpenGL 3.3 core context");
+    Log::Warning("Offscreen GL: could not create a surfaceless OpenGL context");
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
     eglTerminate(display);
     return nullptr;
@@ -200,8 +210,8 @@ std::unique_ptr<Window> OpenSdl(const WindowConfig& cfg) {
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, cfg.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, cfg.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (cfg.resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -214,7 +224,7 @@ std::unique_ptr<Window> OpenSdl(const WindowConfig& cfg) {
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    Log::Warning(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    Log::Warning(std::string("Window: no OpenGL context of the requested version: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
@@ -225,10 +235,12 @@ std::unique_ptr<Window> OpenSdl(const WindowConfig& cfg) {
   return w;
 }
 
+// An X or Wayland display, or SDL told to use a driver that needs none (offscreen, KMS).
 bool DisplayReachable() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wl && *wl);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (x && *x) || (wl && *wl) || (driver && *driver);
 }
 
 }  // namespace

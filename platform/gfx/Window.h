@@ -16,6 +16,9 @@ struct WindowConfig {
   // No visible window: a GL context with no X server (EGL surfaceless on Mesa), drawing into an
   // offscreen target of width x height. Chosen automatically when no display is reachable.
   bool offscreen = false;
+  // An OpenGL ES 3.0 context instead of desktop 3.3 core: proves the shaders stay inside the subset
+  // a WebGL 2 port needs.
+  bool gles = false;
 };
 
 // The OS window (or the offscreen stand-in) and its OpenGL 3.3 core context. One per process.

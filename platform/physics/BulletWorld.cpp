@@ -44,6 +44,11 @@ class BulletWorld final : public WorldBase {
         world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(ToBt(def.gravity));
     world_.getSolverInfo().m_numIterations = def.solverIterations;
+    // Two friction directions per contact, as ODE has: with one, stacked balls creep sideways.
+    world_.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Overlap left in resting contact: pushing balls fully apart loses the contact and they
+    // drop for a step, again and again (a jitter of g * dt).
+    world_.getSolverInfo().m_linearSlop = 0.0005f;
     gContactAddedCallback = &CombineMaterials;
     gContactBreakingThreshold = def.contactMargin;  // process-wide in Bullet
   }
@@ -281,7 +286,9 @@ class BulletWorld final : public WorldBase {
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
+  // Sweep and prune over the play volume: half the cost of the default tree with thousands
+  // of balls moving every step. Outside the bounds bodies still collide, more slowly.
+  btAxisSweep3 broadphase_{btVector3(-64, -64, -64), btVector3(64, 64, 64), 16384};
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
   btEmptyShape empty_;

@@ -4,8 +4,12 @@
 
 namespace {
 
-const std::deque<std::string>& AnalyticsLines() { return Services::sdk().analytics.Events(); }
-const std::deque<std::string>& AttributionLines() { return Services::sdk().attribution.Events(); }
+const std::deque<std::string>& AnalyticsLines() {
+  return Services::sdk().analytics.Events();
+}
+const std::deque<std::string>& AttributionLines() {
+  return Services::sdk().attribution.Events();
+}
 
 TEST_F(GameTest, CustomEventsCarryTheTruncatedValueOrNone) {
   StartAndAccept();
@@ -18,8 +22,10 @@ TEST_F(GameTest, CustomEventsCarryTheTruncatedValueOrNone) {
 
   for (float v : {-1.0f, -1.5f}) {
     GA::LogCustom("InterstitialWatched", v);
-    EXPECT_EQ(AttributionLines().back().find("\"value\""), std::string::npos) << v << ": " << AttributionLines().back();
-    EXPECT_EQ(AnalyticsLines().back().find("\"value\""), std::string::npos) << v << ": " << AnalyticsLines().back();
+    EXPECT_EQ(AttributionLines().back().find("\"value\""), std::string::npos)
+        << v << ": " << AttributionLines().back();
+    EXPECT_EQ(AnalyticsLines().back().find("\"value\""), std::string::npos)
+        << v << ": " << AnalyticsLines().back();
   }
 }
 

@@ -1,10 +1,13 @@
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "collection/BallsMenuBtn.h"
 #include "game/ButtonCore.h"
-#include "screens/Processing.h"
 #include "monetisation/PersistentData.h"
+#include "platform/FileIO.h"
 #include "screens/MaxOverlay.h"
+#include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "tests/game/GameFixture.h"
 
@@ -150,6 +153,30 @@ TEST_F(GameTest, TransitionLockBlocksInputFor1Point2Seconds) {
   EXPECT_FALSE(core_->Lock->activeSelf());
 }
 
+TEST_F(GameTest, TheScreenAspectPicksTheDeviceModeAndItsRemoveAdsFrame) {
+  struct Case {
+    int w, h;
+    const char* mode;
+    const char* frame;
+  } cases[] = {{650, 1000, "old", "phoneOld"},
+               {651, 1000, "ipad", "tablet"},
+               {540, 960, "old", "phoneOld"},
+               {500, 1000, "old", "phoneOld"},
+               {499, 1000, "normal", "androidPhoneNew"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Start(c.w, c.h);
+    EXPECT_EQ(gv::deviceMode, c.mode) << c.w << "x" << c.h;
+    RemoveAdsBar& bar = *core_->removeAdsBar;
+    const std::pair<const char*, plk::GameObject*> frames[] = {{"phone", bar.phone},
+                                                               {"phoneOld", bar.phoneOld},
+                                                               {"tablet", bar.tablet},
+                                                               {"androidPhoneNew", bar.androidPhoneNew}};
+    for (auto& [name, o] : frames)
+      EXPECT_EQ(o->activeSelf(), std::string(name) == c.frame) << c.w << "x" << c.h << ": " << name;
+  }
+}
+
 TEST(DeviceMode, SinglePrecisionAspectAgainstDoubleLimits) {
   struct Case {
     float aspect;
@@ -164,11 +191,42 @@ TEST(DeviceMode, SinglePrecisionAspectAgainstDoubleLimits) {
       {0.45f, "normal", Core::DeviceFrame::AndroidPhoneNew},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.aspect);
     Core::DeviceFrame frame;
     EXPECT_STREQ(Core::DeviceModeFor(c.aspect, &frame), c.mode) << c.aspect;
     EXPECT_EQ(frame, c.frame) << c.aspect;
   }
   EXPECT_FLOAT_EQ(0.65f, 0.64999998f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, PreferencesReachTheirFileWhenTheAppLosesFocusPausesOrQuits) {
+  const std::string file = (folder_ / plk::Prefs::kFileName).string();
+  struct Case {
+    const char* label;
+    std::function<void(plk::Scene&)> event;
+  } cases[] = {
+      {"focus lost", [](plk::Scene& s) { s.SendFocus(false); }},
+      {"paused", [](plk::Scene& s) { s.SendPause(true); }},
+      {"quit", [](plk::Scene& s) { s.SendQuit(); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Start();  // before consent: the preference file does not wait for the game to load
+    EXPECT_EQ(plk::Prefs::File(), file);
+    std::string key = "probe" + std::to_string(n++);
+    plk::Prefs::SetString(key, "1");
+    std::optional<std::string> before = plk::FileIO::ReadText(file);
+    EXPECT_TRUE(!before || before->find(key) == std::string::npos);
+    c.event(*scene_);
+    std::optional<std::string> after = plk::FileIO::ReadText(file);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->find(key), std::string::npos);
+  }
 }
 
 }  // namespace

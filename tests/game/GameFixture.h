@@ -35,8 +35,9 @@
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("plinkra-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("plinkra-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     plk::Log::SetEcho(false);
@@ -47,10 +48,12 @@ class GameTest : public ::testing::Test {
     plk::Log::SetEcho(true);
   }
 
-  void Start() {
+  void Start(int windowWidth = 540, int windowHeight = 960) {
     Stop();
     plk::AppOptions o;
     o.headless = true;
+    o.windowWidth = windowWidth;
+    o.windowHeight = windowHeight;
     o.dataDir = folder_.string();
     plk::App::SetOptions(o);
     plk::Random::InitState(7);
@@ -67,9 +70,8 @@ class GameTest : public ::testing::Test {
     gv::Reset();
     DataManager::Reset();
     StoreCore::Reset();
-    TJ::isSetup = false;
-    TJ::API_KEY.clear();
-    Util::vibrationIsLocked = false;
+    TJ::Reset();
+    Util::Reset();
     NBSDK::Config::Reset();
     DVR::Reset();
     plk::Prefs::Reset();

@@ -3,7 +3,9 @@
 
 namespace {
 
-size_t Played() { return Services::sdk().haptics.History().size(); }
+size_t Played() {
+  return Services::sdk().haptics.History().size();
+}
 
 TEST_F(GameTest, OneHapticPerTenthOfASecondAndARefusedOneDoesNotExtendTheLock) {
   StartAndAccept();

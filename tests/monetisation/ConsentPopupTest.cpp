@@ -56,7 +56,8 @@ TEST_F(GameTest, EveryTextOfTheConsentPopupFitsItsBox) {
       int lines = WrappedLines(*t, box.x, &widest);
       float height = lines * t->fontSize * 1.2f;
       EXPECT_LE(widest, box.x) << t->gameObject().name() << ": \"" << t->text << "\"";
-      EXPECT_LE(height, box.y) << t->gameObject().name() << " needs " << lines << " lines: \"" << t->text << "\"";
+      EXPECT_LE(height, box.y) << t->gameObject().name() << " needs " << lines << " lines: \"" << t->text
+                               << "\"";
     }
   }
 }
@@ -109,7 +110,8 @@ TEST_F(GameTest, OptionsVisitWithAnalyticsOnCommitsFromTheOptionsScreen) {
   core_->gdprManager->PlayBtn2();
   EXPECT_FALSE(core_->gdprManager->isShown());
   EXPECT_EQ(pd::saveData->personalisedAds, 0);
-  EXPECT_EQ(Services::sdk().ads.ConsentStatus(), plk::AdConsentStatus::Denied) << "reaches the ad SDK at once";
+  EXPECT_EQ(Services::sdk().ads.ConsentStatus(), plk::AdConsentStatus::Denied)
+      << "reaches the ad SDK at once";
 }
 
 TEST_F(GameTest, PrivacyLinkOpensTheConfiguredAddress) {
@@ -140,7 +142,8 @@ TEST_F(GameTest, ConsentScreensKeepTheirElementsApartAndOnTheBoard) {
     }
     for (size_t i = 0; i < boxes.size(); ++i) {
       const plk::UiRect& a = boxes[i].second;
-      EXPECT_TRUE(a.xMin >= -board.x / 2 && a.xMax <= board.x / 2 && a.yMin >= -board.y / 2 && a.yMax <= board.y / 2)
+      EXPECT_TRUE(a.xMin >= -board.x / 2 && a.xMax <= board.x / 2 && a.yMin >= -board.y / 2 &&
+                  a.yMax <= board.y / 2)
           << w->name() << "/" << boxes[i].first << " leaves the board";
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         const plk::UiRect& b = boxes[j].second;

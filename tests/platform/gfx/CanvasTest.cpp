@@ -14,6 +14,9 @@ TEST(CanvasSpace, ScalesTheReferenceResolutionToTheWindow) {
       {"half size window", 540, 960, 0.5f, 1080, 1920, 0.5f},
       {"narrow phone keeps the width", 864, 1920, 0, 1080, 2400, 0.8f},
       {"tablet keeps the height", 1440, 1920, 1, 1440, 1920, 1},
+      {"expanded on a tall phone", 540, 1200, CanvasSpace::kExpand, 1080, 2400, 0.5f},
+      {"expanded on a tablet", 1536, 2048, CanvasSpace::kExpand, 1440, 1920, 1.0666667f},
+      {"expanded at the reference aspect", 720, 1280, CanvasSpace::kExpand, 1080, 1920, 0.6666667f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

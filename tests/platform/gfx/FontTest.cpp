@@ -110,3 +110,21 @@ TEST_F(FontTest, ChineseJapaneseAndKoreanComeFromTheFallbackOnDemand) {
     EXPECT_GT(inside, (x1 - x0) * (y1 - y0) / 10);
   }
 }
+
+TEST_F(FontTest, AFullAtlasStartsAfreshAndTextStillLaysOutWhole) {
+  if (!font->AddFallback(kCjk)) GTEST_SKIP() << "the CJK font is not installed";
+  Log::Reset();
+  // More distinct ideographs than one atlas holds, a line at a time.
+  for (uint32_t base = 0x4E00; base < 0x4E00 + 2000; base += 50) {
+    std::string line;
+    for (uint32_t cp = base; cp < base + 50; ++cp) {
+      line += char(0xE0 | (cp >> 12));
+      line += char(0x80 | ((cp >> 6) & 0x3F));
+      line += char(0x80 | (cp & 0x3F));
+    }
+    font->Layout(line, TextStyle{});
+  }
+  EXPECT_TRUE(Log::Contains("starting it afresh"));
+  TextLayout l = font->Layout("\xE6\x97\xA5\xE6\x9C\xAC Plinkra", TextStyle{});
+  EXPECT_EQ(l.glyphs.size(), 9u) << "every character of a new text has its pixels";
+}

@@ -154,6 +154,9 @@ TEST_F(RendererTest, AResizeReachesTheEventPumpAndTheFrameTarget) {
   auto bytes = FileIO::ReadBytes(out);
   ASSERT_TRUE(bytes && bytes->size() > 8);
   EXPECT_EQ(std::string(bytes->begin() + 1, bytes->begin() + 4), "PNG");
+  // The screenshot reads back as a sprite; a missing file gives no texture and a log line.
+  EXPECT_NE(renderer_->LoadTexture(out), 0u);
+  EXPECT_EQ(renderer_->LoadTexture("/nonexistent/sprite.png"), 0u);
   window_->SetSize(540, 960);
 }
 
@@ -192,4 +195,28 @@ TEST_F(RendererTest, CanvasSheetDrawsIconsShapesAndText) {
   EXPECT_GT(Measure(px).distinctColours, 300);
   EXPECT_LT(renderer_->Stats().drawCalls, 6) << "shapes and text of one font share batches";
   EXPECT_TRUE(renderer_->Screenshot(std::string(PLINKRA_SOURCE_DIR) + "/build/backend-canvas.png"));
+}
+
+TEST_F(RendererTest, BallSkinPatternsTurnWithTheBall) {
+  window_->SetSize(200, 200);
+  struct Case { const char* label; float turnDeg; bool blueOnTop; };
+  const Case cases[] = {{"upright", 0, true}, {"upside down", 180, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DrawList f;
+    f.camera.position = {0, 0, -3};
+    f.lighting.shadowStrength = 0;
+    Material skin({1, 0, 0, 1}, 0.2f);
+    skin.pattern = SkinPattern::Halves;
+    skin.SetColor("_SecondColor", {0, 0, 1, 1});
+    f.AddMesh(BuiltinMesh::Ball, skin, Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, c.turnDeg), {1.5f, 1.5f, 1.5f}));
+    renderer_->Render(f);
+    std::vector<uint8_t> px;
+    int w, h;
+    ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+    auto top = PixelAt(px, w, 100, 60), bottom = PixelAt(px, w, 100, 140);
+    EXPECT_EQ(top[2] > top[0], c.blueOnTop);
+    EXPECT_EQ(bottom[2] > bottom[0], !c.blueOnTop);
+  }
+  window_->SetSize(540, 960);
 }

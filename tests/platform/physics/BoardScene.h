@@ -81,13 +81,14 @@ struct BallSpec {
   float mass = 1.0f;
   PhysicsMaterial material{0.3f, 0.3f};
   bool contactEvents = false;
+  bool continuous = true;
 };
 
 inline BodyId SpawnBall(PhysicsWorld& world, Vec3 at, const BallSpec& spec = {}, uint64_t user = 0) {
   BodyDef def;
   def.pose.position = at;
   def.mass = spec.mass;
-  def.continuous = true;
+  def.continuous = spec.continuous;
   def.userData = user;
   BodyId ball = world.CreateBody(def);
   ColliderDef c;
@@ -101,7 +102,7 @@ inline BodyId SpawnBall(PhysicsWorld& world, Vec3 at, const BallSpec& spec = {},
 
 // Balls in a block of columns x layers starting at the board's local (x0, y0), rows upwards.
 inline std::vector<BodyId> SpawnPile(PhysicsWorld& world, const Pose& board, int count, float radius, float y0,
-                                     int layers) {
+                                     int layers, bool continuous = true) {
   std::vector<BodyId> balls;
   float pitch = radius * 2.05f;
   int columns = int((2 * kHalfWidth - pitch) / pitch);
@@ -111,6 +112,7 @@ inline std::vector<BodyId> SpawnPile(PhysicsWorld& world, const Pose& board, int
                -radius * 1.02f - layer * pitch};
     BallSpec spec;
     spec.radius = radius;
+    spec.continuous = continuous;
     balls.push_back(SpawnBall(world, OnBoard(board, local), spec, uint64_t(i)));
   }
   return balls;

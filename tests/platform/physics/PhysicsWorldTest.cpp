@@ -296,11 +296,8 @@ TEST_P(PhysicsWorldTest, BoardTurnedInOneFrameCarriesItsRestingBalls) {
     world->Step(kFrame);
     for (BodyId b : balls) fastest = std::max(fastest, world->GetLinearVelocity(b).Length());
   }
-  // Bullet's stacked balls keep creeping at a few cm/s (docs/performance.md); the game's engine
-  // must hold them still.
-  if (GetParam() == DefaultPhysicsBackend()) {
-    EXPECT_LT(fastest, 0.025f) << "resting balls stay at rest";
-  }
+  EXPECT_LT(fastest, 0.01f) << "resting balls stay at rest";
+  EXPECT_EQ(world->LastStepStats().awakeBodies, 0) << "and fall asleep";
 
   spec.turnDeg = 29;
   Pose turned = BoardPose(spec);
@@ -318,6 +315,30 @@ TEST_P(PhysicsWorldTest, BoardTurnedInOneFrameCarriesItsRestingBalls) {
     EXPECT_LT(local.z, 0) << "ball " << b.index;
     EXPECT_GT(local.z, -0.3f) << "ball " << b.index << " stays on the board";
   }
+}
+
+TEST_P(PhysicsWorldTest, MovingObstaclePushesBallsAheadOfIt) {
+  // A paddle that does not carry sweeps along a floor at 2 m/s into a resting ball.
+  StaticBox({0, -0.05f, 0}, {2, 0.05f, 2});
+  BodyDef def;
+  def.type = BodyType::Kinematic;
+  def.pose.position = {-0.3f, 0.05f, 0};
+  BodyId paddle = world->CreateBody(def);
+  ColliderDef box;
+  box.shape = ShapeType::Box;
+  box.halfExtents = {0.01f, 0.05f, 0.2f};
+  world->CreateCollider(paddle, box);
+  BodyId ball = SpawnBall(*world, {0, 0.025f, 0});
+  Simulate(0.2f);
+  Pose at = world->GetPose(paddle);
+  for (int i = 0; i < 30; ++i) {
+    at.position.x += 2.0f * kFrame;
+    world->SetKinematicTarget(paddle, at);
+    world->Step(kFrame);
+    EXPECT_GT(world->GetPose(ball).position.x, world->GetPose(paddle).position.x) << "frame " << i;
+  }
+  EXPECT_NEAR(world->GetPose(paddle).position.x, 0.7f, 1e-4f) << "the target is reached exactly";
+  EXPECT_GT(world->GetLinearVelocity(ball).x, 1.5f);
 }
 
 TEST_P(PhysicsWorldTest, ContactBeginReportedOncePerTouch) {
