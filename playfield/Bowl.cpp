@@ -10,6 +10,9 @@
 #include "playfield/TweenOpts.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/MeshShapes.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
@@ -25,6 +28,27 @@ constexpr float kFillScale = 1.7f;
 constexpr float kModelScale = 2.5f;  // the model's rest scale; PulseBowl bumps it to 2.6
 constexpr float kModelRadius = 0.2f;  // in the bowl's space, so the boss shower (±0.174) lands inside
 constexpr float kModelHeight = 0.3f;
+
+constexpr int kWallPieces = 20;
+constexpr float kSpawnSpin = 8;  // rad/s at most, about each horizontal axis
+
+// The bowl's solid: a floor and a ring of slabs, in the model's space. Solid boxes keep a resting
+// pile of small balls in; a thin triangle shell lets a pile seep through over a few seconds.
+void AddWalls(plk::Scene& scene, plk::GameObject& model) {
+  const float r = kModelRadius / kModelScale, h = kModelHeight / kModelScale;
+  const float thick = 0.03f;
+  plk::GameObject* floor = scene.CreateObject("BowlFloor", &model);
+  floor->AddComponent<plk::BoxCollider>()->SetSize({2 * r, thick, 2 * r});
+  floor->SetLocalPosition({0, -thick * 0.5f + 0.004f, 0});
+  const float width = 2 * 3.14159265f * (r + thick * 0.5f) / kWallPieces * 1.15f;
+  for (int i = 0; i < kWallPieces; ++i) {
+    const float deg = 360.0f * static_cast<float>(i) / kWallPieces;
+    plk::GameObject* slab = scene.CreateObject("BowlWall", &model);
+    slab->SetLocalEulerAngles({0, deg, 0});
+    slab->SetLocalPosition(slab->localRotation() * plk::Vec3{0, h * 0.5f, r + thick * 0.5f});
+    slab->AddComponent<plk::BoxCollider>()->SetSize({width, h * 1.4f, thick});
+  }
+}
 
 int32_t SegmentValue() { return gv::tuning ? gv::tuning->bowl_segment_value : FBRef{}.bowl_segment_value; }
 }  // namespace
@@ -82,10 +106,15 @@ void Bowl::spawnBall() {
   Ball* ball = o ? o->GetComponent<Ball>() : nullptr;
   if (!ball) return;  // Instantiate logged the missing prefab
   if (links.prepareBall) links.prepareBall(*ball);
+  if (auto* collider = o->GetComponent<plk::SphereCollider>()) collider->SetMaterial(std::nullopt);
   o->SetParent(&gameObject(), false);
   plk::Tween::Scale(o, plk::Vec3{1, 1, 1} * kBallScale, 0);
   const float x = OnBoss() ? plk::Random::Range(-kBossSpawnHalfWidth, kBossSpawnHalfWidth) : 0.0f;
   plk::Tween::MoveLocal(o, {x, kSpawnHeight, 0}, 0);
+  // A little spin, so that balls dropped on the same spot roll off each other instead of
+  // balancing into a tower.
+  if (auto* body = o->GetComponent<plk::Rigidbody>())
+    body->SetAngularVelocity({plk::Random::Range(-kSpawnSpin, kSpawnSpin), 0, plk::Random::Range(-kSpawnSpin, kSpawnSpin)});
   balls.push_back(ball);
 }
 
@@ -114,9 +143,9 @@ void Bowl::PulseBowl() {
 }
 
 void Bowl::ToggleKinematic(bool on) {
-  if (!links.setKinematic) return;
   for (plk::Handle<Ball>& b : balls)
-    if (Ball* ball = b.Get()) links.setKinematic(*ball, on);
+    if (Ball* ball = b.Get())
+      if (auto* body = ball->gameObject().GetComponent<plk::Rigidbody>()) body->SetIsKinematic(on);
 }
 
 void Bowl::CleanBalls() {
@@ -143,6 +172,7 @@ Bowl* Bowl::Build(plk::Scene& scene) {
   glass->transparent = true;
   glass->SetFloat("_RimPower", 0.8f);
   b->bowl->AddComponent<plk::MeshRenderer>(ModelMesh(), glass);
+  AddWalls(scene, *b->bowl);
 
   // The value floats in front of the bowl's rim, facing the camera.
   plk::GameObject* value = scene.CreateObject("BowlValue", root);

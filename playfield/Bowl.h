@@ -40,9 +40,8 @@ class Bowl : public plk::Component {
   // What the bowl asks of the ball and the controller; wired by their owners at start-up, each
   // skipped while unset.
   struct Links {
-    std::function<void(Ball&)> prepareBall;            // equipped skin, default physics material
-    std::function<void(Ball&, bool)> setKinematic;     // freeze (true) or release a ball's body
-    std::function<void()> finishBowl;                  // Core.FinishBowl
+    std::function<void(Ball&)> prepareBall;  // Ball.SetType(BallTypes.GetActiveBall())
+    std::function<void()> finishBowl;        // Core.FinishBowl
   };
   static inline Links links;
 
@@ -59,7 +58,7 @@ class Bowl : public plk::Component {
 
   // The bowl object with its model, value text and price badge, inactive, as a scene root.
   static Bowl* Build(plk::Scene& scene);
-  // The bowl's model in its own space: rim at kSpawnHeight - 0.13, wide enough for the boss shower.
+  // The bowl's drawn model in its model's space: wide enough for the boss shower.
   static std::shared_ptr<const plk::gfx::MeshData> ModelMesh();
 
  private:

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "PlayfieldFixture.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/TextMesh.h"
 #include "remoteconfig/FBRef.h"
 
@@ -12,7 +13,11 @@ class BowlTest : public PlayfieldTest {
     PlayfieldTest::SetUp();
     bowl_ = Bowl::Build(scene());
     Bowl::links.finishBowl = [this] { ++finishCalls_; };
-    Bowl::links.setKinematic = [this](Ball&, bool on) { (on ? frozen_ : released_) += 1; };
+  }
+  int Frozen() const {
+    int n = 0;
+    for (const auto& b : bowl_->balls) n += b->gameObject().GetComponent<plk::Rigidbody>()->isKinematic();
+    return n;
   }
   int LiveBalls() const {
     int n = 0;
@@ -22,7 +27,7 @@ class BowlTest : public PlayfieldTest {
   std::string Shown() const { return bowl_->coinTxt->text; }
 
   Bowl* bowl_ = nullptr;
-  int finishCalls_ = 0, frozen_ = 0, released_ = 0;
+  int finishCalls_ = 0;
 };
 
 // Two stages fill the bowl, the level's end completes it, closing empties it.
@@ -121,26 +126,29 @@ TEST_F(BowlTest, NormalShowerDropsFromTheCentreWithTunedSegments) {
   for (const auto& b : bowl_->balls) EXPECT_FLOAT_EQ(b->gameObject().localPosition().x, 0);
 }
 
-TEST_F(BowlTest, ReopeningFreezesTheBallsAlreadyInside) {
+// "complete" freezes the balls gathered so far; only the new shower falls. "fill" lets them go.
+TEST_F(BowlTest, ReopeningFreezesOnlyTheBallsAlreadyInside) {
   bowl_->Open("fill");
   Simulate(3);
-  EXPECT_EQ(frozen_, 0);  // nothing inside yet
+  EXPECT_EQ(Frozen(), 0);
+  bowl_->Close();
+  bowl_->Open("fill");
+  EXPECT_EQ(Frozen(), 0);
+  Simulate(3);
   bowl_->Close();
   bowl_->Open("complete");
-  EXPECT_EQ(frozen_, 30);
-  EXPECT_EQ(released_, 0);
-  bowl_->Close();
-  bowl_->Open("fill");  // closed after "complete": empty again
-  EXPECT_EQ(frozen_, 30);
+  EXPECT_EQ(Frozen(), 60);
+  Simulate(3);
+  EXPECT_EQ(bowl_->balls.size(), 90u);
+  EXPECT_EQ(Frozen(), 60);
 }
 
-TEST_F(BowlTest, FillReleasesTheBallsItFroze) {
-  bowl_->Open("fill");
-  Simulate(3);
-  bowl_->Close();
-  bowl_->Open("fill");
-  EXPECT_EQ(frozen_, 30);
-  EXPECT_EQ(released_, 30);
+TEST_F(BowlTest, SpawnedBallsUseTheDefaultPhysicsMaterial) {
+  bowl_->Open("complete");
+  Simulate(1);
+  ASSERT_FALSE(bowl_->balls.empty());
+  for (const auto& b : bowl_->balls)
+    EXPECT_FALSE(b->gameObject().GetComponent<plk::SphereCollider>()->material().has_value());
 }
 
 TEST_F(BowlTest, NoShowerForZeroOrNegativeCounts) {
@@ -181,6 +189,36 @@ TEST_F(BowlTest, PlacementByMode) {
   const plk::Vec3 p = bowl_->gameObject().localPosition();
   EXPECT_NEAR(p.y, -0.92f, 1e-4);
   EXPECT_NEAR(p.z, -4.429f, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// With real bodies every shower lands and stays inside the bowl: none balance into a tower
+// above the rim, none seep through the floor.
+TEST_F(BowlTest, ShowerComesToRestInsideTheBowl) {
+  plk::PhysicsSystem::Install(scene());
+  struct Case { const char* label; const char* mode; bool boss; double seconds; size_t balls; };
+  const Case cases[] = {{"complete", "complete", false, 5, 30},
+                        {"fill, while the bowl rises", "fill", false, 6, 30},
+                        {"boss", "complete", true, 8, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    world_->isBoss = c.boss;
+    bowl_->Open(c.mode);
+    Simulate(c.seconds);
+    ASSERT_EQ(bowl_->balls.size(), c.balls);
+    int outside = 0;
+    for (const auto& b : bowl_->balls) {
+      const plk::Vec3 p = b->gameObject().localPosition();  // bowl space: rim radius 0.2, height 0.3
+      outside += !(p.y > 0 && p.y < 0.3f && std::hypot(p.x, p.z) < 0.2f);
+    }
+    EXPECT_EQ(outside, 0);
+    bowl_->savedMode = "complete";
+    bowl_->Close();
+    Frames(1);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Canvas.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
@@ -16,7 +18,8 @@
 #include "remoteconfig/FBRef.h"
 
 // A scene with a dormant controller (its start-up chain never runs) holding one stage, a canvas,
-// a fresh save record and a "Sphere" prefab that is only a ball.
+// a fresh save record and a "Sphere" prefab: a ball with a body and a sphere collider that has
+// its own physics material. No physics system runs: bodies keep their settings only.
 class PlayfieldTest : public plk::SceneTest {
  protected:
   void SetUp() override {
@@ -35,6 +38,8 @@ class PlayfieldTest : public plk::SceneTest {
     plk::Resources::Register("Sphere", [](plk::GameObject* parent) {
       plk::GameObject* o = plk::Scene::Current()->CreateObject("Sphere", parent);
       o->AddComponent<Ball>();
+      o->AddComponent<plk::Rigidbody>()->SetCollisionDetectionMode(plk::CollisionDetectionMode::Continuous);
+      o->AddComponent<plk::SphereCollider>()->SetMaterial(plk::PhysicsMaterial{});
       return o;
     });
   }
