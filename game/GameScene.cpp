@@ -38,7 +38,7 @@
 #include "playfield/Bowl.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
-#include "playfield/PlayfieldResources.h"
+#include "playfield/FeedbackEffects.h"
 #include "remoteconfig/Config.h"
 #include "screens/MaxOverlay.h"
 #include "screens/Processing.h"
@@ -140,7 +140,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
   core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
   core->bowl = Bowl::Build(scene);
-  PlayfieldResources::Register();
+  FeedbackEffects::Register();
   core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
   core->startScreen->gameObject().SetActive(false);
   core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();

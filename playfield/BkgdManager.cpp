@@ -25,7 +25,7 @@ void BkgdManager::ScrollBkgd() {
   const World& next = *gv::core->nextWorld.Get();
   if (bkgdScroll) {
     plk::Tween::MoveLocalAxis(bkgdScroll, 1, 0, 0);
-    plk::Tween::MoveLocalAxis(bkgdScroll, 1, kScrollDistance, 1, tweenopts::Eased(plk::Ease::InOutQuad));
+    plk::Tween::MoveLocalAxis(bkgdScroll, 1, kScrollDistance, 1, TweenOpts::Eased(plk::Ease::InOutQuad));
   }
   Paint(bkgd0, world.gradientTop, world.gradientBottom);
   Paint(bkgd1, world.gradientBottom, next.gradientTop);

@@ -71,7 +71,7 @@ void Bowl::Open(const std::string& mode) {
     Invoke("SendDelay", 0.2, [this] { SendDelay(); });
   } else {
     plk::Tween::MoveLocal(&self, kFillStart, 0);
-    plk::Tween::MoveLocal(&self, kFillRest, 1, tweenopts::Eased(plk::Ease::InOutQuad));
+    plk::Tween::MoveLocal(&self, kFillRest, 1, TweenOpts::Eased(plk::Ease::InOutQuad));
     plk::Tween::Scale(&self, plk::Vec3{1, 1, 1} * kFillScale, 0);
     Invoke("SendDelay", 1, [this] { SendDelay(); });
     // Scheduled on the controller, so that hiding or cleaning the bowl cannot lose the hand-back.
@@ -132,7 +132,7 @@ void Bowl::ShowPrice() {
   if (!bowlPrice) return;
   bowlPrice->SetActive(true);
   plk::Tween::Scale(bowlPrice, {2, 2, 2}, 0);
-  plk::Tween::Scale(bowlPrice, {1, 1, 1}, 0.3, tweenopts::Eased(plk::Ease::InQuad));
+  plk::Tween::Scale(bowlPrice, {1, 1, 1}, 0.3, TweenOpts::Eased(plk::Ease::InQuad));
 }
 
 void Bowl::PulseBowl() {

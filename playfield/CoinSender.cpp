@@ -42,7 +42,7 @@ void CoinSender::FireMe(plk::GameObject* startObj, plk::GameObject* endObj, bool
   // The coin's object carries the flight scale; kUnitScale maps it back to canvas size.
   plk::Tween::Scale(&self, plk::Vec3{1, 1, 1} * (kStartScale * kUnitScale), 0);
   const plk::Vec3 end = endObj ? endObj->position() : start;
-  plk::Tween::Move(&self, end, kFlight, tweenopts::Eased(plk::Ease::OutQuad));
+  plk::Tween::Move(&self, end, kFlight, TweenOpts::Eased(plk::Ease::OutQuad));
   plk::Tween::Scale(&self, plk::Vec3{1, 1, 1} * (kEndScale * kUnitScale), 0.3);
   Invoke("KillMe", kFlight, [this] { KillMe(); });
 }
@@ -88,6 +88,6 @@ plk::GameObject* CoinSender::Create(plk::GameObject* parent) {
     img->color = l.color;
     img->raycastTarget = false;
   }
-  plk::Tween::Scale(disc, {0.12f, 1, 1}, 0.15, tweenopts::PingPong(-1, plk::Ease::InOutSine));
+  plk::Tween::Scale(disc, {0.12f, 1, 1}, 0.15, TweenOpts::PingPong(-1, plk::Ease::InOutSine));
   return root;
 }

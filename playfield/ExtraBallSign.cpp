@@ -15,7 +15,7 @@
 void ExtraBallSign::Show() {
   plk::GameObject& self = gameObject();
   plk::Tween::Scale(&self, {0, 0, 0}, 0);
-  plk::Tween::Scale(&self, plk::Vec3{1, 1, 1} * kShownScale, 0.3, tweenopts::Eased(plk::Ease::OutBack));
+  plk::Tween::Scale(&self, plk::Vec3{1, 1, 1} * kShownScale, 0.3, TweenOpts::Eased(plk::Ease::OutBack));
   if (blaster) blaster->Play();
 }
 

@@ -7,7 +7,7 @@
 void Fever::Pulse() {
   if (frenzyContent) {
     plk::Tween::Scale(frenzyContent, {1, 1, 1}, 0);
-    plk::Tween::Scale(frenzyContent, {1.2f, 1.2f, 1.2f}, 0.1, tweenopts::PingPong(2));
+    plk::Tween::Scale(frenzyContent, {1.2f, 1.2f, 1.2f}, 0.1, TweenOpts::PingPong(2));
   }
   Invoke("Pulse", 1.5, [this] { Pulse(); });
 }

@@ -42,7 +42,7 @@ void MeterManager::UpdateMeter(bool bounceTxt) {
     plk::Tween::Cancel(scoreHolder);
     if (bounceTxt) {
       plk::Tween::Scale(scoreHolder, {0.9f, 0.9f, 0.9f}, 0);
-      plk::Tween::Scale(scoreHolder, {1.3f, 1.3f, 1}, 0.1, tweenopts::PingPong(1));
+      plk::Tween::Scale(scoreHolder, {1.3f, 1.3f, 1}, 0.1, TweenOpts::PingPong(1));
     }
   }
   const Color black = Util::GetColor("000000", 1);

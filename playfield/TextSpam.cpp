@@ -17,19 +17,21 @@ void TextSpam::FireMe(Ball* ball) {
   const bool boss = gv::core && gv::core->world && gv::core->world->isBoss;
   const plk::Vec3 at = ball ? ball->gameObject().position() : self.position();
   plk::Tween::Move(&self, {at.x, boss ? kBossHeight : kHeight, at.z}, 0);
-  plk::Tween::MoveAxis(&self, 2, at.z + 0.2f, 0.9, tweenopts::Eased(plk::Ease::OutQuad));
+  plk::Tween::MoveAxis(&self, 2, at.z + 0.2f, 0.9, TweenOpts::Eased(plk::Ease::OutQuad));
   if (textRef) {
     textRef->text = "+1";
     textRef->color = Util::GetColor("FFFFFF", 1);
     plk::TextMesh* text = textRef;
+    plk::TweenOptions fade;
+    fade.delay = 0.7;
     plk::Tween::Value(&self, 1, 0, 0.2, [text](float a) {
       text->color = Util::GetColor("FFFFFF", a);
       text->outlineColor.a = a;
-    }, tweenopts::Eased(plk::Ease::Linear, 0.7));
+    }, fade);
     // A pop on top of the rise, on the text's own object so the move stays free.
     plk::GameObject* pop = &textRef->gameObject();
     plk::Tween::Scale(pop, {0.4f, 0.4f, 0.4f}, 0);
-    plk::Tween::Scale(pop, {1, 1, 1}, 0.25, tweenopts::Eased(plk::Ease::OutBack));
+    plk::Tween::Scale(pop, {1, 1, 1}, 0.25, TweenOpts::Eased(plk::Ease::OutBack));
   }
   Invoke("KillMe", kLife, [this] { KillMe(); });
 }

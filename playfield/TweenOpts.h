@@ -1,18 +1,17 @@
 #pragma once
 #include "platform/Tween.h"
 
-// Short forms of the tween options the play field's effects use.
-namespace tweenopts {
-inline plk::TweenOptions Eased(plk::Ease ease, double delay = 0) {
+// Short forms of the tween options the play field uses most.
+namespace TweenOpts {
+inline plk::TweenOptions Eased(plk::Ease ease) {
   plk::TweenOptions o;
   o.ease = ease;
-  o.delay = delay;
   return o;
 }
 inline plk::TweenOptions PingPong(int loops, plk::Ease ease = plk::Ease::Linear) {
   plk::TweenOptions o;
-  o.ease = ease;
   o.pingPong = loops;
+  o.ease = ease;
   return o;
 }
-}  // namespace tweenopts
+}  // namespace TweenOpts

@@ -6,7 +6,7 @@
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
 #include "playfield/MeterManager.h"
-#include "playfield/PlayfieldResources.h"
+#include "playfield/FeedbackEffects.h"
 #include "playfield/TextSpam.h"
 
 namespace {
@@ -15,7 +15,7 @@ class FeedbackEffectsTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    PlayfieldResources::Register();
+    FeedbackEffects::Register();
   }
   // What the controller does before firing a text: count it, create it.
   TextSpam* FireText(Ball* ball) {

@@ -2,7 +2,7 @@
 
 // The run-time objects of the play field's feedback effects, by resource path: "textSpam",
 // "coinSender" and "extraBallSign". Registered once when the game scene is built.
-class PlayfieldResources {
+class FeedbackEffects {
  public:
   static void Register();
 };

@@ -1,11 +1,11 @@
-#include "playfield/PlayfieldResources.h"
+#include "playfield/FeedbackEffects.h"
 
 #include "platform/Resources.h"
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
 #include "playfield/TextSpam.h"
 
-void PlayfieldResources::Register() {
+void FeedbackEffects::Register() {
   plk::Resources::Register("textSpam", &TextSpam::Create);
   plk::Resources::Register("coinSender", &CoinSender::Create);
   plk::Resources::Register("extraBallSign", &ExtraBallSign::Create);
