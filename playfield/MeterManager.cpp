@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "playfield/Fever.h"
 #include "playfield/World.h"
 
 using plk::Color;
@@ -169,6 +170,15 @@ MeterManager* MeterManager::Build(GameObject& barObject) {
   coin->raycastTarget = false;
   m->coinTxt = BoldLabel("GoldText", gold, {30, 0}, {170, 60}, "0", 44);
   m->coinTxt->alignment = plk::TextAlign::MiddleLeft;
+
+  // The frenzy indicator has its place under the bar but nothing in the game fills it.
+  Fever* fever = TopAnchored("Fever", &barObject, 400, {300, 60})->AddComponent<Fever>();
+  fever->frenzyContent = UiBuilder::Element("FrenzyContent", &fever->gameObject(), {0, 0}, {300, 60});
+  Pill("FrenzyTrack", fever->frenzyContent, {0, 0}, {300, 44}, {0.05f, 0.04f, 0.16f, 0.45f});
+  fever->fillImage = Pill("FrenzyFill", fever->frenzyContent, {0, 0}, {288, 32}, {1.0f, 0.45f, 0.1f, 1});
+  fever->fillImage->fillMethod = plk::UiFillMethod::Horizontal;
+  fever->fillImage->fillAmount = 0;
+  fever->Hide();
 
   m->scoreHolder = TopAnchored("ScoreHolder", &barObject, 300, {400, 150});
   m->scoreTxt = BoldLabel("ScoreText", m->scoreHolder, {0, 0}, {400, 150}, "0", 120);

@@ -5,6 +5,7 @@
 #include "playfield/CamShakeSimple.h"
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
+#include "playfield/Fever.h"
 #include "playfield/MeterManager.h"
 #include "playfield/FeedbackEffects.h"
 #include "playfield/TextSpam.h"
@@ -175,6 +176,31 @@ TEST_F(CamShakeTest, TheFirstStopEndsOverlappingShakesAndEachStopRestores) {
   Simulate(0.05);  // past the second stop
   EXPECT_FLOAT_EQ(Offset(), 0);
   EXPECT_FALSE(shake_->IsInvoking("StopShaking"));
+}
+
+}  // namespace
+
+namespace {
+
+class FeverTest : public PlayfieldTest {};
+
+// The hidden indicator still pulses as its operations say: every 1.5 s until KillPulse.
+TEST_F(FeverTest, PulseRepeatsUntilKilled) {
+  Fever* fever = scene().CreateObject("Fever")->AddComponent<Fever>();
+  fever->frenzyContent = scene().CreateObject("Content", &fever->gameObject());
+  EXPECT_EQ(fever->feverUsed, -1);
+  fever->Pulse();
+  Simulate(0.1);
+  EXPECT_NEAR(fever->frenzyContent->localScale().x, 1.2f, 0.02f);
+  Simulate(1.5);
+  EXPECT_TRUE(fever->IsInvoking("Pulse"));
+  fever->KillPulse();
+  EXPECT_FLOAT_EQ(fever->frenzyContent->localScale().x, 1);
+  EXPECT_FALSE(fever->IsInvoking("Pulse"));
+  Simulate(2);
+  EXPECT_FLOAT_EQ(fever->frenzyContent->localScale().x, 1);
+  fever->Hide();
+  EXPECT_FALSE(fever->gameObject().activeSelf());
 }
 
 }  // namespace
