@@ -6,6 +6,8 @@
 #include "platform/DemoScene.h"
 #include "platform/Harness.h"
 #include "platform/Scene.h"
+#include "platform/audio/Sfx.h"
+#include "platform/render/WindowPresenter.h"
 
 namespace {
 
@@ -40,10 +42,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool game = options.scene == "game";
+  plk::SetPresenterFactory(plk::WindowPresenter::Factory());
   return plk::RunApp(
       options,
       [&](plk::Scene& scene) {
         plk::Harness::AddDumpSection("scene", [&scene] { return SceneSummary(scene); });
+        plk::Sfx::Open(plk::App::IsHeadless());
         if (game) {
           GameScene::StartServices();
           GameScene::Build(scene);

@@ -1,0 +1,169 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/TextMeasure.h"
+#include "platform/ui/UiSystem.h"
+
+namespace plk {
+
+struct RenderSystem::Impl {
+  gfx::Renderer* renderer = nullptr;
+  // Generated meshes by their data; the weak pointer tells a freed mesh from a reused address.
+  struct Uploaded {
+    std::weak_ptr<const gfx::MeshData> data;
+    gfx::MeshId id = 0;
+  };
+  std::unordered_map<const gfx::MeshData*, Uploaded> meshes;
+  gfx::MeshId nextHeadlessId = 1000;  // above the built-in meshes
+
+  struct Pending {
+    gfx::MeshId mesh;
+    const gfx::Material* material;  // null: white
+    Mat4 model;
+  };
+  std::vector<Pending> items;
+  std::vector<const ParticleEmitter*> emitters;
+  std::vector<const TextMesh*> texts;
+  const Camera* camera = nullptr;
+  const Light* light = nullptr;
+  UiDrawList ui;
+
+  void Walk(RenderSystem& self, const GameObject& o, const Mat4& parentWorld);
+};
+
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AttachRenderer(gfx::Renderer* renderer) {
+  if (renderer != impl_->renderer) impl_->meshes.clear();
+  impl_->renderer = renderer;
+}
+
+void RenderSystem::SetDefaultFont(gfx::Font* font) { font_ = font; }
+
+void RenderSystem::InstallTextMeasure(gfx::Font* font) {
+  if (!font) return TextMeasure::Reset();
+  TextMeasure::Install([font](const TextMeasureRequest& r) {
+    if (!r.text || r.text->empty()) return Vec2{0, 0};
+    gfx::TextStyle st;
+    st.size = 1;  // measured in units of the font size
+    st.charSpacing = r.characterSpacing;
+    st.lineSpacing = r.lineSpacing;
+    return font->Measure(*r.text, st) * r.fontSize;
+  });
+}
+
+gfx::MeshId RenderSystem::MeshIdFor(const std::shared_ptr<const gfx::MeshData>& data) {
+  if (!data) return 0;
+  auto it = impl_->meshes.find(data.get());
+  if (it != impl_->meshes.end() && !it->second.data.expired()) return it->second.id;
+  if (it != impl_->meshes.end() && impl_->renderer) impl_->renderer->DestroyMesh(it->second.id);
+  const gfx::MeshId id = impl_->renderer ? impl_->renderer->CreateMesh(*data) : impl_->nextHeadlessId++;
+  impl_->meshes[data.get()] = {data, id};
+  return id;
+}
+
+void RenderSystem::Impl::Walk(RenderSystem& self, const GameObject& o, const Mat4& parentWorld) {
+  if (!o.activeSelf() || o.destroyPending()) return;
+  const Mat4 world = parentWorld * Mat4::TRS(o.localPosition(), o.localRotation(), o.localScale());
+  for (auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    Component* comp = c.get();
+    if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+      const gfx::MeshId id = mr->meshData() ? self.MeshIdFor(mr->meshData()) : mr->mesh();
+      if (id == 0) continue;
+      Mat4 model = world;
+      if (mr->meshOffset != Vec3{0, 0, 0} || mr->meshScale != Vec3{1, 1, 1})
+        model = world * Mat4::TRS(mr->meshOffset, Quat{}, mr->meshScale);
+      items.push_back({id, mr->sharedMaterial().get(), model});
+    } else if (auto* pe = dynamic_cast<ParticleEmitter*>(comp)) {
+      emitters.push_back(pe);
+    } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
+      texts.push_back(tm);
+    } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+      if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
+    } else if (auto* l = dynamic_cast<Light*>(comp)) {
+      if (!light) light = l;
+    }
+  }
+  for (auto& ch : o.children()) Walk(self, *ch, world);
+}
+
+void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
+  out.Clear();
+  stats_ = {};
+  Impl& m = *impl_;
+  m.items.clear();
+  m.emitters.clear();
+  m.texts.clear();
+  m.camera = nullptr;
+  m.light = nullptr;
+  for (auto& root : scene.roots()) m.Walk(*this, *root, Mat4{});
+
+  if (h > 0) Camera::aspect = float(w) / float(h);
+  out.camera = m.camera ? m.camera->ToGfx() : gfx::Camera{};
+  if (m.light) {
+    out.lighting = m.light->settings;
+    if (m.light->useObjectDirection) out.lighting.keyDirection = m.light->gameObject().rotation() * Vec3{0, 0, 1};
+  }
+
+  // One mesh and one material in a row: the renderer draws each run as one instanced call.
+  std::stable_sort(m.items.begin(), m.items.end(), [](const Impl::Pending& a, const Impl::Pending& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+  });
+  static const gfx::Material kWhite;
+  for (size_t i = 0; i < m.items.size(); ++i) {
+    const Impl::Pending& p = m.items[i];
+    if (i == 0 || p.mesh != m.items[i - 1].mesh || p.material != m.items[i - 1].material) ++stats_.batches;
+    out.AddMesh(p.mesh, p.material ? *p.material : kWhite, p.model);
+  }
+  stats_.meshItems = int(m.items.size());
+
+  for (const ParticleEmitter* e : m.emitters) e->AppendTo(out);
+  for (const TextMesh* t : m.texts) {
+    gfx::Font* font = t->font ? t->font : font_;
+    if (!font || t->text.empty()) continue;
+    const GameObject& o = t->gameObject();
+    const Vec3 s = o.lossyScale();
+    gfx::WorldText wt;
+    wt.font = font;
+    wt.text = t->text;
+    wt.position = o.position();
+    wt.rotation = o.rotation();
+    wt.height = t->characterSize * std::max({s.x, s.y, s.z});
+    wt.color = t->color;
+    wt.outlineColor = t->outlineColor;
+    wt.outlineWidth = t->outlineWidth;
+    wt.charSpacing = t->characterSpacing;
+    wt.faceCamera = t->faceCamera;
+    wt.onTop = t->onTop;
+    out.AddText(wt);
+  }
+  stats_.billboards = int(out.Billboards().size());
+  stats_.texts = int(out.Texts().size());
+
+  m.ui.Clear();
+  UiSystem::BuildDrawList(m.ui);
+  if (m.ui.screenWidth <= 0 || m.ui.screenHeight <= 0) {
+    m.ui.screenWidth = w;
+    m.ui.screenHeight = h;
+  }
+  stats_.canvasCommands = int(m.ui.commands.size());
+  // The overlay's canvas units are window pixels scaled the way the renderer scales the canvas; the
+  // canvas may have laid itself out for another screen size (headless) and is stretched to fit.
+  const gfx::CanvasSpace cs = gfx::CanvasSpace::For(w, h, out.canvasMatch);
+  const float uiToWindow = float(w) / float(m.ui.screenWidth);
+  ConvertUi(m.ui, cs.scale / uiToWindow, font_, out.overlay);
+}
+
+}  // namespace plk

@@ -1,0 +1,6 @@
+#include "playfield/FieldLinks.h"
+
+FieldLinks& FieldLinks::Get() {
+  static FieldLinks links;
+  return links;
+}
