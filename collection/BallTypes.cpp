@@ -12,12 +12,12 @@
 const std::vector<BallType>& BallTypes::balls() {
   static const std::vector<BallType> catalogue = [] {
     std::vector<BallType> b = {
-        {0, "red", 1, "basic"},       {1, "blue", 2, "basic"},      {2, "green", 3, "basic"},
-        {3, "silver", 5, "basic"},    {4, "gold", 10, "basic"},     {5, "light", 15, "basic"},
-        {6, "dark", 20, "basic"},     {7, "basketball", 25, "basic"}, {8, "baseball", 30, "basic"},
-        {9, "spike", 35, "fancy"},    {10, "car", 40, "fancy"},     {11, "car", 45, "fancy"},
-        {12, "car", 50, "fancy"},     {13, "car", 55, "fancy"},     {14, "car", 50, "fancy"},
-        {15, "car", 55, "fancy"},     {16, "car", 55, "fancy"},     {17, "car", 55, "fancy"},
+        {0, "red", 1, "basic"},    {1, "blue", 2, "basic"},        {2, "green", 3, "basic"},
+        {3, "silver", 5, "basic"}, {4, "gold", 10, "basic"},       {5, "light", 15, "basic"},
+        {6, "dark", 20, "basic"},  {7, "basketball", 25, "basic"}, {8, "baseball", 30, "basic"},
+        {9, "spike", 35, "fancy"}, {10, "car", 40, "fancy"},       {11, "car", 45, "fancy"},
+        {12, "car", 50, "fancy"},  {13, "car", 55, "fancy"},       {14, "car", 50, "fancy"},
+        {15, "car", 55, "fancy"},  {16, "car", 55, "fancy"},       {17, "car", 55, "fancy"},
     };
     for (int id = 18; id < 27; ++id) b.push_back({id, "car", 55, "key"});
     for (int id = 27; id < kCount; ++id) b.push_back({id, "car", 55, "reward"});
@@ -46,9 +46,12 @@ std::vector<const BallType*> BallTypes::GetLockedOfType(const std::string& categ
   const SaveData& s = *pd::saveData;
   const SaveData::IntList* flags = &s.basicBalls;
   int first = 0;
-  if (category == "fancy") flags = &s.fancyBalls, first = 9;
-  else if (category == "key") flags = &s.keyBalls, first = 18;
-  else if (category == "reward") flags = &s.rewardBalls, first = 27;
+  if (category == "fancy")
+    flags = &s.fancyBalls, first = 9;
+  else if (category == "key")
+    flags = &s.keyBalls, first = 18;
+  else if (category == "reward")
+    flags = &s.rewardBalls, first = 27;
   for (const BallType& b : balls()) {
     if (b._category != category) continue;
     int i = b._id - first;
@@ -59,7 +62,9 @@ std::vector<const BallType*> BallTypes::GetLockedOfType(const std::string& categ
   return out;
 }
 
-const BallType* BallTypes::GetRandomType() { return &balls()[plk::Random::Range(5, kCount)]; }
+const BallType* BallTypes::GetRandomType() {
+  return &balls()[plk::Random::Range(5, kCount)];
+}
 
 const BallType* BallTypes::GetBall(int id) {
   assert(id >= 0 && id < kCount && "a skin id is 0 to 35");

@@ -29,6 +29,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -161,6 +162,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   GameObject* camera = scene.CreateObject("Main Camera");
   camera->SetActive(false);
   camera->SetPosition({0, 0, -10});
+  camera->AddComponent<plk::Camera>()->isMain = true;
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();

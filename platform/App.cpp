@@ -43,10 +43,11 @@ std::string AppUsage() {
   return "usage: plinkra [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--fresh]\n"
          "               [--screenshot FILE [--screenshot-at SECONDS]] [--seconds N] [--autoplay]\n"
          "               [--debug] [--settings FILE] [--window WxH] [--scene game|demo]\n"
-         "               [--stage-report FILE]\n";
+         "               [--stage-report FILE] [--windowed (run the script in the window)]\n";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
+  bool windowed = false, explicitHeadless = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char** v) {
@@ -60,11 +61,13 @@ bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
     const char* v = nullptr;
     double num = 0;
     if (a == "--headless") {
-      o->headless = true;
+      o->headless = explicitHeadless = true;
     } else if (a == "--script") {
       if (!value(&v)) return false;
       o->script = v;
       o->headless = true;
+    } else if (a == "--windowed") {
+      windowed = true;
     } else if (a == "--seed") {
       if (!value(&v) || !ParseNumber(v, &num) || num < 0) return *error = "--seed needs a whole number", false;
       o->seed = static_cast<uint64_t>(num);
@@ -106,6 +109,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
       o->extra.push_back(a);
     }
   }
+  // A script in the window: screenshots of scripted states.
+  if (windowed && !explicitHeadless && o->stageReport.empty()) o->headless = false;
   return true;
 }
 

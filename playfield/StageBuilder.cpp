@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,9 @@ using plk::Vec3;
 
 namespace {
 
+constexpr float kFunnelGuard = 0.16f;  // stage units above the rim
+constexpr float kDishGuard = 0.2f;
+
 std::map<std::string, StageBuilder::Attacher>& Attachers() {
   static std::map<std::string, StageBuilder::Attacher> a;
   return a;
@@ -34,11 +38,16 @@ std::map<std::string, StageBuilder::Attacher>& Attachers() {
 
 plk::PhysicsMaterial PhysicsFor(Finish f) {
   switch (f) {
-    case Finish::Matte: return {0.4f, 0.2f};
-    case Finish::Glossy: return {0.2f, 0.3f};
-    case Finish::Rubber: return {0.6f, 0.8f};
-    case Finish::Ice: return {0.02f, 0.1f};
-    case Finish::Glass: return {0.2f, 0.3f};
+    case Finish::Matte:
+      return {0.4f, 0.2f};
+    case Finish::Glossy:
+      return {0.2f, 0.3f};
+    case Finish::Rubber:
+      return {0.6f, 0.8f};
+    case Finish::Ice:
+      return {0.02f, 0.1f};
+    case Finish::Glass:
+      return {0.2f, 0.3f};
   }
   return {};
 }
@@ -75,7 +84,8 @@ GameObject* Child(GameObject& parent, const std::string& name) {
   return plk::Scene::Current()->CreateObject(name, &parent);
 }
 
-void AddBox(GameObject& o, const Vec3& size, const Vec3& centre, const PieceDef& d, bool collide, bool trigger) {
+void AddBox(GameObject& o, const Vec3& size, const Vec3& centre, const PieceDef& d, bool collide,
+            bool trigger) {
   auto* r = o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, MaterialFor(d.color, d.finish));
   r->meshScale = size;
   r->meshOffset = centre;
@@ -138,6 +148,28 @@ void BuildGate(GameObject& o, const PieceDef& d) {
   sparks->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Sparks);
 }
 
+// A see-through wall standing on the far half of the rim of a funnel or a dish (the half away
+// from the board), so that a ball arriving fast rides up it and drops back in instead of flying
+// over the far side.
+void BuildRimGuard(GameObject& o, float radius, float height, const PieceDef& d) {
+  GameObject* g = Child(o, "Guard");
+  plk::gfx::MeshBuilder b;
+  const int segments = 16;
+  const float pi = 3.14159265f;
+  for (int i = 0; i < segments; ++i) {
+    float a0 = pi + pi * static_cast<float>(i) / segments,
+          a1 = pi + pi * static_cast<float>(i + 1) / segments;
+    Vec3 p0{radius * std::cos(a0), 0, radius * std::sin(a0)},
+        p1{radius * std::cos(a1), 0, radius * std::sin(a1)};
+    b.AddFlatQuad(p0, p0 + Vec3{0, height, 0}, p1 + Vec3{0, height, 0}, p1);
+  }
+  auto mesh = Shared(b.Take());
+  g->AddComponent<plk::MeshRenderer>(mesh, MaterialFor(d.color, Finish::Glass));
+  auto* c = g->AddComponent<plk::MeshCollider>();
+  c->SetMesh(PhysicsMesh(*mesh));
+  c->SetMaterial(PhysicsFor(Finish::Glass));
+}
+
 // The goal inside a funnel or a dish: a trigger where a ball that made it in passes.
 GameObject* BuildInnerGoal(GameObject& o, const Vec3& centre, const Vec3& size) {
   GameObject* g = Child(o, "Goal");
@@ -152,9 +184,13 @@ GameObject* BuildInnerGoal(GameObject& o, const Vec3& centre, const Vec3& size) 
 GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
   const Vec3 s = d.size;
   switch (d.kind) {
-    case PieceKind::Board: AddBox(o, s, {0, -s.y / 2, 0}, d, true, false); break;
+    case PieceKind::Board:
+      AddBox(o, s, {0, -s.y / 2, 0}, d, true, false);
+      break;
     case PieceKind::Wall:
-    case PieceKind::Bar: AddBox(o, s, {0, s.y / 2, 0}, d, true, false); break;
+    case PieceKind::Bar:
+      AddBox(o, s, {0, s.y / 2, 0}, d, true, false);
+      break;
     case PieceKind::Block: {
       float radius = std::min({s.x, s.y, s.z}) * 0.25f;
       auto mesh = plk::gfx::MeshShapes::RoundedBlock(s, radius);
@@ -170,11 +206,14 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
     case PieceKind::Bumper:
       AddMesh(o, plk::gfx::MeshShapes::Cylinder(s.x, s.y, 16), {0, s.y / 2, 0}, d, true);
       break;
-    case PieceKind::Ramp: AddMesh(o, plk::gfx::MeshShapes::Ramp(s.x, s.z, s.y), {}, d, true); break;
+    case PieceKind::Ramp:
+      AddMesh(o, plk::gfx::MeshShapes::Ramp(s.x, s.z, s.y), {}, d, true);
+      break;
     case PieceKind::Funnel: {
       const FunnelParams& f = d.funnel;
-      AddMesh(o, plk::gfx::MeshShapes::Funnel(f.topRadius, f.bottomRadius, f.height, f.wall), {0, -f.height, 0}, d,
-              false);
+      AddMesh(o, plk::gfx::MeshShapes::Funnel(f.topRadius, f.bottomRadius, f.height, f.wall),
+              {0, -f.height, 0}, d, false);
+      BuildRimGuard(o, f.topRadius + f.wall, kFunnelGuard, d);
       world.LevelFunnel = &o;
       float w = f.bottomRadius * 2;
       return BuildInnerGoal(o, {0, -f.height - 0.03f, 0}, {w, 0.04f, w});
@@ -182,22 +221,29 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
     case PieceKind::Dish: {
       const DishParams& p = d.dish;
       AddMesh(o, plk::gfx::MeshShapes::Dish(p.radius, p.depth), {}, d, false);
+      BuildRimGuard(o, p.radius * 1.06f, kDishGuard, d);
       world.CompleteDish = &o;
       float w = p.radius * 1.4f;
       return BuildInnerGoal(o, {0, -p.depth * 0.6f, 0}, {w, p.depth * 0.8f, w});
     }
-    case PieceKind::Gate: BuildGate(o, d); break;
-    case PieceKind::Goal: AddTriggerBox(o, d, false); break;
+    case PieceKind::Gate:
+      BuildGate(o, d);
+      break;
+    case PieceKind::Goal:
+      AddTriggerBox(o, d, false);
+      break;
     case PieceKind::Zone: {
       AddTriggerBox(o, d, false);
-      auto* r = o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, MaterialFor(d.color, Finish::Glass));
+      auto* r =
+          o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, MaterialFor(d.color, Finish::Glass));
       r->meshScale = {s.x, 0.004f, s.z};
       r->meshOffset = {0, 0.002f, 0};
       break;
     }
     case PieceKind::Pad: {
       AddTriggerBox(o, d, false);
-      auto* r = o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Cylinder, MaterialFor(d.color, Finish::Glass));
+      auto* r = o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Cylinder,
+                                                  MaterialFor(d.color, Finish::Glass));
       r->meshScale = {s.x, 0.006f, s.z};
       r->meshOffset = {0, 0.003f, 0};
       break;
@@ -216,7 +262,8 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       break;
     }
     case PieceKind::Sign: {
-      auto* r = o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Quad, MaterialFor(d.color, d.finish));
+      auto* r =
+          o.AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Quad, MaterialFor(d.color, d.finish));
       r->meshScale = {s.x, s.y, 1};
       if (!d.label.empty()) {
         auto* t = AddLabel(o, d.label, s.y * 0.6f, {0, 0, -0.002f});
@@ -226,7 +273,8 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       }
       break;
     }
-    case PieceKind::Group: break;
+    case PieceKind::Group:
+      break;
   }
   return &o;
 }
@@ -244,6 +292,10 @@ void BuildPiece(const PieceDef& d, GameObject& parent, StageBuildContext& ctx) {
   GameObject* o = Child(parent, d.name.empty() ? PieceKindName(d.kind) : d.name);
   o->SetLocalPosition(d.position);
   o->SetLocalEulerAngles(d.rotation);
+  // Funnels and dishes hang level with the world while the stage rests at its tilt, so that
+  // their lowest point is their middle and not their downhill rim.
+  if (d.kind == PieceKind::Funnel || d.kind == PieceKind::Dish)
+    o->SetLocalRotation(plk::Quat::Euler({-ctx.tiltX, 0, 0}) * plk::Quat::Euler(d.rotation));
   o->SetLocalScale(d.scale);
   if (!d.name.empty()) ctx.named[d.name] = o;
   GameObject* goalTarget = BuildShape(*o, d, *ctx.world);
@@ -270,9 +322,13 @@ void StageBuilder::RegisterAttacherIfMissing(const std::string& component, Attac
   Attachers().try_emplace(component, std::move(attacher));
 }
 
-bool StageBuilder::HasAttacher(const std::string& component) { return Attachers().count(component) > 0; }
+bool StageBuilder::HasAttacher(const std::string& component) {
+  return Attachers().count(component) > 0;
+}
 
-void StageBuilder::ResetAttachers() { Attachers().clear(); }
+void StageBuilder::ResetAttachers() {
+  Attachers().clear();
+}
 
 GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
   plk::Scene* scene = plk::Scene::Current();
@@ -283,6 +339,7 @@ GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
   root->SetLocalEulerAngles(def.world.rotation);
 
   StageBuildContext ctx;
+  ctx.tiltX = def.world.rotation.x;
   World* w = root->AddComponent<World>();
   ctx.world = w;
   w->gradientTop = def.world.gradientTop;

@@ -15,6 +15,7 @@ class World;
 // work to do once every piece exists (a teleporter finding its exit).
 struct StageBuildContext {
   World* world = nullptr;
+  float tiltX = 0;  // the stage's tilt about x at rest, degrees
   std::map<std::string, plk::GameObject*> named;
   std::vector<std::function<void()>> later;
 

@@ -63,11 +63,13 @@ class PhysicsSystem::Impl {
     BodyId id;
     GameObject* anchor = nullptr;  // the object the body follows
     Rigidbody* rb = nullptr;       // null: the implicit body of still geometry
+    uint32_t rbIndex = 0;          // its place in rigidBodies
     std::vector<uint32_t> members;
     uint64_t seenVersion = 0;
     Vec3 seenLocalPosition;  // dynamic: the local pose written back after the last step
     Quat seenLocalRotation;
     Vec3 anchorScale{1, 1, 1};
+    GameObject* anchorParent = nullptr;  // implicit bodies: re-parenting the anchor regroups them
   };
   struct Part {
     bool alive = false;
@@ -108,7 +110,10 @@ class PhysicsSystem::Impl {
     Body& b = bodies[slot];
     if (b.id.generation) world->DestroyBody(b.id);
     if (b.rb) {
-      std::erase(rigidBodies, slot);
+      // Swap-remove: a whole stage of balls goes at once.
+      bodies[rigidBodies.back()].rbIndex = b.rbIndex;
+      rigidBodies[b.rbIndex] = rigidBodies.back();
+      rigidBodies.pop_back();
     } else {
       clusters.erase(b.anchor);
     }
@@ -154,6 +159,7 @@ class PhysicsSystem::Impl {
     def.userData = slot;
     b.id = world->CreateBody(def);
     MarkSeen(b);
+    b.rbIndex = uint32_t(rigidBodies.size());
     rigidBodies.push_back(slot);
     return slot;
   }
@@ -172,6 +178,7 @@ class PhysicsSystem::Impl {
     def.carries = solid && !nested;
     def.userData = slot;
     b.id = world->CreateBody(def);
+    b.anchorParent = anchor->parent();
     MarkSeen(b);
     clusters[anchor] = slot;
     return slot;
@@ -333,6 +340,19 @@ class PhysicsSystem::Impl {
         Refit(mv.part);
       }
     }
+    // A group of still geometry put under another object joins the group found from there.
+    std::vector<uint32_t> regroup;
+    for (uint32_t bs = 1; bs < bodies.size(); ++bs)
+      if (bodies[bs].alive && !bodies[bs].rb && bodies[bs].anchor->parent() != bodies[bs].anchorParent)
+        regroup.push_back(bs);
+    for (uint32_t bs : regroup) {
+      std::vector<uint32_t> members = bodies[bs].members;
+      for (uint32_t m : members) {
+        Detach(m);  // the last one frees the body
+        pending.push_back(m);
+      }
+    }
+    Flush();
     const Vec3 g = world->GetGravity();
     for (uint32_t bs = 1; bs < bodies.size(); ++bs) {
       Body& b = bodies[bs];

@@ -38,7 +38,7 @@ bool ParticleEmitter::isAlive() const { return system_.IsAlive(); }
 size_t ParticleEmitter::particleCount() const { return system_.LiveCount(); }
 gfx::ParticleSettings& ParticleEmitter::settings() { return system_.Settings(); }
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::Start() {
   if (playOnAwake) Play();
 }
 

@@ -26,13 +26,13 @@ class ParticleEmitter : public Component {
   size_t particleCount() const;
   gfx::ParticleSettings& settings();
 
-  bool playOnAwake = false;
+  bool playOnAwake = false;  // plays at Start, so it can be set right after AddComponent
   // Destroys the object once a non-looping play has ended and its particles are gone (one-shot
   // effects spawned at a hit).
   bool destroyWhenDone = false;
   float sizeScale = 1;  // multiplies sizes, speeds and radius on top of the object's scale
 
-  void Awake() override;
+  void Start() override;
   void LateUpdate() override;  // steps the particles (game time) and follows the object's pose
   void OnDisable() override;
 

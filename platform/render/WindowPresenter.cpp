@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/Harness.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/gfx/Font.h"
@@ -54,6 +55,15 @@ class SdlPresenter final : public Presenter {
     system_.SetDefaultFont(font_.get());
     RenderSystem::InstallTextMeasure(font_.get());
     Input::SetScreenSize(window_->Width(), window_->Height());
+    // `screenshot [FILE]` in a script run in the window: the frame on screen, to FILE or to
+    // --screenshot's file.
+    const std::string fallback = options.screenshot;
+    Harness::RegisterCommand("screenshot", [this, fallback](const std::vector<std::string>& a, std::string* error) {
+      if (a.size() > 1 || (a.empty() && fallback.empty())) return *error = "screenshot FILE", false;
+      const std::string path = a.empty() ? fallback : a[0];
+      if (frames_ == 0 || !renderer_->Screenshot(path)) return *error = "could not write " + path, false;
+      return true;
+    });
     return true;
   }
 

@@ -29,6 +29,11 @@ struct Recorder : Component {
   }
   void OnTriggerStay(GameObject& o) override { Note("stay", o); }
   void OnTriggerExit(GameObject& o) override { Note("exit", o); }
+  void OnCollisionEnter(GameObject& o, float speed) override {
+    Note("hit", o);
+    lastSpeed = speed;
+  }
+  float lastSpeed = 0;
 };
 
 class PhysicsSystemTest : public SceneTest {
@@ -75,13 +80,21 @@ class PhysicsSystemTest : public SceneTest {
 
 TEST_F(PhysicsSystemTest, FallingBallFollowsGravityIntoItsObject) {
   GameObject* ball = Ball("ball", {0, 1, 0});
-  Box("floor", {0, -0.01f, 0}, {1, 0.02f, 1});
+  GameObject* floor = Box("floor", {0, -0.01f, 0}, {1, 0.02f, 1});
+  ball->GetComponent<SphereCollider>()->SetContactEvents(true);
+  Recorder* ballRec = Record(ball);
+  Record(floor);
   Simulate(0.25);
   // Free fall for ~0.25 s: 1 - g t^2 / 2.
   EXPECT_NEAR(ball->position().y, 1 - 0.5f * 9.81f * 0.25f * 0.25f, 0.03f);
   EXPECT_LT(ball->GetComponent<Rigidbody>()->velocity().y, -2.0f);
   Simulate(1.5);
   EXPECT_NEAR(ball->position().y, kBall, 0.005f);  // resting on the floor
+  // The landing: once to each side, however long it rests (bounces may add a few).
+  EXPECT_GE(Count("ball hit floor"), 1u);
+  EXPECT_LE(Count("ball hit floor"), 4u);
+  EXPECT_EQ(Count("ball hit floor"), Count("floor hit ball"));
+  EXPECT_GT(ballRec->lastSpeed, 0.0f);
 }
 
 TEST_F(PhysicsSystemTest, TriggerEnterStayExitReachBothObjectsAfterTheStep) {
@@ -307,6 +320,36 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   rb->SetIsKinematic(false);
   Simulate(0.5);
   EXPECT_LT(a->position().y, -0.5f);
+}
+
+}  // namespace
+}  // namespace plk
+
+namespace plk {
+namespace {
+
+TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
+  GameObject* stage = Tray("stage");
+  GameObject* ball = Ball("ball", {0, kBall, 0}, stage);
+  Simulate(0.3);
+  // A ball that shrinks at a gate rests lower; one that grows, higher.
+  for (float scale : {0.6f, 2.0f}) {
+    ball->SetLocalScale({scale, scale, scale});
+    Simulate(0.5);
+    EXPECT_NEAR(stage->InverseTransformPoint(ball->position()).y, kBall * scale, 0.005f) << scale;
+  }
+  // A shelf moved under the stage keeps standing where it was and then turns with it.
+  GameObject* shelf = Box("shelf", {0.3f, 0.2f, 0}, {0.2f, 0.02f, 0.2f});
+  GameObject* rider = Ball("rider", {0.3f, 0.2f + 0.01f + kBall + 0.001f, 0});
+  Simulate(0.3);
+  EXPECT_EQ(physics->bodyCount(), 4);
+  shelf->SetParent(stage);
+  Simulate(0.2);
+  EXPECT_EQ(physics->bodyCount(), 3);  // the shelf is a part of the stage's body now
+  EXPECT_NEAR(rider->position().y, 0.21f + kBall, 0.006f);
+  stage->SetLocalPosition({0, 0.1f, 0});  // lifted by a tween's step
+  Simulate(0.2);
+  EXPECT_NEAR(rider->position().y, 0.31f + kBall, 0.006f);
 }
 
 }  // namespace
