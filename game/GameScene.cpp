@@ -49,9 +49,13 @@
 #include "remoteconfig/Settings.h"
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
+#include "screens/DebugLayer.h"
+#include "screens/DebugMenu.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NeedGoldPopup.h"
+#include "screens/NewBallPopup.h"
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
@@ -162,6 +166,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
+  core->adsRef->APP_KEY = GameSettings::Get().adAppKeyAndroid;
+  core->adsRef->APP_KEY_IOS = GameSettings::Get().adAppKeyIos;
   core->camShake = camera->AddComponent<CamShakeSimple>();
 
   GameObject* adsObject = scene.CreateObject("NimboAds");
@@ -169,9 +175,13 @@ Core* GameScene::Build(plk::Scene& scene) {
   adsObject->SetActive(false);
   NimboAdEventManager* events = adsObject->AddComponent<NimboAdEventManager>();
   events->interstitialIdAndroid = settings.interstitialIdAndroid;
+  events->interstitialIdIos = settings.interstitialIdIos;
   events->bannerIdAndroid = settings.bannerIdAndroid;
+  events->bannerIdIos = settings.bannerIdIos;
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
+  events->rewardedIdIos = settings.rewardedIdIos;
   events->androidBackupReward = settings.androidBackupReward;
+  events->iosBackupReward = settings.iosBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
   adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
