@@ -128,6 +128,8 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
     out.AddMesh(p.mesh, p.material ? *p.material : kWhite, p.model);
   }
   stats_.meshItems = int(m.items.size());
+  // Nothing to cast a shadow: the renderer skips its shadow pass (a canvas-only screen).
+  if (m.items.empty()) out.lighting.shadowStrength = 0;
 
   for (const ParticleEmitter* e : m.emitters) e->AppendTo(out);
   for (const TextMesh* t : m.texts) {
