@@ -178,6 +178,11 @@ class Core : public plk::Component, public plk::PurchaseListener {
   void ButtonClick(const std::string& command, ButtonCore* source = nullptr);
   void ButtonDown(const std::string&, ButtonCore*) {}
   void ButtonUp(const std::string&, ButtonCore*) {}
+  // Reward grants (CoreRewards.cpp): the answer to every rewarded ad, by reward type.
+  void GiveReward(const std::string& type, bool gotReward);
+  void TriggerDoubleMultipliers();
+  void FinishAdLock();
+  void NewBallClosed();
 
   // Resource paths of the level last built and of the last five, oldest first.
   const std::string& savedLevel() const { return savedOldLevel; }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
@@ -19,7 +20,6 @@
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
-#include "remoteconfig/Settings.h"
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -29,6 +29,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,26 +37,32 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/CamShakeSimple.h"
+#include "playfield/FeedbackEffects.h"
+#include "playfield/MeterManager.h"
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
-#include "playfield/CamShakeSimple.h"
-#include "playfield/MeterManager.h"
 #include "remoteconfig/Config.h"
+#include "remoteconfig/Settings.h"
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
+#include "screens/DebugLayer.h"
+#include "screens/DebugMenu.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NeedGoldPopup.h"
+#include "screens/NewBallPopup.h"
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
-#include "screens/SkipLevelBtn.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::GameObject;
@@ -105,14 +112,17 @@ void GameScene::StartServices() {
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == "--config-answers") {
       std::string error;
-      if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
+      if (!plk::HttpFixture::Install(args[i + 1], &error))
+        plk::Log::Error("Config answers not used: " + error);
     }
   NBSDK::Config::OnGameLaunch();
 }
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+GameObject* ScreenObject(const char* name, GameObject* canvas) {
+  return UiBuilder::Stretched(name, canvas);
+}
 
 // The bowl and the screens and popups of play; each starts hidden.
 template <class T>
@@ -129,10 +139,9 @@ void BuildTouchLayer(Core& core, GameObject* canvas) {
   core.touchLayer = touch->AddComponent<TouchLayer>();
 }
 
-void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
-  GameObject* bowl = scene.CreateObject("Bowl");
-  bowl->SetActive(false);
-  core.bowl = bowl->AddComponent<Bowl>();
+void BuildPlayScreens(Core& core, GameObject* canvas) {
+  Bowl::links.prepareBall = [](Ball& b) { b.SetType(BallTypes::GetActiveBall()); };
+  Bowl::links.finishBowl = [&core] { core.FinishBowl(); };
   core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
   core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
   core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
@@ -141,6 +150,10 @@ void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   core.chestPopup = Hidden<ChestPopup>("ChestPopup", canvas);
   core.pickChestPopup = Hidden<PickChestPopup>("PickChestPopup", canvas);
   core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
+  core.needGold = Hidden<NeedGoldPopup>("NeedGoldPopup", canvas);
+  core.newBallPopup = Hidden<NewBallPopup>("NewBallPopup", canvas);
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
 }
 }  // namespace
 
@@ -157,6 +170,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
+  core->adsRef->APP_KEY = GameSettings::Get().adAppKeyAndroid;
+  core->adsRef->APP_KEY_IOS = GameSettings::Get().adAppKeyIos;
   core->camShake = camera->AddComponent<CamShakeSimple>();
 
   GameObject* adsObject = scene.CreateObject("NimboAds");
@@ -164,9 +179,13 @@ Core* GameScene::Build(plk::Scene& scene) {
   adsObject->SetActive(false);
   NimboAdEventManager* events = adsObject->AddComponent<NimboAdEventManager>();
   events->interstitialIdAndroid = settings.interstitialIdAndroid;
+  events->interstitialIdIos = settings.interstitialIdIos;
   events->bannerIdAndroid = settings.bannerIdAndroid;
+  events->bannerIdIos = settings.bannerIdIos;
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
+  events->rewardedIdIos = settings.rewardedIdIos;
   events->androidBackupReward = settings.androidBackupReward;
+  events->iosBackupReward = settings.iosBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
   adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
@@ -174,9 +193,16 @@ Core* GameScene::Build(plk::Scene& scene) {
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
   BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
-  core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
-  core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
-  core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
+  // The gradient background has its own canvas, meant to draw behind the stages. The renderer
+  // draws every canvas over the scene for now, so it stays switched off rather than hide the stage.
+  GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
+  plk::Canvas* bkgdLayer = bkgdCanvas->AddComponent<plk::Canvas>();
+  bkgdLayer->sortingOrder = -100;
+  bkgdLayer->SetEnabled(false);
+  core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
+  core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
+  core->bowl = Bowl::Build(scene);
+  FeedbackEffects::Register();
   core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
   core->startScreen->gameObject().SetActive(false);
   core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
@@ -207,7 +233,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
-  BuildPlayScreens(scene, *core, canvas);
+  BuildPlayScreens(*core, canvas);
 
   GameHarness::Register(scene, *core);
   adsObject->SetActive(true);

@@ -6,5 +6,10 @@
 class OutOfBalls : public plk::Component {
  public:
   void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
+  void Close() {
+    KillTimer();
+    gameObject().SetActive(false);
+  }
+  // Stops the countdown that would send "nextOutOfBalls".
+  void KillTimer() { CancelInvoke("FinishTimer"); }
 };

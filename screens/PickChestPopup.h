@@ -6,5 +6,7 @@
 class PickChestPopup : public plk::Component {
  public:
   void Open() { gameObject().SetActive(true); }
+  void Close() { gameObject().SetActive(false); }
+  void GiveKeys() {}  // the "moreKeys" ad was watched
   void UpdateCoins() {}
 };
