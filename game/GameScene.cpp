@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
@@ -23,7 +24,6 @@
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
-#include "remoteconfig/Settings.h"
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -33,6 +33,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -40,14 +41,16 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/CamShakeSimple.h"
+#include "playfield/FeedbackEffects.h"
+#include "playfield/MeterManager.h"
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
-#include "playfield/CamShakeSimple.h"
-#include "playfield/MeterManager.h"
 #include "remoteconfig/Config.h"
+#include "remoteconfig/Settings.h"
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
@@ -61,10 +64,10 @@
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
-#include "screens/SkipLevelBtn.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::GameObject;
@@ -136,7 +139,8 @@ void GameScene::StartServices() {
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == "--config-answers") {
       std::string error;
-      if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
+      if (!plk::HttpFixture::Install(args[i + 1], &error))
+        plk::Log::Error("Config answers not used: " + error);
     }
   BindStringService();
   NBSDK::Config::OnGameLaunch();
@@ -144,7 +148,9 @@ void GameScene::StartServices() {
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+GameObject* ScreenObject(const char* name, GameObject* canvas) {
+  return UiBuilder::Stretched(name, canvas);
+}
 
 // The bowl and the screens and popups of play; each starts hidden.
 template <class T>
@@ -186,10 +192,9 @@ void BuildDebugTools(plk::Scene& scene, Core& core, GameObject* canvas) {
   if (core.debugActive) scene.CreateObject("FPSDisplay")->AddComponent<FPSDisplay>();
 }
 
-void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
-  GameObject* bowl = scene.CreateObject("Bowl");
-  bowl->SetActive(false);
-  core.bowl = bowl->AddComponent<Bowl>();
+void BuildPlayScreens(Core& core, GameObject* canvas) {
+  Bowl::links.prepareBall = [](Ball& b) { b.SetType(BallTypes::GetActiveBall()); };
+  Bowl::links.finishBowl = [&core] { core.FinishBowl(); };
   core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
   core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
   core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
@@ -200,7 +205,7 @@ void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
   core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
   core.needGold = Hidden<NeedGoldPopup>("NeedGoldPopup", canvas);
   core.newBallPopup = Hidden<NewBallPopup>("NewBallPopup", canvas);
-  BuildDebugTools(scene, core, canvas);
+  BuildDebugTools(*canvas->scene(), core, canvas);
 }
 }  // namespace
 
@@ -240,9 +245,16 @@ Core* GameScene::Build(plk::Scene& scene) {
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
   BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
-  core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
-  core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
-  core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
+  // The gradient background has its own canvas, meant to draw behind the stages. The renderer
+  // draws every canvas over the scene for now, so it stays switched off rather than hide the stage.
+  GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
+  plk::Canvas* bkgdLayer = bkgdCanvas->AddComponent<plk::Canvas>();
+  bkgdLayer->sortingOrder = -100;
+  bkgdLayer->SetEnabled(false);
+  core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
+  core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
+  core->bowl = Bowl::Build(scene);
+  FeedbackEffects::Register();
   core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
   core->startScreen->gameObject().SetActive(false);
   core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
@@ -275,7 +287,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
   NBSDKAttribution::Install();
   core->nbsdkManager = scene.CreateObject("NBSDKManager")->AddComponent<NBSDK::NBSDKManager>();
-  BuildPlayScreens(scene, *core, canvas);
+  BuildPlayScreens(*core, canvas);
 
   GameHarness::Register(scene, *core);
   adsObject->SetActive(true);
