@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "platform/App.h"
 #include "platform/AppRunner.h"
 #include "game/GameScene.h"
+#include "game/LoaderScene.h"
+#include "remoteconfig/Config.h"
 #include "platform/DemoScene.h"
 #include "platform/Harness.h"
 #include "platform/Scene.h"
@@ -42,16 +46,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool game = options.scene == "game";
+  // Windows start through the loader; headless runs build the game at once unless asked.
+  const bool loader = !options.headless ||
+                      std::find(options.extra.begin(), options.extra.end(), "--loader") != options.extra.end();
   plk::SetPresenterFactory(plk::WindowPresenter::Factory());
   return plk::RunApp(
       options,
-      [&](plk::Scene& scene) {
+      [&, loader](plk::Scene& scene) {
         plk::Harness::AddDumpSection("scene", [&scene] { return SceneSummary(scene); });
-        plk::Sfx::Open(plk::App::IsHeadless());
-        if (game) {
+        if (game && loader) {
+          // The splash shows and stays responsive while the launch waits for the configuration
+          // service; the game scene's load starts once both answers are handled.
+          auto launched = std::make_shared<bool>(false);
+          LoaderScene::Build(scene, [launched] { return *launched; });
+          NBSDK::Config::SetLaunchOptions({.pump = [&scene] { plk::RunStartupFrame(scene); }});
+          GameScene::StartServices();
+          *launched = true;
+        } else if (game) {
+          plk::Sfx::Open(plk::App::IsHeadless());
           GameScene::StartServices();
           GameScene::Build(scene);
         } else {
+          plk::Sfx::Open(plk::App::IsHeadless());
           plk::BuildDemoScene(scene);
         }
       },

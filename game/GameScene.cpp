@@ -209,7 +209,7 @@ void BuildPlayScreens(Core& core, GameObject* canvas) {
 }
 }  // namespace
 
-Core* GameScene::Build(plk::Scene& scene) {
+Core* GameScene::Build(plk::Scene& scene, bool wake) {
   scene.AddHooks(plk::UiSystem::Hooks());
   if (!plk::PhysicsSystem::Of(&scene)) plk::PhysicsSystem::Install(scene);
   PlayfieldResources::Register();
@@ -290,9 +290,13 @@ Core* GameScene::Build(plk::Scene& scene) {
   BuildPlayScreens(*core, canvas);
 
   GameHarness::Register(scene, *core);
-  adsObject->SetActive(true);
-  camera->SetActive(true);
+  if (wake) Wake(*core);
   return core;
+}
+
+void GameScene::Wake(Core& core) {
+  core.nimboAdManager->gameObject().SetActive(true);
+  core.mainCamera->SetActive(true);
 }
 
 void GameScene::BeforeFrame(plk::Scene&) {

@@ -13,7 +13,9 @@ class GameScene {
  public:
   // Sets up the process-wide services; call once before the first scene is built.
   static void StartServices();
-  static Core* Build(plk::Scene& scene);
+  // `wake` false leaves the ad wrapper and the controller asleep until Wake (a background load).
+  static Core* Build(plk::Scene& scene, bool wake = true);
+  static void Wake(Core& core);
   // Once per frame before the scene ticks: pumps the simulated SDKs.
   static void BeforeFrame(plk::Scene& scene);
 };

@@ -1,5 +1,6 @@
 #include "platform/AppRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -42,6 +43,9 @@ void RegisterAppEventCommands(Scene& scene) {
   });
 }
 
+Presenter* startupPresenter = nullptr;  // the window while the scene builder runs
+std::chrono::steady_clock::time_point startupLast;
+
 void ClearFolder(const std::string& dir) {
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
@@ -49,6 +53,18 @@ void ClearFolder(const std::string& dir) {
 }  // namespace
 
 void SetPresenterFactory(PresenterFactory factory) { Factory() = std::move(factory); }
+
+void RunStartupFrame(Scene& scene) {
+  if (!startupPresenter || App::quitRequested()) return;
+  if (!startupPresenter->PumpEvents(scene)) {
+    App::Quit();
+    return;
+  }
+  auto now = std::chrono::steady_clock::now();
+  scene.Tick(std::min(std::chrono::duration<double>(now - startupLast).count(), 0.1));
+  startupLast = now;
+  startupPresenter->Present(scene);
+}
 
 int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene, const FrameCallback& beforeFrame) {
   App::SetOptions(options);
@@ -80,7 +96,10 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
 
   Scene scene;
   RegisterAppEventCommands(scene);
+  startupPresenter = presenter.get();
+  startupLast = std::chrono::steady_clock::now();
   buildScene(scene);
+  startupPresenter = nullptr;
   bool shotTaken = false;
   auto last = std::chrono::steady_clock::now();
   while (!App::quitRequested()) {

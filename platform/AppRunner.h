@@ -32,6 +32,11 @@ using FrameCallback = std::function<void(Scene&)>;
 int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene,
            const FrameCallback& beforeFrame = {});
 
+// One window frame while start-up waits inside the scene builder (events, a tick, present), so
+// that the splash stays responsive; nothing in a headless run or once the frame loop runs. A
+// closed window asks the application to quit.
+void RunStartupFrame(Scene& scene);
+
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 }  // namespace plk

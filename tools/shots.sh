@@ -14,6 +14,7 @@ SHOTS=(
   "start-phone       540x960   --script tools/shots/start.plk"
   "start-tablet      900x1200  --script tools/shots/start.plk"
   "consent-japanese  540x960   --script tools/shots/japanese.plk"
+  "loader-phone      540x960   --screenshot-at 0.3"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots

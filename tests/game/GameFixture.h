@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "analytics/TJ.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
@@ -39,7 +41,8 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     folder_ =
         std::filesystem::temp_directory_path() /
-        ("plinkra-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("plinkra-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+         std::to_string(::getpid()));  // other checkouts run the same tests at the same time
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     plk::Log::SetEcho(false);
@@ -51,6 +54,11 @@ class GameTest : public ::testing::Test {
   }
 
   void Start(int windowWidth = 540, int windowHeight = 960) {
+    Launch(windowWidth, windowHeight);
+    core_ = GameScene::Build(*scene_);
+  }
+  // A new process up to its launch: options, services and an empty scene.
+  void Launch(int windowWidth = 540, int windowHeight = 960) {
     Stop();
     plk::AppOptions o;
     o.headless = true;
@@ -62,7 +70,6 @@ class GameTest : public ::testing::Test {
     plk::Random::InitState(7);
     scene_ = std::make_unique<plk::Scene>();
     GameScene::StartServices();
-    core_ = GameScene::Build(*scene_);
   }
   // Ends the process: the scene goes, and every static returns to its launch value.
   void Stop() {
