@@ -37,6 +37,8 @@
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
 #include "localisation/LocalizedText.h"
+#include "localisation/Localizer.h"
+#include "platform/ui/Text.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
@@ -80,6 +82,28 @@ Json IntVector(const std::vector<int32_t>& v) {
 }
 
 // The record member by member, in file order; absent lists and strings are null.
+// The language in use and every text the string service refills, in registration order.
+Json LocalizerSection() {
+  Json texts = Json::Array();
+  for (const TextReference& r : Localizer::TextReferences) {
+    auto* t = static_cast<plk::Text*>(r.reference.Get());
+    Json o = Json::Object();
+    o.Set("key", r.key);
+    o.Set("num", r.num);
+    o.Set("text", t ? t->text : std::string());
+    o.Set("font", t ? t->font.file : std::string());
+    o.Set("face", static_cast<int64_t>(t ? t->font.faceIndex : 0));
+    o.Set("characterSpacing", static_cast<double>(t ? t->characterSpacing : 0));
+    o.Set("lineSpacing", static_cast<double>(t ? t->lineSpacing : 0));
+    texts.push_back(std::move(o));
+  }
+  Json j = Json::Object();
+  j.Set("language", Localizer::ActiveLanguage());
+  j.Set("entries", static_cast<int64_t>(Localizer::KeyData.size()));
+  j.Set("texts", std::move(texts));
+  return j;
+}
+
 Json SaveSection() {
   if (!pd::saveData) return nullptr;
   Json j = Json::Object();
@@ -366,6 +390,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
   H::AddDumpSection("tuning", [] { return TuningSection(); });
+  H::AddDumpSection("localizer", [] { return LocalizerSection(); });
   H::AddDumpSection("saveFile", [] {
     Json j = Json::Object();
     j.Set("path", DataManager::FilePath());

@@ -56,6 +56,9 @@ TEST(StringTables, EnglishHoldsTheScreensOwnTexts) {
       {"^AMAZING", "AMAZING!"},                {"^PROCESSING", "Processing..."},
       {"^CONSENT_PERSONALISED_ON", "See ads tailored by your interests"},
       {"^CONSENT_PERSONALISED_OFF", "Don't see ads personalised by your interests"},
+      {"^CONSENT_WELCOME_TITLE", "Welcome to Plinkra!"},
+      {"^CONSENT_ACCEPT", "Accept and Play"},
+      {"^CONSENT_MORE_INFO", "More information"},
   };
   for (const auto& [key, text] : literals) {
     SCOPED_TRACE(key);
