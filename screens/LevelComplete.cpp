@@ -254,11 +254,11 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("LevelComplete", canvas);
   root->SetActive(false);
   LevelComplete* lc = root->AddComponent<LevelComplete>();
-  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.62f};
+  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.5f};  // the bowl shows through
   lc->starBurst = K::StarBurst(root, {0, 560}, 520);
   lc->title0Txt = K::Title("Title0", root, {0, 700}, "LEVEL", K::kTitleSize);
   lc->title1Txt = K::Title("Title1", root, {0, 570}, "COMPLETE", K::kTitleSize * 0.9f, K::kGold);
-  lc->coinTxt = CoinText::Build("Score", root, {0, 420}, 64);
+  lc->coinTxt = CoinText::Build("Score", root, {0, 410}, 84);
 
   GameObject* bar = UiBuilder::Element("BallLevelBar", root, {0, 250}, {820, 200});
   lc->ballLevelBar = bar;
@@ -269,7 +269,7 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   lc->highlightBarImg = UiBuilder::Panel("Highlight", bar, {14.5f, 9}, {kBarWidth - 30, 12}, {1, 1, 1, 0.35f}, 6);
   lc->circle0 = UiBuilder::Panel("Circle0", bar, {340, 0}, {170, 170}, K::kPink);
   lc->circle0->shape = plk::UiShape::Circle;
-  K::Icon("Present", bar, "present", {340, 6}, 130);
+  K::GiftBox("Present", bar, {340, 6}, 140);
   lc->currentLvlTxt = UiBuilder::Label("CurrentLvl", bar, {-250, 75}, {260, 60}, "LVL 2", K::kSmallSize, K::kWhite);
   lc->newBallLvl = UiBuilder::Label("NewBallLvl", bar, {340, -100}, {260, 60}, "LVL 4", K::kSmallSize, K::kGold);
   lc->fillParticle = UiBurst::Build("FillParticle", bar, {kBarLeft, 0},

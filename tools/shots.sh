@@ -13,6 +13,14 @@ SHOTS=(
   "consent-tablet    900x1200  --screenshot-at 1.5"
   "start-phone       540x960   --script tools/shots/start.plk"
   "start-tablet      900x1200  --script tools/shots/start.plk"
+  "level-complete-phone      540x960   --script tools/shots/level-complete.plk"
+  "level-complete-tablet     900x1200  --script tools/shots/level-complete.plk"
+  "out-of-balls-phone        540x960   --script tools/shots/out-of-balls.plk"
+  "out-of-balls-tablet       900x1200  --script tools/shots/out-of-balls.plk"
+  "present-phone             540x960   --script tools/shots/present.plk"
+  "present-tablet            900x1200  --script tools/shots/present.plk"
+  "double-multipliers-phone  540x960   --script tools/shots/double-multipliers.plk"
+  "double-multipliers-tablet 900x1200  --script tools/shots/double-multipliers.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots
