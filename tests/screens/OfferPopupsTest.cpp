@@ -3,7 +3,10 @@
 #include "platform/ui/Text.h"
 #include "playfield/TouchLayer.h"
 #include "screens/ChestPopup.h"
+#include "collection/CoinText.h"
 #include "screens/DoubleMultipliers.h"
+#include "screens/NeedGoldPopup.h"
+#include "screens/NewBallPopup.h"
 #include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
 #include "screens/RemoveAdsPopup.h"
@@ -157,6 +160,28 @@ TEST_F(OfferTest, SkipButtonPopsInAndAPendingShowIsDroppedWhenTheStageIsLost) {
   Run(6);
   EXPECT_FALSE(Shown(s));
   EXPECT_FALSE(s->IsInvoking("Show"));
+}
+
+TEST_F(OfferTest, NewBallAndNeedGoldPopupsShowTheirButtonsAndGrants) {
+  StartPlaying();
+  Run(3);
+  NewBallPopup* nb = core_->newBallPopup;
+  nb->Open();
+  EXPECT_FALSE(Shown(nb->arrow));
+  Run(0.55);
+  EXPECT_TRUE(Shown(nb->arrow)) << "the way on shows after 0.5 s";
+  const int32_t gold = pd::saveData->gold;
+  core_->GiveReward("specialBall", true);
+  EXPECT_EQ(pd::saveData->isPremiumBall, 1);
+  EXPECT_EQ(pd::saveData->gold, gold) << "nothing else changes";
+  EXPECT_FALSE(Shown(nb));
+
+  NeedGoldPopup* ng = core_->needGold;
+  ng->Open();
+  EXPECT_EQ(ng->getGoldAmtTxt->amount, 500);
+  EXPECT_TRUE(ng->IsInvoking("Pulse"));
+  core_->ButtonClick("closeNeedGold");
+  EXPECT_FALSE(Shown(ng));
 }
 
 }  // namespace
