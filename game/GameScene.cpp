@@ -153,6 +153,8 @@ void BuildPlayScreens(Core& core, GameObject* canvas) {
   core.doubleMultipliers = DoubleMultipliers::Build(canvas);
   core.chestPopup = ChestPopup::Build(canvas);
   core.removeAdsPopup = RemoveAdsPopup::Build(canvas);
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
 }
 }  // namespace
 
