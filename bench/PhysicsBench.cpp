@@ -191,25 +191,31 @@ void Run(benchmark::State& state, PhysicsBackend backend, const Variant& variant
   state.counters["trigger_ms"] = 1e3 * sum.triggerSeconds / frames;
 }
 
+// Frames timed per repetition: fewer for the big counts and the one-change variants, whose
+// slowest runs take a second a frame.
 template <class Scene>
-void Register(const char* scene, const Variant& variant, std::initializer_list<int> counts) {
+void Register(const char* scene, const Variant& variant, std::initializer_list<int> counts, int frames) {
   for (PhysicsBackend backend : {PhysicsBackend::Ode, PhysicsBackend::Bullet}) {
-    std::string name = std::string(scene) + "/" + PhysicsBackendName(backend) + "/" + variant.name;
-    auto* b = benchmark::RegisterBenchmark(name.c_str(), [backend, &variant](benchmark::State& state) {
-      Run<Scene>(state, backend, variant);
-    });
-    for (int n : counts) b->Arg(n);
-    b->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3)->ReportAggregatesOnly(true);
+    for (int n : counts) {
+      // Bullet's plain set-up takes seconds a frame from 4,000 balls: not worth a curve point.
+      if (backend == PhysicsBackend::Bullet && &variant == &kPlain && n >= 4000) continue;
+      std::string name = std::string(scene) + "/" + PhysicsBackendName(backend) + "/" + variant.name;
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), [backend, &variant](benchmark::State& state) {
+        Run<Scene>(state, backend, variant);
+      });
+      b->Arg(n)->Iterations(n >= 4000 ? frames / 4 : frames)->Repetitions(n >= 4000 ? 1 : 3);
+      b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+    }
   }
 }
 
 const bool kRegistered = [] {
-  Register<PileScene>("Pile", kPlain, {2000});
-  Register<PileScene>("Pile", kTuned, {2000});
-  for (const Variant& v : kProfile) Register<PileScene>("Pile", v, {2000});
-  Register<GameScene>("Game", kPlain, {250, 500, 1000, 2000, 4000, 8000});
-  Register<GameScene>("Game", kTuned, {250, 500, 1000, 2000, 4000, 8000});
-  for (const Variant& v : kProfile) Register<GameScene>("Game", v, {2000});
+  Register<PileScene>("Pile", kPlain, {2000}, 120);
+  Register<PileScene>("Pile", kTuned, {2000}, 120);
+  for (const Variant& v : kProfile) Register<PileScene>("Pile", v, {2000}, 60);
+  Register<GameScene>("Game", kPlain, {250, 500, 1000, 2000, 4000, 8000}, 120);
+  Register<GameScene>("Game", kTuned, {250, 500, 1000, 2000, 4000, 8000}, 120);
+  for (const Variant& v : kProfile) Register<GameScene>("Game", v, {2000}, 60);
   return true;
 }();
 

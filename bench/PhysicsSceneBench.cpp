@@ -9,6 +9,8 @@
 //          step, pose write-back, reactions, every component's Update).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -214,6 +216,42 @@ void Run(benchmark::State& state) {
   for (auto _ : state) stage.Frame(frame++);
 }
 
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Both stages side by side, a frame of each in turn, so that the shared machine's load weighs
+// on both alike; the counters are the per-frame medians and their ratio.
+void Interleaved(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  int count = int(state.range(0));
+  RawScene raw(count);
+  SceneStage scene(count);
+  int frame = 0;
+  for (; frame < kWarmupFrames; ++frame) {
+    raw.Frame(frame);
+    scene.Frame(frame);
+  }
+  std::vector<double> rawMs, sceneMs;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    raw.Frame(frame);
+    auto t1 = Clock::now();
+    scene.Frame(frame);
+    auto t2 = Clock::now();
+    ++frame;
+    rawMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    sceneMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  double r = Median(rawMs), s = Median(sceneMs);
+  state.counters["raw_ms"] = r;
+  state.counters["scene_ms"] = s;
+  state.counters["ratio"] = s / r;
+}
+
+BENCHMARK(Interleaved)->Name("PhysicsScene/Interleaved")->Arg(2000)->Unit(benchmark::kMillisecond)
+    ->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(Run, RawScene)->Name("PhysicsScene/Raw")->Arg(2000)->Unit(benchmark::kMillisecond)
     ->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(Run, SceneStage)->Name("PhysicsScene/Scene")->Arg(2000)->Unit(benchmark::kMillisecond)

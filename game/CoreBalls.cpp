@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "playfield/Ball.h"
 #include "playfield/CoinSender.h"
 #include "playfield/Doubler.h"
@@ -26,13 +27,13 @@
 #include "screens/SkipLevelBtn.h"
 
 namespace {
-constexpr float kDropY = -0.036f;          // local height of the drop point under the stage
-constexpr double kSignDelay = 0.3;         // s after the extra ball is sent
-constexpr double kSignMoveDelay = 0.5;     // s
-constexpr double kForceEnd = 3.0;          // s with 1 to 3 balls left in play
+constexpr float kDropY = -0.036f;       // local height of the drop point under the stage
+constexpr double kSignDelay = 0.3;      // s after the extra ball is sent
+constexpr double kSignMoveDelay = 0.5;  // s
+constexpr double kForceEnd = 3.0;       // s with 1 to 3 balls left in play
 constexpr int kForceEndMaxBalls = 3;
-constexpr double kNextStageDelay = 1.0;    // s from completion to NextLevel
-constexpr int kMaxLiveEffects = 50;        // no new floating text or coin beyond this many
+constexpr double kNextStageDelay = 1.0;  // s from completion to NextLevel
+constexpr int kMaxLiveEffects = 50;      // no new floating text or coin beyond this many
 
 Ball* NewBall() {
   plk::GameObject* o = plk::Resources::Instantiate("Sphere");
@@ -63,15 +64,13 @@ void Core::ExtraBallSign() {
   if (!sign) return;
   if (world) o->SetParent(&world->gameObject(), true);
   extraBallSign = sign;
-  const float height = o->position().y;  // its own world height at creation
+  const float height = o->position().y;  // its own world height at creation, used as its local y
   plk::Handle<plk::GameObject> signObject(o);
   plk::Handle<Ball> ball = sentBall;
   sign->Invoke("Place", kSignMoveDelay, [signObject, ball, height] {
     if (!signObject || !ball) return;
     plk::Vec3 at = ball->gameObject().localPosition();
-    plk::GameObject* parent = signObject->parent();
-    float localY = parent ? parent->InverseTransformPoint({0, height, 0}).y : height;
-    plk::Tween::MoveLocal(signObject.Get(), {at.x, localY, at.z}, 0);
+    plk::Tween::MoveLocal(signObject.Get(), {at.x, height, at.z}, 0);
   });
   plk::Tween::RotateLocal(o, {90.00001f, 0, 0}, 0);
   sign->Show();
@@ -98,6 +97,7 @@ void Core::FireScored(Ball* ball) {
   gv::score += 1;
   if (meterManager) meterManager->UpdateMeter(true);
   FireTextSpam(ball);
+  plk::Sfx::Play("score");
   Util::Vibrate(plk::HapticPattern::LightImpact);
   CheckFireComplete(false);
 }
@@ -118,6 +118,7 @@ void Core::LostBall() {
     return;
   }
   if (saveData) GA::LogLevelFail(saveData->rawLevel);
+  plk::Sfx::Play("fail");
   if (skipLvlBtn) skipLvlBtn->Hide();
   if (outOfBalls) outOfBalls->Open();
 }
@@ -139,18 +140,23 @@ void Core::CheckFireComplete(bool forced) {
     saveData->rawLevel += 1;
     if (saveData->levelSequence) {
       saveData->levelSequenceLocation += 1;
-      if (saveData->levelSequenceLocation >= saveData->levelSequence->Count()) saveData->levelSequenceLocation = 0;
+      if (saveData->levelSequenceLocation >= saveData->levelSequence->Count())
+        saveData->levelSequenceLocation = 0;
     }
   }
   if (skipLvlBtn) skipLvlBtn->Hide();
   gv::retriesThisLevel = 0;
   gv::triggerDoubleMultipliers = 0;
   gv::keyInLevel = 0;
-  if (gv::levelLocation > 2 || (world && world->isBoss)) Invoke("RoundComplete", 0, [this] { RoundComplete(); });
-  else Invoke("NextLevel", kNextStageDelay, [this] { NextLevel(); });
+  if (gv::levelLocation > 2 || (world && world->isBoss))
+    Invoke("RoundComplete", 0, [this] { RoundComplete(); });
+  else
+    Invoke("NextLevel", kNextStageDelay, [this] { NextLevel(); });
 }
 
-void Core::ForcedFireComplete() { CheckFireComplete(true); }
+void Core::ForcedFireComplete() {
+  CheckFireComplete(true);
+}
 
 void Core::BeginForceEndTimer() {
   CancelInvoke("ForcedFireComplete");
@@ -203,6 +209,7 @@ void Core::ResetBallType() {
 
 void Core::AddKey() {
   if (saveData) saveData->keys += 1;
+  plk::Sfx::Play("key");
   gv::SaveRecord();
 }
 

@@ -15,13 +15,14 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
+#include "platform/audio/Sfx.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Input.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
 #include "playfield/MeterManager.h"
 #include "playfield/TouchLayer.h"
+#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 #include "screens/ChestPopup.h"
 #include "screens/DoubleMultipliers.h"
@@ -51,7 +52,7 @@ constexpr double kOldLeavingTime = 0.5;
 constexpr Vec3 kBowlParked{0, -0.24f, -2.33f};
 constexpr double kBowlParkTime = 0.5;
 constexpr double kSlideIn = 1.0;
-constexpr double kNextReady = 1.0;     // FinishBowl to LevelReady
+constexpr double kNextReady = 1.0;  // FinishBowl to LevelReady
 constexpr double kSkipButtonAfterStart = 20;
 constexpr double kSkipButtonAfterRetry = 4;
 
@@ -65,9 +66,12 @@ float SignedZ(const GameObject& o) {
 void TurnZ(GameObject* o, float fromZ, float toZ, double time) {
   Vec3 e = o->localEulerAngles();
   plk::Handle<GameObject> h(o);
-  plk::Tween::Value(o, fromZ, toZ, time, [h, e](float z) {
-    if (h) h->SetLocalEulerAngles({e.x, e.y, z});
-  }, TweenOpts::Eased(plk::Ease::InOutQuad));
+  plk::Tween::Value(
+      o, fromZ, toZ, time,
+      [h, e](float z) {
+        if (h) h->SetLocalEulerAngles({e.x, e.y, z});
+      },
+      TweenOpts::Eased(plk::Ease::InOutQuad));
 }
 
 void DestroyStage(plk::Handle<World>& w) {
@@ -76,7 +80,9 @@ void DestroyStage(plk::Handle<World>& w) {
 }
 }  // namespace
 
-std::string Core::GetWorldPath(int32_t debugID, bool debugBoss) { return gv::GetWorldPath(debugID, debugBoss); }
+std::string Core::GetWorldPath(int32_t debugID, bool debugBoss) {
+  return gv::GetWorldPath(debugID, debugBoss);
+}
 
 World* Core::MakeWorld(bool snap, bool keepLevel, int32_t debugID, bool debugBoss) {
   std::string path = keepLevel ? savedOldLevel : GetWorldPath(debugID, debugBoss);
@@ -85,7 +91,8 @@ World* Core::MakeWorld(bool snap, bool keepLevel, int32_t debugID, bool debugBos
     previousLevels.push_back(path);
   }
   savedOldLevel = path;
-  GameObject* stage = !path.empty() && plk::Resources::Has(path) ? plk::Resources::Instantiate(path) : nullptr;
+  GameObject* stage =
+      !path.empty() && plk::Resources::Has(path) ? plk::Resources::Instantiate(path) : nullptr;
   if (!stage) stage = plk::Resources::Instantiate(gv::kFallbackWorld);
   World* w = stage ? stage->GetComponent<World>() : nullptr;
   assert((!stage || w) && "every stage resource carries a World on its root");
@@ -139,13 +146,15 @@ void Core::NextLevel() {
 
 void Core::FinishBowl() {
   if (Bowl* b = bowl) {
-    plk::Tween::MoveLocal(&b->gameObject(), kBowlParked, kBowlParkTime, TweenOpts::Eased(plk::Ease::InOutQuad));
+    plk::Tween::MoveLocal(&b->gameObject(), kBowlParked, kBowlParkTime,
+                          TweenOpts::Eased(plk::Ease::InOutQuad));
     b->Invoke("Close", kBowlParkTime, [b] { b->Close(); });
   }
   nextWorld = MakeWorld(false, false, -1, false);
   previousWorld = world;
   if (previousWorld) {
-    plk::Tween::Move(&previousWorld->gameObject(), kOldLeaving, kOldLeavingTime, TweenOpts::Eased(plk::Ease::InOutQuad));
+    plk::Tween::Move(&previousWorld->gameObject(), kOldLeaving, kOldLeavingTime,
+                     TweenOpts::Eased(plk::Ease::InOutQuad));
     Invoke("KillPreviousWorld", kOldLeavingTime, [this] { KillPreviousWorld(); });
   }
   if (bkgdManager) bkgdManager->ScrollBkgd();
@@ -153,14 +162,16 @@ void Core::FinishBowl() {
   if (adsRef) adsRef->TryRewardLoad();
 }
 
-void Core::KillPreviousWorld() { DestroyStage(previousWorld); }
+void Core::KillPreviousWorld() {
+  DestroyStage(previousWorld);
+}
 
 void Core::LevelReady() {
   if (CoreTuning::Get().ads_between_levels != 0 && adsRef) adsRef->ShowInterstitial(false, true);
   if (meterManager) meterManager->ToggleScore(true);
   world = nextWorld;
   nextWorld.Reset();
-  if (touchLayer && touchLayer->isDown) touchLayer->startDown = CoreTuning::PointerX();
+  if (touchLayer && touchLayer->isDown) touchLayer->startDown = touchLayer->PointerX();
   gv::levelTransition = false;
   gv::levelDone = false;
   if (saveData) GA::LogLevelStart(saveData->rawLevel);
@@ -170,9 +181,11 @@ void Core::LevelReady() {
 
 void Core::RoundComplete() {
   bool boss = world && world->isBoss;
-  GA::LogCustom(boss ? "BossComplete" : "RoundComplete", saveData ? static_cast<float>(saveData->currentLevel) : 0);
+  GA::LogCustom(boss ? "BossComplete" : "RoundComplete",
+                saveData ? static_cast<float>(saveData->currentLevel) : 0);
   if (world && world->confetti) world->confetti->Play();
   Util::Vibrate(plk::HapticPattern::Success);
+  plk::Sfx::Play("win");
   double delay = 1.0;
   if (++gv::amazingPopupLoc >= CoreTuning::Get().amazing_popup_frequency) {
     gv::amazingPopupLoc = 0;
@@ -212,8 +225,8 @@ void Core::PostInterstitial(bool keepLevel, bool gotAnotherBall, bool isMiddleAd
     if (!gv::gotChest && saveData) {
       bool newIsBoss = world && world->isBoss;
       bool rewardReady = adsRef && adsRef->GetRewardAvailable();
-      if (saveData->doubleMultiplierLoc < CoreTuning::Get().doubleMultiplier_frequency_levels || !gv::freshLevel ||
-          !rewardReady || newIsBoss || removeAdsOpen) {
+      if (saveData->doubleMultiplierLoc < CoreTuning::Get().doubleMultiplier_frequency_levels ||
+          !gv::freshLevel || !rewardReady || newIsBoss || removeAdsOpen) {
         saveData->doubleMultiplierLoc += 1;
       } else {
         saveData->doubleMultiplierLoc = 0;
@@ -264,4 +277,6 @@ bool Core::GetIsOldLevel(const std::string& path) const {
   return false;
 }
 
-void Core::BeginLevel() { SendBall(false); }
+void Core::BeginLevel() {
+  SendBall(false);
+}

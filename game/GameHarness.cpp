@@ -15,6 +15,7 @@
 #include "game/Services.h"
 #include "game/gv.h"
 #include "game/pd.h"
+#include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "monetisation/NimboAdManager.h"
@@ -32,7 +33,9 @@
 #include "playfield/World.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DynamicVariable.h"
+#include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
+#include "screens/DebugLayer.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
 #include "platform/ui/Image.h"
@@ -44,6 +47,7 @@
 #include "screens/OutOfBalls.h"
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
+#include "screens/PickChestPopup.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
@@ -260,6 +264,8 @@ Json ScreensSection(Core& core) {
   j.Set("processing", Shown(core.processing));
   j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
   j.Set("lock", core.Lock && core.Lock->activeInHierarchy());
+  j.Set("settingsWindow", core.maxOverlay && core.maxOverlay->settingsWindow &&
+                              core.maxOverlay->settingsWindow->activeInHierarchy());
   j.Set("levelComplete", Shown(core.levelComplete));
   j.Set("outOfBalls", Shown(core.outOfBalls));
   j.Set("skipLevelBtn", Shown(core.skipLvlBtn));
@@ -275,6 +281,33 @@ Json ScreensSection(Core& core) {
   j.Set("presentAmount", core.chestPopup ? Json(core.chestPopup->savedRewardAmt) : Json(nullptr));
   j.Set("outOfBallsTimer",
         core.outOfBalls && core.outOfBalls->fillTimer ? Json(core.outOfBalls->fillTimer->fillAmount) : Json(nullptr));
+  j.Set("pickChestPopup", Shown(core.pickChestPopup));
+  j.Set("ballMenu", Shown(core.ballMenu));
+  j.Set("debugLayer", Shown(core.debugLayer));
+  return j;
+}
+
+// The placement policy and the wrapper's flags; the interval clock as seconds since its start.
+Json AdPolicySection(Core& core) {
+  Json j = Json::Object();
+  if (Ads* a = core.adsRef) {
+    j.Set("wasSetup", a->wasSetup);
+    j.Set("rewardType", a->rewardType);
+    j.Set("gotReward", a->gotReward);
+    j.Set("didSetupBanner", a->didSetupBanner);
+    j.Set("secondsSinceStart", a->startTime == Ads::kEarliest
+                                   ? Json(nullptr)
+                                   : Json(static_cast<double>(Ads::Now() - a->startTime) / 1000.0));
+    j.Set("isRetryInterstitial", Ads::isRetryInterstitial);
+    j.Set("isMiddleAd", Ads::isMiddleAd);
+  }
+  if (NimboAdEventManager* e = core.nimboAdManager ? core.nimboAdManager->adEvent : nullptr) {
+    j.Set("adsReady", e->adsReady);
+    j.Set("interstitialAvailable", e->interstitialAvailable);
+    j.Set("rewardVideoAvailable", e->rewardVideoAvailable);
+    j.Set("rewardVideoAvailable2", e->rewardVideoAvailable2);
+    j.Set("bannerAvailable", e->bannerAvailable);
+  }
   return j;
 }
 
@@ -356,6 +389,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   H::AddDumpSection("analytics", [] { return Parsed(Services::sdk().analytics.DumpJson()); });
   H::AddDumpSection("attribution", [] { return Parsed(Services::sdk().attribution.DumpJson()); });
   H::AddDumpSection("ads", [] { return Parsed(Services::sdk().ads.DumpJson()); });
+  H::AddDumpSection("adPolicy", [&core] { return AdPolicySection(core); });
   H::AddDumpSection("purchases", [] { return Parsed(Services::sdk().store.DumpJson()); });
   H::AddDumpSection("haptics", [] { return Parsed(Services::sdk().haptics.DumpJson()); });
 
@@ -384,6 +418,11 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
       if (what == "score") b->OnTriggerEnter(goal->gameObject());
       else b->gameObject().SetLocalPosition({0, Ball::kLostBelowY * 2, 0});
     }
+    return true;
+  });
+  H::RegisterCommand("command", [&core](const std::vector<std::string>& a, std::string* error) {
+    if (a.size() != 1) return *error = "command NAME", false;
+    core.ButtonClick(a[0], nullptr);
     return true;
   });
   H::RegisterCommand("purchase", [](const std::vector<std::string>& a, std::string* error) {

@@ -8,11 +8,12 @@
 #include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
+#include "platform/audio/Sfx.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr Doubler::ColorRow kOrange{"FF671F", "8E2700", {"FF501E", "FFA570", "93411A", "FF651E", "FF651E"}};
@@ -22,10 +23,22 @@ constexpr Doubler::ColorRow kBlue{"52DEE7", "006B8E", {"1EB2FF", "83E1FF", "1A69
 
 const Doubler::ColorRow* Doubler::RowFor(int value) {
   switch (value) {
-    case 3: return &kOrange;
-    case 4: case 10: case 25: case 100: case 200: case 300: return &kGold;
-    case 5: case 30: case 50: case 500: return &kBlue;
-    default: return nullptr;
+    case 3:
+      return &kOrange;
+    case 4:
+    case 10:
+    case 25:
+    case 100:
+    case 200:
+    case 300:
+      return &kGold;
+    case 5:
+    case 30:
+    case 50:
+    case 500:
+      return &kBlue;
+    default:
+      return nullptr;
   }
 }
 
@@ -51,7 +64,7 @@ void Doubler::SetDoublerColor() {
   if (doubleTxt) doubleTxt->outlineColor = Util::GetColor(row->outline, 1);
   if (plk::MeshRenderer* own = gameObject().GetComponent<plk::MeshRenderer>()) {
     // A fresh copy at every call, so no other gate shares the change.
-    auto copy = std::make_shared<plk::gfx::Material>(own->hasOwnMaterial() ? own->material()
+    auto copy = std::make_shared<plk::gfx::Material>(own->hasOwnMaterial()   ? own->material()
                                                      : own->sharedMaterial() ? *own->sharedMaterial()
                                                                              : plk::gfx::Material{});
     for (int i = 0; i < 5; ++i) copy->SetColor(kProps[i], Util::GetColor(row->props[i], 1));
@@ -83,9 +96,10 @@ void Doubler::FireDoubling() {
   if (doubleShower) plk::Tween::Scale(doubleShower, {2, 2, 2}, 1.5, TweenOpts::PingPong(1));
   if (doubleTxt) {
     plk::TextMesh* txt = doubleTxt;
-    plk::Tween::Value(&txt->gameObject(), static_cast<float>(old), static_cast<float>(doubleAmt), 3.0,
-                      [txt](float v) { txt->text = std::to_string(static_cast<int>(std::floor(v))) + "x"; },
-                      TweenOpts::Eased(plk::Ease::OutQuad));
+    plk::Tween::Value(
+        &txt->gameObject(), static_cast<float>(old), static_cast<float>(doubleAmt), 3.0,
+        [txt](float v) { txt->text = std::to_string(static_cast<int>(std::floor(v))) + "x"; },
+        TweenOpts::Eased(plk::Ease::OutQuad));
   }
   if (sparks) {
     sparks->SetLoop(true);
@@ -96,6 +110,7 @@ void Doubler::FireDoubling() {
 }
 
 void Doubler::Pulse() {
+  plk::Sfx::Play("gateSplit", 0.6f);
   if (doubleShower) {
     plk::Tween::Cancel(doubleShower);
     plk::Tween::Scale(doubleShower, {1, 1, 1}, 0);

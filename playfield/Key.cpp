@@ -2,19 +2,20 @@
 
 #include <cassert>
 
+#include "game/Core.h"
+#include "game/CoreTuning.h"
 #include "game/SaveData.h"
 #include "game/Util.h"
 #include "game/gv.h"
 #include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "playfield/FieldLinks.h"
+#include "platform/render/ParticleEmitter.h"
 #include "remoteconfig/FBRef.h"
 
 bool Key::ShouldShow() {
   assert(pd::saveData && "the save record is loaded before a stage is built");
-  static const FBRef defaults;
-  const FBRef& tuning = gv::tuning ? *gv::tuning : defaults;
+  const FBRef& tuning = CoreTuning::Get();
   const SaveData& save = *pd::saveData;
   bool due = (gv::keyFrequencyLoc >= tuning.key_frequency || gv::forceKey) && save.currentLevel != 0;
   return (due || gv::keyInLevel == 1) && gv::keyInLevel != -1 && save.keys < kKeysToOpenChests;
@@ -42,7 +43,8 @@ void Key::TriggerCollected() {
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
   isCollected = true;
   gv::keyInLevel = -1;
-  if (FieldLinks::Get().addKey) FieldLinks::Get().addKey();
+  if (gv::core) gv::core->AddKey();
+  if (collectedPoof) collectedPoof->Play();
   plk::Tween::Scale(&gameObject(), {0, 0, 0}, 0.5);
   rotateSpd = 10;
 }

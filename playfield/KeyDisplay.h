@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
+namespace plk {
+class GameObject;
+}
 class KeySlot;
 
 // How many of the three chest keys the player holds, optionally popping the slots in one by one.
@@ -24,4 +28,7 @@ class KeyDisplay : public plk::Component {
   // A count outside 0 to 3 shows all three filled.
   void SetKeys(int32_t amt, bool animateOn);
   void ShowKey();
+
+  // Three key slots in a row on a screen, centred at `pos` (canvas units), each `slot` across.
+  static KeyDisplay* Build(plk::GameObject* parent, plk::Vec2 pos, float slot);
 };

@@ -10,9 +10,9 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/FieldLinks.h"
 #include "playfield/LockCool.h"
 
 namespace {
@@ -40,17 +40,14 @@ void LockZone::FeedBall(Ball& ball) {
   Pulse();
   if (lockCurrentLeft <= 0) ExplodeMe();
   CancelLossCheck();
-  if (gv::core)
-    gv::core->Invoke("LostBall", kLossCheckDelay, [] {
-      if (FieldLinks::Get().lostBall) FieldLinks::Get().lostBall();
-    });
+  if (Core* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
 }
 
 void LockZone::Pulse() {
   if (lockHolder) {
     plk::Tween::Cancel(lockHolder);
     lockHolder->SetLocalScale({1, 1, 1});
-    plk::Tween::Scale(lockHolder, {1.5f, 1.5f, 1}, 0.1, {.pingPong = 1});
+    plk::Tween::Scale(lockHolder, {1.5f, 1.5f, 1}, 0.1, TweenOpts::PingPong(1));
   }
   Util::Vibrate(plk::HapticPattern::LightImpact);
 }

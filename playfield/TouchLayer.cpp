@@ -1,40 +1,21 @@
 #include "playfield/TouchLayer.h"
 
-#include <algorithm>
-
 #include "game/Core.h"
+#include "game/CoreTuning.h"
 #include "game/gv.h"
 #include "platform/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/TouchSurface.h"
 #include "playfield/ExtraBallSign.h"
-#include "playfield/FieldLinks.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
 #include "screens/StartScreen.h"
-
-namespace {
-constexpr float kReferenceWidth = 1080.0f;  // used when the layer sits under no canvas
-
-float RotationMax() {
-  static const FBRef defaults;
-  return (gv::tuning ? *gv::tuning : defaults).rotation_max;
-}
-}  // namespace
 
 void TouchLayer::Toggle(bool on) { gameObject().SetActive(on); }
 
-float TouchLayer::PointerX() const {
-  plk::Vec2 screen = plk::Input::mousePosition();
-  if (const auto* canvas = gameObject().GetComponentInParent<plk::Canvas>()) return canvas->ScreenToCanvas(screen).x;
-  int width = std::max(1, plk::Input::screenWidth());
-  return screen.x * kReferenceWidth / static_cast<float>(width);
-}
+float TouchLayer::PointerX() const { return CoreTuning::PointerX(); }
 
 void TouchLayer::Awake() {
   auto* surface = gameObject().GetComponent<plk::TouchSurface>();
-  if (!surface) return;
+  if (!surface) surface = gameObject().AddComponent<plk::TouchSurface>();
   surface->onPointerDown = [this](plk::Vec2) { Press(); };
   surface->onPointerUp = [this](plk::Vec2) { Release(); };
 }
@@ -55,13 +36,12 @@ void TouchLayer::Press() {
     if (startedRotation > kWrapAbove) startedRotation -= 360.0f;
   }
   isDown = true;
-  if (world && core->startScreen && core->startScreen->gameObject().activeSelf() && FieldLinks::Get().startScreenClosed)
-    FieldLinks::Get().startScreenClosed();
+  if (world && core->startScreen && core->startScreen->gameObject().activeSelf()) core->StartScreenClosed();
 }
 
 void TouchLayer::Update() {
   if (!isDown || gv::levelTransition) return;
-  float limit = RotationMax();
+  float limit = CoreTuning::Get().rotation_max;
   float angle = startedRotation + kDegreesPerUnit * (startDown - PointerX());
   if (angle > limit) angle = limit;
   if (angle < -limit) angle = -limit;

@@ -30,6 +30,8 @@ struct BulletBody {
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<uint32_t> parts;  // the collider of each compound child (or the single shape)
+  bool clicks = false;          // a part asks for contact events
+  Vec3 before;                  // linear velocity before the sub-step, when it clicks
 };
 
 class BulletWorld;
@@ -49,6 +51,10 @@ class BulletWorld final : public WorldBase {
     // Overlap left in resting contact: pushing balls fully apart loses the contact and they
     // drop for a step, again and again (a jitter of g * dt).
     world_.getSolverInfo().m_linearSlop = 0.0005f;
+    // Sweeps ignore approaches shorter than this per step, m: below the smallest ball's radius,
+    // so none skips a thin wall (the 4 cm default lets one through at 2 m/s), yet not so small
+    // that every ball in a stream is stopped against its neighbours.
+    world_.getDispatchInfo().m_allowedCcdPenetration = 0.01f;
     gContactAddedCallback = &CombineMaterials;
     gContactBreakingThreshold = def.contactMargin;  // process-wide in Bullet
   }
@@ -214,6 +220,9 @@ class BulletWorld final : public WorldBase {
   }
 
   void EngineStep(float h) override {
+    // Velocities before the step give the approach speed of contacts that begin in it.
+    for (BulletBody& b : bodies_)
+      if (b.rb && b.clicks) b.before = FromBt(b.rb->getLinearVelocity());
     world_.stepSimulation(h, 0, h);
     ReportContacts();
     for (int m = 0; m < dispatcher_.getNumManifolds(); ++m)
@@ -256,6 +265,8 @@ class BulletWorld final : public WorldBase {
     }
     AddToWorld(index);
     EngineUpdateContinuous(index);
+    b.clicks = std::any_of(b.parts.begin(), b.parts.end(), [this](uint32_t c) { return Collider(c).def.contactEvents; });
+    b.before = {};
   }
 
   void ReportContacts() {
@@ -268,14 +279,9 @@ class BulletWorld final : public WorldBase {
       const btManifoldPoint& p = pm->getContactPoint(0);
       uint32_t ca = PartAt(a, p.m_index0), cb = PartAt(b, p.m_index1);
       if (!Collider(ca).def.contactEvents && !Collider(cb).def.contactEvents) continue;
-      float lighter = 0;
-      for (const btCollisionObject* o : {a, b}) {
-        float inv = float(static_cast<const btRigidBody*>(o)->getInvMass());
-        lighter = std::max(lighter, inv);
-      }
-      float impulse = 0;
-      for (int i = 0; i < pm->getNumContacts(); ++i) impulse += float(pm->getContactPoint(i).getAppliedImpulse());
-      ReportTouch(ca, cb, FromBt(p.getPositionWorldOnB()), impulse * lighter);
+      Vec3 va = bodies_[uint32_t(a->getUserIndex())].before, vb = bodies_[uint32_t(b->getUserIndex())].before;
+      float approach = std::abs(Dot(va - vb, FromBt(p.m_normalWorldOnB)));
+      ReportTouch(ca, cb, FromBt(p.getPositionWorldOnB()), approach);
     }
   }
 

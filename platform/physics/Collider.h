@@ -10,9 +10,13 @@ namespace plk {
 class Rigidbody;
 
 // Base of the shapes. A collider belongs to the nearest Rigidbody on its object or an ancestor
-// (a compound part of it); with none it belongs to a kinematic body of its own that follows its
-// object, so a stage turned or tweened carries and pushes the balls on it. It follows its
-// object's world pose and lossy scale at every step. Changing a setting rebuilds the shape.
+// (a compound part of it). With none it is still geometry: the colliders under one hierarchy root
+// (a stage) make one kinematic body that follows the root's transform and carries what rests on
+// it, so a stage turned or tweened, even 29 degrees in one frame, keeps its balls. A sub-tree
+// that moves within its root (an obstacle turned or slid by its own transform) becomes a body of
+// its own from its first move: it sweeps and pushes balls, never passing through them. Every
+// collider follows its object's world pose and lossy scale at every step; changing a setting
+// rebuilds the shape before the next step.
 class Collider : public Component {
  public:
   ~Collider() override;

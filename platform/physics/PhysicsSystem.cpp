@@ -70,6 +70,8 @@ class PhysicsSystem::Impl {
     Quat seenLocalRotation;
     Vec3 anchorScale{1, 1, 1};
     GameObject* anchorParent = nullptr;  // implicit bodies: re-parenting the anchor regroups them
+    bool wasAwake = true;  // dynamic: moved in the last step, so its pose is written back once more
+    bool carries = false;
   };
   struct Part {
     bool alive = false;
@@ -156,6 +158,9 @@ class PhysicsSystem::Impl {
     def.linearDamping = rb->drag();
     def.angularDamping = rb->angularDrag();
     def.continuous = rb->collisionDetectionMode() != CollisionDetectionMode::Discrete;
+    // A kinematic stage body at the top of its hierarchy carries like still geometry does.
+    def.carries = rb->isKinematic() && !Nested(b.anchor);
+    b.carries = def.carries;
     def.userData = slot;
     b.id = world->CreateBody(def);
     MarkSeen(b);
@@ -173,15 +178,24 @@ class PhysicsSystem::Impl {
     def.pose = WorldPose(anchor);
     // Still geometry grouped under a hierarchy root carries what rests on it; a piece that moves
     // within a carrying group sweeps and pushes instead (a ball is carried by one body only).
-    bool nested = false;
-    for (GameObject* o = anchor->parent(); o && !nested; o = o->parent()) nested = clusters.count(o) > 0;
-    def.carries = solid && !nested;
+    def.carries = solid && !Nested(anchor);
+    b.carries = def.carries;
     def.userData = slot;
     b.id = world->CreateBody(def);
     b.anchorParent = anchor->parent();
     MarkSeen(b);
     clusters[anchor] = slot;
     return slot;
+  }
+
+  // Whether an ancestor of `o` has a body already: a body under another never carries, so that
+  // no ball is carried twice.
+  bool Nested(const GameObject* o) const {
+    for (const GameObject* a = o->parent(); a; a = a->parent()) {
+      if (clusters.count(a)) return true;
+      if (Rigidbody* rb = a->GetComponent<Rigidbody>(); rb && PhysicsSystem::SlotOf(*rb)) return true;
+    }
+    return false;
   }
 
   void MarkSeen(Body& b) {
@@ -228,11 +242,14 @@ class PhysicsSystem::Impl {
 
   void Attach(uint32_t slot) {
     Part& p = parts[slot];
+    // A mesh collider waits for its mesh (MeshAdder sets it right after adding the component).
+    ColliderDef def = p.collider->Shape();
+    bool mesh = def.shape == ShapeType::ConvexMesh || def.shape == ShapeType::TriangleMesh;
+    if (mesh && (!def.mesh || def.mesh->vertices.empty())) return;
     uint32_t bs = ResolveBody(p);
     Body& b = bodies[bs];
     p.chain.clear();
     for (GameObject* o = p.object; o && o != b.anchor; o = o->parent()) p.chain.push_back(Snap(o));
-    ColliderDef def = p.collider->Shape();
     Fit(p, b, def, p.localPose, p.scale);
     def.localPose = p.localPose;
     def.scale = p.scale;
@@ -382,6 +399,12 @@ class PhysicsSystem::Impl {
     }
   }
 
+  void Step(double dt) {
+    SyncIn();
+    world->Step(float(dt));
+    SyncOut();
+  }
+
   void SyncOut() {
     // Balls share a parent (the stage): its inverse pose is worked out once, not per ball.
     const GameObject* parent = nullptr;
@@ -391,7 +414,11 @@ class PhysicsSystem::Impl {
     for (uint32_t bs : rigidBodies) {
       Body& b = bodies[bs];
       if (b.rb->isKinematic()) continue;
-      if (b.seenVersion == b.anchor->poseVersion() && !world->IsAwake(b.id)) continue;
+      // A body asleep since before this step has nothing new to write.
+      bool awake = world->IsAwake(b.id);
+      bool wrote = b.wasAwake;
+      b.wasAwake = awake;
+      if (!awake && !wrote && b.seenVersion == b.anchor->poseVersion()) continue;
       Pose pose = world->GetPose(b.id);
       if (const GameObject* p = b.anchor->parent()) {
         if (p != parent || p->poseVersion() != parentVersion) {
@@ -522,12 +549,7 @@ PhysicsSystem& PhysicsSystem::Install(Scene& scene, PhysicsBackend backend, cons
   Time::SetFixedDeltaTime(kFixedStep);
   FrameHooks hooks;
   // The scene's hooks own the system: it lives exactly as long as the scene.
-  hooks.fixedStep = [system](double dt) {
-    Impl& m = *system->impl_;
-    m.SyncIn();
-    m.world->Step(float(dt));
-    m.SyncOut();
-  };
+  hooks.fixedStep = [system](double dt) { system->impl_->Step(dt); };
   hooks.afterStep = [raw = system.get()] { raw->impl_->Deliver(); };
   scene.AddHooks(std::move(hooks));
   // What is active already joins now.
@@ -572,9 +594,7 @@ StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepSt
 PhysicsWorld& PhysicsSystem::world() { return *impl_->world; }
 
 void PhysicsSystem::FixedStep(double dt) {
-  impl_->SyncIn();
-  impl_->world->Step(float(dt));
-  impl_->SyncOut();
+  impl_->Step(dt);
   impl_->Deliver();
 }
 
@@ -639,6 +659,12 @@ void PhysicsSystem::ApplyMaterial(Collider& c) {
 void PhysicsSystem::ApplySettings(Rigidbody& rb) {
   if (!rb.slot_) return;
   Impl::Body& b = impl_->bodies[rb.slot_];
+  if (b.carries != (rb.isKinematic() && !impl_->Nested(b.anchor))) {
+    // Carrying is fixed when a body is made: a stage body made kinematic is made again.
+    Unregister(rb);
+    Register(rb);
+    return;
+  }
   PhysicsWorld& w = *impl_->world;
   BodyType type = rb.isKinematic() ? BodyType::Kinematic : BodyType::Dynamic;
   if (w.GetType(b.id) != type) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -21,8 +20,10 @@ class PhysicsWorld;
 // Each fixed step (Time::fixedDeltaTime, set to one 60 Hz frame on install; the world cuts it
 // into finer sub-steps wherever something moves fast):
 //   1. bodies whose object moved since the last step (poseVersion) take the new pose: kinematic
-//      ones as a swept target (they carry and push what touches them), dynamic ones as a
-//      teleport; colliders follow their object's lossy scale;
+//      ones as a swept target (they carry and push what touches them); dynamic ones teleport
+//      when their own local pose was set (an ancestor's motion reaches a dynamic body only
+//      through the geometry that carries it, so balls under a stage ride it physically);
+//      colliders follow their object's lossy scale;
 //   2. the world steps;
 //   3. dynamic bodies write their pose back into their object's world pose.
 // After each step, trigger enter/stay/exit and collision-enter go to the enabled components of
@@ -30,7 +31,7 @@ class PhysicsWorld;
 class PhysicsSystem {
  public:
   // Creates the scene's physics and adds its frame hooks. Asserts if the scene has one already.
-  // Colliders and bodies already active in the scene join at once.
+  // Colliders and bodies already active in the scene join at once. Sets Time::fixedDeltaTime.
   static PhysicsSystem& Install(Scene& scene, const WorldDef& def = {});
   // Install with a chosen engine (benchmarks and engine comparisons).
   static PhysicsSystem& Install(Scene& scene, PhysicsBackend backend, const WorldDef& def);
@@ -52,7 +53,7 @@ class PhysicsSystem {
   int bodyCount() const;
   StepStats lastStepStats() const;
 
-  // Runs one fixed step now: sync in, step, sync out, deliver events (the hooks call it).
+  // One fixed step now, as the scene's hooks run it: sync in, step, sync out, reactions.
   void FixedStep(double dt);
 
   // Engine side: the components below call these from their reactions and setters.

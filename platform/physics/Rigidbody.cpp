@@ -40,8 +40,26 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
   if (PhysicsSystem* s = slot_ ? SystemOf(*this) : nullptr) s->ApplySettings(*this);
 }
 
-void Rigidbody::SetDrag(float perSecond) { drag_ = perSecond; }
-void Rigidbody::SetAngularDrag(float perSecond) { angularDrag_ = perSecond; }
+void Rigidbody::SetDrag(float perSecond) {
+  drag_ = perSecond;
+  Remake();
+}
+
+void Rigidbody::SetAngularDrag(float perSecond) {
+  angularDrag_ = perSecond;
+  Remake();
+}
+
+void Rigidbody::Remake() {
+  PhysicsSystem* sys = slot_ ? SystemOf(*this) : nullptr;
+  if (!sys) return;
+  // Damping is fixed when a body is made: make it again, moving as it did.
+  Vec3 v = velocity(), w = angularVelocity();
+  sys->Unregister(*this);
+  pendingVelocity_ = v;
+  pendingAngularVelocity_ = w;
+  sys->Register(*this);
+}
 
 Vec3 Rigidbody::velocity() const {
   PhysicsSystem* sys;

@@ -34,7 +34,8 @@ class Rigidbody : public Component {
   float mass() const { return mass_; }  // kg
   void SetMass(float kg);
   bool isKinematic() const { return isKinematic_; }
-  // Kinematic: moved only by its object's transform, pushing dynamic bodies on the way.
+  // Kinematic: moved only by its object's transform, pushing dynamic bodies on the way; one
+  // with no body above it in the hierarchy (a stage) also carries what rests on it.
   void SetIsKinematic(bool on);
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool on);
@@ -74,6 +75,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsSystem;
+  void Remake();
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;

@@ -52,7 +52,7 @@ TEST_F(BallTest, TheSphereCarriesThirtySixDistinctSkinsAndShowsOnlyTheChosenOne)
     const auto& m = *r->sharedMaterial();
     char key[96];
     std::snprintf(key, sizeof key, "%.2f %.2f %.2f %.2f %.2f %zu", m.Albedo().r, m.Albedo().g, m.Albedo().b,
-                  m.Glossiness(), m.Emission().r, model->childCount());
+                  m.Glossiness(), m.Emission().r, model->components().size());
     looks.insert(key);
   }
   EXPECT_EQ(materials.size(), 36u);
@@ -62,7 +62,7 @@ TEST_F(BallTest, TheSphereCarriesThirtySixDistinctSkinsAndShowsOnlyTheChosenOne)
   int shown = 0;
   for (plk::GameObject* model : b->ballTypes) shown += model->activeSelf();
   EXPECT_EQ(shown, 1);
-  EXPECT_GT(b->ballTypes[9]->childCount(), 0u) << "the spike skin wears spikes";
+  EXPECT_EQ(b->ballTypes[9]->components().size(), 2u) << "the spike skin wears spikes";
 
   b->ToggleBlack(true);
   EXPECT_EQ(b->ballTypes[4]->GetComponent<plk::MeshRenderer>()->sharedMaterial(), BallSkins::Blackness());
@@ -102,7 +102,7 @@ TEST_F(BallTest, OneReactionPerContactInTheFixedOrder) {
   plk::GameObject* keyAndGate = Gate(2);
   keyAndGate->AddComponent<Key>();
   b->OnTriggerEnter(*keyAndGate);
-  EXPECT_EQ(keysAdded, 1);
+  EXPECT_EQ(pd::saveData->keys, 1);
   EXPECT_EQ(gv::totalBallsSpawning, 0) << "a key on a gate: only the key reacts";
 
   plk::GameObject* exitAndGate = Gate(2);

@@ -11,21 +11,19 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/ui/Input.h"
-#include "playfield/FieldLinks.h"
 #include "playfield/World.h"
 #include "remoteconfig/FBRef.h"
 #include "screens/StartScreen.h"
 #include "tests/platform/SceneFixture.h"
 
 // A scene with a controller (on an inactive object, so its start-up chain stays asleep), one
-// stage in the controller's `world` slot, a start screen, default tuning and a fresh save record.
-// The controller's calls out are counted.
+// stage in the controller's `world` slot, a start screen, default tuning and a fresh save record
+// whose saves are counted.
 class FieldTest : public plk::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
     gv::Reset();
-    FieldLinks::Reset();
     plk::Input::Reset();
     Util::vibrationIsLocked = false;
     pd::saveData = std::make_unique<SaveData>();
@@ -35,13 +33,10 @@ class FieldTest : public plk::SceneTest {
     core = holder->AddComponent<Core>();
     gv::core = core;
     core->mainCamera = holder;
-    FieldLinks& links = FieldLinks::Get();
-    links.startScreenClosed = [this] { ++startScreenClosed; };
-    links.addKey = [this] { ++keysAdded; };
-    links.lostBall = [this] { ++lossChecks; };
+    core->saveData = pd::saveData.get();
+    gv::links.save = [this] { ++saves; };
   }
   void TearDown() override {
-    FieldLinks::Reset();
     gv::Reset();
     pd::saveData.reset();
     SceneTest::TearDown();
@@ -63,5 +58,7 @@ class FieldTest : public plk::SceneTest {
 
   FBRef tuning;
   Core* core = nullptr;
-  int startScreenClosed = 0, keysAdded = 0, lossChecks = 0;
+  bool LossCheckPending() const { return core->IsInvoking("LostBall"); }
+
+  int saves = 0;
 };

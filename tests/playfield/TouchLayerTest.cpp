@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "playfield/ExtraBallSign.h"
 #include "tests/playfield/FieldFixture.h"
 
@@ -63,23 +62,20 @@ TEST_F(TouchLayerTest, DragTiltsTheStageFromThePressAndClampsAtTheLimit) {
 }
 
 TEST_F(TouchLayerTest, FirstTouchClosesTheStartScreenOnlyWithAStage) {
-  MakeStartScreen(true);
+  StartScreen* start = MakeStartScreen(true);
   Press(500);
-  EXPECT_EQ(startScreenClosed, 0) << "no stage yet";
+  EXPECT_TRUE(start->gameObject().activeSelf()) << "no stage yet";
   EXPECT_FLOAT_EQ(layer->startedRotation, 0);
   Move(400);  // turns nothing, and does not crash
   Release(400);
 
   World* w = MakeStage();
   Press(500);
-  EXPECT_EQ(startScreenClosed, 1);
+  EXPECT_FALSE(start->gameObject().activeSelf());
   Move(450);
   EXPECT_NEAR(Tilt(w), 20, 1e-3) << "steering begins in the same press";
   Release(450);
 
-  core->startScreen->Close();
-  Press(500);
-  EXPECT_EQ(startScreenClosed, 1) << "start screen already closed";
 }
 
 TEST_F(TouchLayerTest, TouchRemovesTheExtraBallSign) {
@@ -110,9 +106,6 @@ TEST_F(TouchLayerTest, HeldDragPausesDuringATransitionAndReanchorsOnTheNextStage
 }
 
 TEST_F(TouchLayerTest, SameShareOfTheScreenGivesTheSameTiltAtEveryWindowSize) {
-  plk::GameObject* canvasObject = scene().CreateObject("Canvas");
-  canvasObject->AddComponent<plk::Canvas>();
-  layer->gameObject().SetParent(canvasObject, false);
   for (int width : {1080, 540, 1440}) {
     SCOPED_TRACE(width);
     plk::Input::SetScreenSize(width, width * 16 / 9);

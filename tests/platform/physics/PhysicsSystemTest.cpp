@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -185,11 +186,14 @@ TEST_F(PhysicsSystemTest, StageTurnedByItsTransformCarriesItsBalls) {
     const char* name;
     bool childOfStage;
     float jumpDeg;  // one turn by this much, then still; 0: a steady turn each frame
+    bool kinematicBody = false;  // the stage carries a kinematic Rigidbody of its own
   };
   for (Case c : {Case{"steady, root balls", false, 0}, Case{"steady, stage balls", true, 0},
-                 Case{"29 in one frame, root balls", false, 29}, Case{"29 in one frame, stage balls", true, 29}}) {
+                 Case{"29 in one frame, root balls", false, 29}, Case{"29 in one frame, stage balls", true, 29},
+                 Case{"29 in one frame, kinematic stage body", true, 29, true}}) {
     SCOPED_TRACE(c.name);
     GameObject* stage = Tray("stage");
+    if (c.kinematicBody) stage->AddComponent<Rigidbody>()->SetIsKinematic(true);
     std::vector<GameObject*> balls;
     for (int i = 0; i < 5; ++i) {
       GameObject* b = Ball("ball", {0.15f * (i - 2), 0, 0}, c.childOfStage ? stage : nullptr);
@@ -297,6 +301,12 @@ TEST_F(PhysicsSystemTest, CollidersBelowARigidbodyAreItsParts) {
   EXPECT_EQ(Count("right enter gate"), 1u);
   EXPECT_EQ(Count("bell enter gate"), 1u);
   EXPECT_EQ(Count("left enter gate"), 0u);
+  // The coarse query finds the right end, not the far one.
+  std::vector<Collider*> near;
+  physics->OverlapSphere(bell->TransformPoint({0.3f, -0.05f, 0}), 0.01f, near);
+  GameObject* right = bell->FindChild("right");
+  EXPECT_EQ(std::count(near.begin(), near.end(), right->GetComponent<Collider>()), 1);
+  EXPECT_EQ(std::count(near.begin(), near.end(), bell->FindChild("left")->GetComponent<Collider>()), 0);
 }
 
 TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
@@ -306,7 +316,9 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   mesh->indices = {0, 2, 1, 0, 3, 2};
   GameObject* floor = scene().CreateObject("floor");
   floor->SetLocalScale({0.5f, 1, 0.5f});
-  floor->AddComponent<MeshCollider>()->SetMesh(mesh);
+  auto* meshCollider = floor->AddComponent<MeshCollider>();
+  Frames(1);  // a step before its mesh arrives: it waits for it
+  meshCollider->SetMesh(mesh);
   GameObject* a = Ball("a", {0.3f, 0.1f, 0});
   GameObject* b = Ball("b", {0.7f, 0.1f, 0});  // beyond the scaled mesh: falls
   Simulate(1.0);
@@ -322,11 +334,6 @@ TEST_F(PhysicsSystemTest, KinematicBallsHoldStillAndMeshFloorsCarry) {
   EXPECT_LT(a->position().y, -0.5f);
 }
 
-}  // namespace
-}  // namespace plk
-
-namespace plk {
-namespace {
 
 TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
   GameObject* stage = Tray("stage");
@@ -350,6 +357,24 @@ TEST_F(PhysicsSystemTest, CollidersFollowTheirObjectsScaleAndNewParents) {
   stage->SetLocalPosition({0, 0.1f, 0});  // lifted by a tween's step
   Simulate(0.2);
   EXPECT_NEAR(rider->position().y, 0.31f + kBall, 0.006f);
+}
+
+
+TEST_F(SceneTest, PhysicsInstalledLateTakesInWhatIsThere) {
+  GameObject* floor = scene().CreateObject("floor");
+  floor->AddComponent<BoxCollider>()->SetSize({1, 0.02f, 1});
+  GameObject* ball = scene().CreateObject("ball");
+  ball->SetLocalPosition({0, 0.2f, 0});
+  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<SphereCollider>()->SetRadius(kBall);
+  Simulate(0.5);
+  EXPECT_FLOAT_EQ(ball->position().y, 0.2f);  // no physics yet: nothing moves
+  PhysicsSystem& physics = PhysicsSystem::Install(scene());
+  EXPECT_EQ(PhysicsSystem::Of(&scene()), &physics);
+  Frames(1);
+  EXPECT_EQ(physics.bodyCount(), 2);  // the ball's, and the floor's from its first step
+  Simulate(1.0);
+  EXPECT_NEAR(ball->position().y, 0.01f + kBall, 0.005f);
 }
 
 }  // namespace

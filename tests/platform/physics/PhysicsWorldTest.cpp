@@ -251,6 +251,7 @@ TEST_P(PhysicsWorldTest, FastBallDoesNotPassAThinWall) {
     Vec3 direction;
   };
   const Case cases[] = {
+      {"smallest ball at 2 m/s, static wall", 0.015f, 2, BodyType::Static, {1, 0, 0}},
       {"smallest ball at 6 m/s, static wall", 0.015f, 6, BodyType::Static, {1, 0, 0}},
       {"smallest ball at 6 m/s, slanted", 0.015f, 6, BodyType::Static, {1, 0.3f, 0.2f}},
       {"smallest ball at 6 m/s, kinematic wall", 0.015f, 6, BodyType::Kinematic, {1, 0, 0}},
@@ -268,7 +269,7 @@ TEST_P(PhysicsWorldTest, FastBallDoesNotPassAThinWall) {
     box.shape = ShapeType::Box;
     box.halfExtents = {0.005f, 0.5f, 0.5f};
     world->CreateCollider(wall, box);
-    for (float start : {0.0f, 0.033f, 0.071f}) {  // different phases against the step
+    for (float start : {0.0f, 0.01f, 0.033f, 0.071f}) {  // different phases against the step
       BallSpec spec;
       spec.radius = c.radius;
       BodyId ball = SpawnBall(*world, {start, 0, 0}, spec);

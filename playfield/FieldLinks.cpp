@@ -1,6 +1,0 @@
-#include "playfield/FieldLinks.h"
-
-FieldLinks& FieldLinks::Get() {
-  static FieldLinks links;
-  return links;
-}
