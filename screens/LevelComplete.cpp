@@ -16,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "playfield/Bowl.h"
 #include "playfield/KeyDisplay.h"
-#include "playfield/KeySlot.h"
 #include "playfield/World.h"
 #include "screens/PlayControls.h"
 #include "screens/ScreenKit.h"
@@ -226,30 +225,6 @@ void LevelComplete::Close() {
   if (gv::core && gv::core->bowl) gv::core->bowl->Close();
 }
 
-namespace {
-// Three key slots in a row, each an empty ring until its gold key shows.
-KeyDisplay* BuildKeys(GameObject* parent, plk::Vec2 pos, float slot) {
-  GameObject* o = UiBuilder::Element("KeyDisplay", parent, pos, {slot * 3.4f, slot});
-  o->SetActive(false);
-  KeyDisplay* d = o->AddComponent<KeyDisplay>();
-  KeySlot** slots[] = {&d->key0, &d->key1, &d->key2};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* s = UiBuilder::Element("KeySlot", o, {slot * 1.18f * static_cast<float>(i - 1), 0}, {slot, slot});
-    KeySlot* k = s->AddComponent<KeySlot>();
-    k->keyDark = UiBuilder::Element("keyDark", s, {0, 0}, {slot, slot});
-    UiBuilder::Panel("Ring", k->keyDark, {0, 0}, {slot, slot}, {1, 1, 1, 0.18f})->shape = plk::UiShape::Circle;
-    K::Icon("Key", k->keyDark, "key", {0, 0}, slot * 0.66f, {1, 1, 1, 0.35f});
-    k->keyLight = UiBuilder::Element("keyLight", s, {0, 0}, {slot, slot});
-    UiBuilder::Panel("Glow", k->keyLight, {0, 0}, {slot, slot}, {1, 0.86f, 0.3f, 0.35f})->shape = plk::UiShape::Circle;
-    K::Icon("Key", k->keyLight, "key", {0, 0}, slot * 0.8f, K::kGold);
-    k->Toggle(false);
-    *slots[i] = k;
-  }
-  o->SetActive(true);
-  return d;
-}
-}  // namespace
-
 LevelComplete* LevelComplete::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("LevelComplete", canvas);
   root->SetActive(false);
@@ -279,7 +254,7 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   lc->starExplosion = UiBurst::Build("StarExplosion", bar, {340, 0},
                                      {.icon = "", .color = K::kGold, .size = 46, .distance = 420, .lifetime = 0.9f, .count = 22});
 
-  lc->keyDisplay = BuildKeys(root, {0, kKeysHigh}, 130);
+  lc->keyDisplay = KeyDisplay::Build(root, {0, kKeysHigh}, 130);
   lc->lightning = UiBurst::Build("Lightning", root, {0, kKeysLow},
                                  {.icon = "", .color = {0.7f, 0.95f, 1, 1}, .size = 30, .distance = 300, .lifetime = 0.5f, .count = 12});
   lc->lightning->loop = true;
