@@ -30,6 +30,7 @@
 #include "platform/ui/UiSystem.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
+#include "playfield/GoalTrigger.h"
 #include "playfield/World.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DynamicVariable.h"
@@ -41,9 +42,13 @@
 #include "platform/ui/Text.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
+#include "platform/ui/Image.h"
+#include "screens/ChestPopup.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/NewBallPopup.h"
+#include "screens/OutOfBalls.h"
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
@@ -294,10 +299,16 @@ Json ScreensSection(Core& core) {
   j.Set("niceJobAward", Shown(core.niceJobAward));
   j.Set("chestPopup", Shown(core.chestPopup));
   j.Set("bowl", Shown(core.bowl));
+  j.Set("newBallPopup", Shown(core.newBallPopup));
+  j.Set("needGold", Shown(core.needGold));
+  // What the reward screens hold: the coins the level-complete screen paid, the present's gold,
+  // the out-of-balls countdown's fill (1 full, 0 run out).
+  j.Set("coinsPaid", core.levelComplete ? Json(core.levelComplete->totalCollected) : Json(nullptr));
+  j.Set("presentAmount", core.chestPopup ? Json(core.chestPopup->savedRewardAmt) : Json(nullptr));
+  j.Set("outOfBallsTimer",
+        core.outOfBalls && core.outOfBalls->fillTimer ? Json(core.outOfBalls->fillTimer->fillAmount) : Json(nullptr));
   j.Set("pickChestPopup", Shown(core.pickChestPopup));
   j.Set("ballMenu", Shown(core.ballMenu));
-  j.Set("needGold", Shown(core.needGold));
-  j.Set("newBallPopup", Shown(core.newBallPopup));
   j.Set("debugLayer", Shown(core.debugLayer));
   return j;
 }
@@ -425,6 +436,23 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     if (a.size() != 1 || !kCodes.count(a[0])) return *error = "language eng|fr|de|es|ru|zh|ja|ko", false;
     LocalizedText::AttachMatching(scene);
     gv::SetLanguage(a[0]);
+    return true;
+  });
+  // Stands in for a player's skill on any stage: every ball in play reaches the stage's goal, or
+  // every one falls off the stage (found lost by its own check on the next frame).
+  H::RegisterCommand("balls", [&core](const std::vector<std::string>& a, std::string* error) {
+    const std::string what = a.size() == 1 ? a[0] : "";
+    if (what != "score" && what != "lose") return *error = "balls score|lose", false;
+    World* w = core.world.Get();
+    GoalTrigger* goal = w ? w->gameObject().GetComponentInChildren<GoalTrigger>(true) : nullptr;
+    if (what == "score" && !goal) return *error = "balls score: the stage in play has no goal", false;
+    std::vector<plk::Handle<Ball>> live = core.balls;  // scoring may change the list
+    for (const plk::Handle<Ball>& h : live) {
+      Ball* b = h.Get();
+      if (!b || b->scored || b->lost) continue;
+      if (what == "score") b->OnTriggerEnter(goal->gameObject());
+      else b->gameObject().SetLocalPosition({0, Ball::kLostBelowY * 2, 0});
+    }
     return true;
   });
   H::RegisterCommand("command", [&core](const std::vector<std::string>& a, std::string* error) {
