@@ -34,12 +34,29 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "playfield/BkgdManager.h"
+#include "playfield/Bowl.h"
+#include "playfield/PlayfieldResources.h"
+#include "playfield/TouchLayer.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "remoteconfig/Config.h"
+#include "screens/BallMenu.h"
+#include "screens/ChestPopup.h"
+#include "screens/DebugLayer.h"
+#include "screens/DebugMenu.h"
+#include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NeedGoldPopup.h"
+#include "screens/NewBallPopup.h"
+#include "screens/NiceJobAward.h"
+#include "screens/OutOfBalls.h"
+#include "screens/PickChestPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
@@ -99,13 +116,46 @@ void GameScene::StartServices() {
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) {
-  return UiBuilder::Stretched(name, canvas);
+GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+
+// The bowl and the screens and popups of play; each starts hidden.
+template <class T>
+T* Hidden(const char* name, GameObject* canvas) {
+  GameObject* o = ScreenObject(name, canvas);
+  o->SetActive(false);
+  return o->AddComponent<T>();
+}
+
+// The stage's steering surface.
+void BuildTouchLayer(Core& core, GameObject* canvas) {
+  GameObject* touch = ScreenObject("TouchLayer", canvas);
+  touch->AddComponent<plk::TouchSurface>();
+  core.touchLayer = touch->AddComponent<TouchLayer>();
+}
+
+void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
+  GameObject* bowl = scene.CreateObject("Bowl");
+  bowl->SetActive(false);
+  core.bowl = bowl->AddComponent<Bowl>();
+  core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
+  core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
+  core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
+  core.doubleMultipliers = Hidden<DoubleMultipliers>("DoubleMultipliers", canvas);
+  core.niceJobAward = Hidden<NiceJobAward>("NiceJobAward", canvas);
+  core.chestPopup = Hidden<ChestPopup>("ChestPopup", canvas);
+  core.pickChestPopup = Hidden<PickChestPopup>("PickChestPopup", canvas);
+  core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
+  core.needGold = Hidden<NeedGoldPopup>("NeedGoldPopup", canvas);
+  core.newBallPopup = Hidden<NewBallPopup>("NewBallPopup", canvas);
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
 }
 }  // namespace
 
 Core* GameScene::Build(plk::Scene& scene) {
   scene.AddHooks(plk::UiSystem::Hooks());
+  if (!plk::PhysicsSystem::Of(&scene)) plk::PhysicsSystem::Install(scene);
+  PlayfieldResources::Register();
 
   // The controller wakes once every reference is set: its object is activated last.
   GameObject* camera = scene.CreateObject("Main Camera");
@@ -115,6 +165,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
+  core->adsRef->APP_KEY = GameSettings::Get().adAppKeyAndroid;
+  core->adsRef->APP_KEY_IOS = GameSettings::Get().adAppKeyIos;
   core->camShake = camera->AddComponent<CamShakeSimple>();
 
   GameObject* adsObject = scene.CreateObject("NimboAds");
@@ -122,15 +174,20 @@ Core* GameScene::Build(plk::Scene& scene) {
   adsObject->SetActive(false);
   NimboAdEventManager* events = adsObject->AddComponent<NimboAdEventManager>();
   events->interstitialIdAndroid = settings.interstitialIdAndroid;
+  events->interstitialIdIos = settings.interstitialIdIos;
   events->bannerIdAndroid = settings.bannerIdAndroid;
+  events->bannerIdIos = settings.bannerIdIos;
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
+  events->rewardedIdIos = settings.rewardedIdIos;
   events->androidBackupReward = settings.androidBackupReward;
+  events->iosBackupReward = settings.iosBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
   adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
+  BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
   core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
   core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
   core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
@@ -164,6 +221,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+  BuildPlayScreens(scene, *core, canvas);
 
   GameHarness::Register(scene, *core);
   adsObject->SetActive(true);

@@ -6,7 +6,13 @@
 class MeterManager : public plk::Component {
  public:
   plk::GameObject* scoreHolder = nullptr;
+  int updates = 0;  // refreshes asked for, for tests
   void ToggleScore(bool on) {
     if (scoreHolder) scoreHolder->SetActive(on);
+  }
+  void Toggle(bool on) { gameObject().SetActive(on); }
+  void UpdateMeter(bool bounceTxt) {
+    (void)bounceTxt;
+    ++updates;
   }
 };
