@@ -29,6 +29,7 @@
 #include "platform/ui/UiSystem.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
+#include "playfield/GoalTrigger.h"
 #include "playfield/World.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DynamicVariable.h"
@@ -36,6 +37,9 @@
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
 #include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
+#include "platform/ui/Image.h"
+#include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
@@ -273,6 +277,12 @@ Json ScreensSection(Core& core) {
   j.Set("needGold", Shown(core.needGold));
   j.Set("newBallPopup", Shown(core.newBallPopup));
   j.Set("debugLayer", Shown(core.debugLayer));
+  // What the reward screens hold: the coins the level-complete screen paid, the present's gold,
+  // the out-of-balls countdown's fill (1 full, 0 run out).
+  j.Set("coinsPaid", core.levelComplete ? Json(core.levelComplete->totalCollected) : Json(nullptr));
+  j.Set("presentAmount", core.chestPopup ? Json(core.chestPopup->savedRewardAmt) : Json(nullptr));
+  j.Set("outOfBallsTimer",
+        core.outOfBalls && core.outOfBalls->fillTimer ? Json(core.outOfBalls->fillTimer->fillAmount) : Json(nullptr));
   return j;
 }
 
@@ -390,6 +400,23 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     std::optional<plk::AdOutcome> outcome = plk::AdOutcomeFromName(Joined(a, 1));
     if (!unit || !outcome) return *error = usage, false;
     Services::sdk().ads.ScriptNext(*unit, *outcome);
+    return true;
+  });
+  // Stands in for a player's skill on any stage: every ball in play reaches the stage's goal, or
+  // every one falls off the stage (found lost by its own check on the next frame).
+  H::RegisterCommand("balls", [&core](const std::vector<std::string>& a, std::string* error) {
+    const std::string what = a.size() == 1 ? a[0] : "";
+    if (what != "score" && what != "lose") return *error = "balls score|lose", false;
+    World* w = core.world.Get();
+    GoalTrigger* goal = w ? w->gameObject().GetComponentInChildren<GoalTrigger>(true) : nullptr;
+    if (what == "score" && !goal) return *error = "balls score: the stage in play has no goal", false;
+    std::vector<plk::Handle<Ball>> live = core.balls;  // scoring may change the list
+    for (const plk::Handle<Ball>& h : live) {
+      Ball* b = h.Get();
+      if (!b || b->scored || b->lost) continue;
+      if (what == "score") b->OnTriggerEnter(goal->gameObject());
+      else b->gameObject().SetLocalPosition({0, Ball::kLostBelowY * 2, 0});
+    }
     return true;
   });
   H::RegisterCommand("command", [&core](const std::vector<std::string>& a, std::string* error) {

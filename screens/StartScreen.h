@@ -8,4 +8,5 @@ class StartScreen : public plk::Component {
   void Open() { gameObject().SetActive(true); }
   void Close() { gameObject().SetActive(false); }
   void Toggle(bool on) { gameObject().SetActive(on); }
+  void KillPulse2() {}  // the ball-menu button's pulse
 };

@@ -105,7 +105,9 @@ TEST_F(ButtonsTest, LeavingTheChestRoomEitherWayStartsTheNextLevelThroughTheInte
     EXPECT_EQ(gv::levelLocation, 0);
     EXPECT_FALSE(gv::freshLevel) << "consumed by the rebuild";
     EXPECT_FALSE(Ads::isRetryInterstitial);
-    EXPECT_TRUE(core_->startScreen->gameObject().activeSelf());
+    // Every second fresh level puts the double-multiplier offer over the start screen.
+    EXPECT_TRUE(core_->startScreen->gameObject().activeSelf() ||
+                core_->doubleMultipliers->gameObject().activeSelf());
   }
 }
 

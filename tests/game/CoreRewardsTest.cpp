@@ -77,7 +77,8 @@ TEST_F(RewardsTest, GrantsDoWhatTheirRowSays) {
   core_->GiveReward("doubleXP", true);
   EXPECT_EQ(pd::saveData->gold, gold + 150) << "twice the level's 75 coins more";
   EXPECT_TRUE(gv::didWatchVideoForPresent);
-  EXPECT_EQ(core_->levelComplete->continuedKey, 1) << "the screen continues by itself";
+  EXPECT_TRUE(core_->levelComplete->IsInvoking("InterstitialGo") || core_->levelComplete->IsInvoking("ContinueKey2"))
+      << "the screen continues by itself";
 
   core_->newBallPopup->Open();
   core_->GiveReward("specialBall", true);
@@ -126,7 +127,8 @@ TEST_F(RewardsTest, AnAdNotWatchedToTheEndRunsTheNotCompletedColumnAndSendsNothi
     core_->GiveReward(type, false);
   core_->GiveReward("nope", true);
   EXPECT_EQ(gv::triggerDoubleMultipliers, 0);
-  EXPECT_EQ(core_->levelComplete->continuedKey, 0) << "the level-complete screen keeps waiting";
+  EXPECT_FALSE(core_->levelComplete->IsInvoking("InterstitialGo") || core_->levelComplete->IsInvoking("ContinueKey2"))
+      << "the level-complete screen keeps waiting";
   EXPECT_EQ(DesignEvents().size(), events);
 }
 
