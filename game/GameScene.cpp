@@ -192,23 +192,13 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
   core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
   core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
-  core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
-  core->startScreen->gameObject().SetActive(false);
-  core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
-
-  MaxOverlay* overlay = ScreenObject("MaxOverlay", canvas)->AddComponent<MaxOverlay>();
-  overlay->removeAdsBtn = ScreenObject("RemoveAdsBtn", &overlay->gameObject());
-  overlay->restoreBtn = ScreenObject("RestoreBtn", &overlay->gameObject());
-  overlay->InvisibleBallBtn = ScreenObject("InvisibleBallBtn", &overlay->gameObject());
-  overlay->settingsWindow = ScreenObject("SettingsWindow", &overlay->gameObject());
-  overlay->settingsWindow->SetActive(false);
-  overlay->gameObject().SetActive(false);
-  core->maxOverlay = overlay;
+  core->startScreen = StartScreen::Build(canvas);
+  core->ballsMenuBtn = BallsMenuBtn::Build(canvas);
+  core->maxOverlay = MaxOverlay::Build(canvas);
 
   core->removeAdsBar = RemoveAdsBar::Build(canvas);
   BuildPlayScreens(scene, *core, canvas);  // below the processing layer and the lock
-  core->processing = ScreenObject("Processing", canvas)->AddComponent<Processing>();
-  core->processing->gameObject().SetActive(false);
+  core->processing = Processing::Build(canvas);
   core->Lock = ScreenObject("Lock", canvas);
   core->Lock->AddComponent<plk::Image>()->color = {0, 0, 0, 0};  // catches touches, draws nothing
   core->Lock->SetActive(false);
