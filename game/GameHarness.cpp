@@ -41,6 +41,7 @@
 #include "platform/ui/Image.h"
 #include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
+#include "screens/CollectionHarness.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/NewBallPopup.h"
@@ -372,6 +373,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return std::nullopt;
   });
 
+  CollectionHarness::Register(core);
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
   H::AddDumpSection("tuning", [] { return TuningSection(); });

@@ -243,8 +243,8 @@ void BallMenu::FireCoin() {
 }
 
 namespace {
-constexpr float kPageStep = 1540;  // canvas units between section pages on the strip
 constexpr float kTileStep = 320;
+constexpr float kViewHalfWidth = 540;  // the strip's viewport is the canvas's width
 
 // A buy button: a caption over its price.
 GameObject* BuyButton(const char* command, GameObject* parent, plk::Vec2 pos, const char* caption, CoinText** price) {
@@ -287,10 +287,12 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   GameObject* view = UiBuilder::Element("ScrollRect", root, {0, 110}, {1080, 1200});
   m->scrollRect = view->AddComponent<plk::ScrollView>();
   m->scrollRect->vertical = false;
-  m->scrollRect->movementType = plk::ScrollMovement::Unrestricted;
+  // Elastic edges at the first and last snap: a swipe past either end springs back.
+  m->scrollRect->movementType = plk::ScrollMovement::Elastic;
   m->scrollRect->inertia = false;
   view->AddComponent<ScrollContainer>()->scroll = m->scrollRect;
-  m->scrollContents = UiBuilder::Element("ScrollContents", view, {m->snapLocations[0], 0}, {kPageStep * 4, 1200});
+  m->scrollContents = UiBuilder::Element("ScrollContents", view, {m->snapLocations[0], 0},
+                                           {2 * (m->snapLocations[0] + kViewHalfWidth), 1200});
   m->scrollRect->content = &plk::RectTransform::Of(*m->scrollContents);
 
   for (int s = 0; s < 4; ++s) {
