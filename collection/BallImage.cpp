@@ -6,6 +6,7 @@
 #include "game/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "playfield/BallSkins.h"
 
@@ -77,7 +78,12 @@ void QuestionBall::SetMaterial(const std::string& resourcePath) {
 
 void QuestionBall::Update() {
   turnDegrees = std::fmod(turnDegrees + 1, 360.0f);
-  // Seen edge-on twice a turn: the disc narrows with the cosine of the angle.
-  const float w = std::fabs(std::cos(turnDegrees * kDegToRad));
-  if (body) body->gameObject().SetLocalScale({std::max(0.08f, w), 1, 1});
+  // A mark is printed on each side of the ball: one rides across the face as the ball turns,
+  // narrowing towards the edges, and the other follows it round.
+  if (!mark || !body) return;
+  const float a = (std::fmod(turnDegrees + 90, 180.0f) - 90) * kDegToRad;
+  const float front = std::cos(a);
+  const float r = plk::RectTransform::Of(body->gameObject()).sizeDelta().x * 0.5f;
+  mark->gameObject().SetLocalPosition({std::sin(a) * r * 0.55f, 0, 0});
+  mark->gameObject().SetLocalScale({std::max(0.0f, front), front > 0 ? 1.0f : 0.0f, 1});
 }

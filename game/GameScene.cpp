@@ -194,9 +194,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
   core->startScreen = StartScreen::Build(canvas);
   core->ballsMenuBtn = BallsMenuBtn::Build(canvas);
-  core->maxOverlay = MaxOverlay::Build(canvas);
-
   core->removeAdsBar = RemoveAdsBar::Build(canvas);
+  core->maxOverlay = MaxOverlay::Build(canvas);  // its settings window covers the bar
   BuildPlayScreens(scene, *core, canvas);  // below the processing layer and the lock
   core->processing = Processing::Build(canvas);
   core->Lock = ScreenObject("Lock", canvas);

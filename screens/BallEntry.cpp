@@ -110,6 +110,7 @@ BallEntry* BallEntry::Build(GameObject* parent, plk::Vec2 pos, plk::Color accent
   e->highlight->gameObject().SetActive(false);
   e->sphere = BallImage::Build("Sphere", o, {0, 8}, 190);
   e->question = QuestionBall::Build("Question", o, {0, 8}, 190);
+  e->question->turnDegrees = pos.x * 0.11f + pos.y * 0.07f;  // tiles out of step, like real models
   // Fancy progress: a gold pill under the ball with its fill and "1/3".
   e->rewardXP = UiBuilder::Element("RewardXP", o, {0, -112}, {170, 54});
   UiBuilder::Panel("Back", e->rewardXP, {0, 0}, {170, 54}, K::kInk, 27)->raycastTarget = false;

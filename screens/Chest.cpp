@@ -139,20 +139,24 @@ Chest* Chest::Build(const std::string& name, GameObject* parent, plk::Vec2 pos) 
   UiBuilder::Panel("Rim", o, {0, -0.06f}, {1.14f, 0.66f}, woodDark, 0.1f)->raycastTarget = false;
   UiBuilder::Panel("Box", o, {0, -0.06f}, {1.06f, 0.58f}, wood, 0.08f)->raycastTarget = false;
   for (float x : {-0.36f, 0.36f}) UiBuilder::Panel("Band", o, {x, -0.06f}, {0.12f, 0.62f}, band, 0.03f)->raycastTarget = false;
-  // The lid hinges on its lower edge: its pivot sits there, so turning it about x folds it back.
+  // The lid hinges on its lower edge: its pivot sits there, so turning it about x folds it back;
+  // its parts are placed from the lid's centre.
   c->lid = UiBuilder::Element("Lid", o, {0, 0.24f}, {1.14f, 0.36f});
   plk::RectTransform::Of(*c->lid).Place({0.5f, 0.5f}, {0, 0.24f}, {1.14f, 0.36f}, {0.5f, 0});
-  UiBuilder::Panel("LidRim", c->lid, {0, 0.18f}, {1.14f, 0.36f}, bandDark, 0.14f)->raycastTarget = false;
-  UiBuilder::Panel("LidFace", c->lid, {0, 0.18f}, {1.06f, 0.3f}, {0.72f, 0.40f, 0.19f, 1}, 0.12f)->raycastTarget = false;
+  UiBuilder::Panel("LidRim", c->lid, {0, 0}, {1.14f, 0.36f}, bandDark, 0.14f)->raycastTarget = false;
+  UiBuilder::Panel("LidFace", c->lid, {0, 0.01f}, {1.06f, 0.3f}, {0.72f, 0.40f, 0.19f, 1}, 0.12f)->raycastTarget = false;
   for (float x : {-0.36f, 0.36f})
-    UiBuilder::Panel("LidBand", c->lid, {x, 0.18f}, {0.12f, 0.34f}, band, 0.03f)->raycastTarget = false;
-  plk::Image* lock = UiBuilder::Panel("Lock", c->lid, {0, 0.02f}, {0.2f, 0.22f}, band, 0.05f);
+    UiBuilder::Panel("LidBand", c->lid, {x, 0}, {0.12f, 0.34f}, band, 0.03f)->raycastTarget = false;
+  plk::Image* lock = UiBuilder::Panel("Lock", c->lid, {0, -0.15f}, {0.2f, 0.22f}, band, 0.05f);
   lock->raycastTarget = false;
-  UiBuilder::Panel("Keyhole", c->lid, {0, 0.0f}, {0.05f, 0.1f}, woodDark, 0.025f)->raycastTarget = false;
+  UiBuilder::Panel("Keyhole", c->lid, {0, -0.17f}, {0.05f, 0.1f}, woodDark, 0.025f)->raycastTarget = false;
   // The prizes rise out of the chest.
   c->ball = BallImage::Build("Ball", o, {0, kPrizeStartY}, 1);
   c->ball->turnSpeed = 2;
   c->coinTxt = CoinText::Build("CoinTxt", o, {0, kPrizeStartY}, 100);
+  // The chest ends its intro turned half round: the prizes face the other way so they read.
+  c->ball->gameObject().SetLocalRotation(plk::Quat::Euler(0, 180, 0));
+  c->coinTxt->gameObject().SetLocalRotation(plk::Quat::Euler(0, 180, 0));
   UiBurst::Look look;
   look.icon = "";
   look.color = {0.85f, 0.60f, 1.0f, 1};

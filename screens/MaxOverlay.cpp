@@ -68,7 +68,7 @@ plk::Image* ToggleRow(const char* command, GameObject* card, float y, const char
   GameObject* b = UiBuilder::Element(command, card, {-220, y}, {150, 150});
   plk::Image* face = b->AddComponent<plk::Image>();
   face->shape = plk::UiShape::Circle;
-  face->color = {0.93f, 0.94f, 0.98f, 1};
+  face->color = K::kNext;  // mid-tone: the white sound icon and the dark vibration icon both read
   b->AddComponent<plk::Button>()->pressedScale = 0.9f;
   b->AddComponent<ButtonCore>()->buttonID = command;
   plk::Image* glyph = K::Icon("Icon", b, icon, {0, 0}, 100, {1, 1, 1, 1});
@@ -97,15 +97,17 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
 
   m->settingsWindow = UiBuilder::Stretched("SettingsWindow", root);
   K::Backdrop(m->settingsWindow);
-  GameObject* card = K::Card("Card", m->settingsWindow, {0, 60}, {820, 1120});
+  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1000});
   m->settingsContent = card;
-  K::Title("Title", card, {0, 480}, "SETTINGS", K::kHeadingSize);
-  m->noteButton = ToggleRow("audio", card, 250, "soundOn", "Sound");
-  m->hapticsButton = ToggleRow("haptics", card, 60, "vibration", "Vibration");
-  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -150}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
+  K::Title("Title", card, {0, 430}, "SETTINGS", K::kHeadingSize);
+  m->noteButton = ToggleRow("audio", card, 230, "soundOn", "Sound");
+  m->hapticsButton = ToggleRow("haptics", card, 50, "vibration", "Vibration");
+  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -135}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
                                   "removeAds");
-  m->restoreBtn = K::PillButton("restore", card, {0, -340}, {620, 140}, "RESTORE PURCHASES", K::kNext, K::kNextDark);
-  K::TextButton("settings", m->settingsWindow, {0, -590}, "Close");
+  // A quiet link: where the platform has no restore, its absence leaves no hole in the card.
+  m->restoreBtn = K::TextButton("restore", card, {0, -265}, "Restore purchases");
+  if (plk::Text* t = m->restoreBtn->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
+  K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
   m->settingsWindow->SetActive(false);
   root->SetActive(false);
   m->UpdateHaptics();

@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UICornersGradient.h"
 #include "playfield/KeyDisplay.h"
 #include "screens/Chest.h"
 #include "screens/PlayControls.h"
@@ -119,11 +120,16 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("PickChestPopup", canvas);
   root->SetActive(false);
   PickChestPopup* p = root->AddComponent<PickChestPopup>();
-  K::Backdrop(root);
+  // A room of its own: opaque, so the stage and the overlay stay out of sight.
+  plk::Image* bg = root->AddComponent<plk::Image>();
+  bg->color = {1, 1, 1, 1};
+  plk::UICornersGradient* g = root->AddComponent<plk::UICornersGradient>();
+  g->m_topLeftColor = g->m_topRightColor = {0.27f, 0.13f, 0.42f, 1};
+  g->m_bottomLeftColor = g->m_bottomRightColor = {0.08f, 0.06f, 0.20f, 1};
   K::StarBurst(root, {0, 600}, 330);
   UiBuilder::Panel("CoinBack", root, {300, 840}, {400, 110}, {0, 0, 0, 0.3f}, 55)->raycastTarget = false;
   p->coinTxt = CoinText::Build("CoinTxt", root, {300, 840}, 70);
-  K::Title("Title", root, {-160, 840}, "CHEST ROOM", K::kHeadingSize);
+  K::Title("Title", root, {-210, 840}, "CHEST ROOM", K::kHeadingSize);
   K::Title("BestTitle", root, {0, 760}, "BEST PRIZE", K::kBodySize, K::kGold);
   p->rewardItem = BallImage::Build("RewardItem", root, {0, 590}, 220);
   p->rewardItem->turnSpeed = 1.5f;
