@@ -273,10 +273,10 @@ Json ScreensSection(Core& core) {
   j.Set("niceJobAward", Shown(core.niceJobAward));
   j.Set("chestPopup", Shown(core.chestPopup));
   j.Set("bowl", Shown(core.bowl));
+  j.Set("newBallPopup", Shown(core.newBallPopup));
+  j.Set("needGold", Shown(core.needGold));
   j.Set("pickChestPopup", Shown(core.pickChestPopup));
   j.Set("ballMenu", Shown(core.ballMenu));
-  j.Set("needGold", Shown(core.needGold));
-  j.Set("newBallPopup", Shown(core.newBallPopup));
   j.Set("debugLayer", Shown(core.debugLayer));
   // What the reward screens hold: the coins the level-complete screen paid, the present's gold,
   // the out-of-balls countdown's fill (1 full, 0 run out).

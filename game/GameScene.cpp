@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
@@ -19,7 +20,6 @@
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
-#include "remoteconfig/Settings.h"
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -29,6 +29,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,14 +37,16 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/CamShakeSimple.h"
+#include "playfield/FeedbackEffects.h"
+#include "playfield/MeterManager.h"
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
-#include "playfield/CamShakeSimple.h"
-#include "playfield/MeterManager.h"
 #include "remoteconfig/Config.h"
+#include "remoteconfig/Settings.h"
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
@@ -56,10 +59,10 @@
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
-#include "screens/SkipLevelBtn.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::GameObject;
@@ -109,14 +112,17 @@ void GameScene::StartServices() {
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == "--config-answers") {
       std::string error;
-      if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
+      if (!plk::HttpFixture::Install(args[i + 1], &error))
+        plk::Log::Error("Config answers not used: " + error);
     }
   NBSDK::Config::OnGameLaunch();
 }
 
 namespace {
 // An empty screen object under the canvas: its own screen fills it in.
-GameObject* ScreenObject(const char* name, GameObject* canvas) { return UiBuilder::Stretched(name, canvas); }
+GameObject* ScreenObject(const char* name, GameObject* canvas) {
+  return UiBuilder::Stretched(name, canvas);
+}
 
 // The bowl and the screens and popups of play; each starts hidden.
 template <class T>
@@ -133,23 +139,22 @@ void BuildTouchLayer(Core& core, GameObject* canvas) {
   core.touchLayer = touch->AddComponent<TouchLayer>();
 }
 
-void BuildPlayScreens(plk::Scene& scene, Core& core, GameObject* canvas) {
-  GameObject* bowl = scene.CreateObject("Bowl");
-  bowl->SetActive(false);
-  core.bowl = bowl->AddComponent<Bowl>();
+void BuildPlayScreens(Core& core, GameObject* canvas) {
+  Bowl::links.prepareBall = [](Ball& b) { b.SetType(BallTypes::GetActiveBall()); };
+  Bowl::links.finishBowl = [&core] { core.FinishBowl(); };
   core.skipLvlBtn = SkipLevelBtn::Build(canvas);
   core.levelComplete = LevelComplete::Build(canvas);
   core.niceJobAward = NiceJobAward::Build(canvas);
   core.pickChestPopup = PickChestPopup::Build(canvas);
   core.ballMenu = BallMenu::Build(canvas);
-  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
-  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
   core.needGold = NeedGoldPopup::Build(canvas);
   core.newBallPopup = NewBallPopup::Build(canvas);
   core.outOfBalls = OutOfBalls::Build(canvas);
   core.doubleMultipliers = DoubleMultipliers::Build(canvas);
   core.chestPopup = ChestPopup::Build(canvas);
   core.removeAdsPopup = RemoveAdsPopup::Build(canvas);
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
 }
 }  // namespace
 
@@ -189,14 +194,21 @@ Core* GameScene::Build(plk::Scene& scene) {
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
   BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
-  core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
-  core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
-  core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
+  // The gradient background has its own canvas, meant to draw behind the stages. The renderer
+  // draws every canvas over the scene for now, so it stays switched off rather than hide the stage.
+  GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
+  plk::Canvas* bkgdLayer = bkgdCanvas->AddComponent<plk::Canvas>();
+  bkgdLayer->sortingOrder = -100;
+  bkgdLayer->SetEnabled(false);
+  core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
+  core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
+  core->bowl = Bowl::Build(scene);
+  FeedbackEffects::Register();
   core->startScreen = StartScreen::Build(canvas);
   core->ballsMenuBtn = BallsMenuBtn::Build(canvas);
   core->removeAdsBar = RemoveAdsBar::Build(canvas);
   core->maxOverlay = MaxOverlay::Build(canvas);  // its settings window covers the bar
-  BuildPlayScreens(scene, *core, canvas);  // below the processing layer and the lock
+  BuildPlayScreens(*core, canvas);  // below the processing layer and the lock
   core->processing = Processing::Build(canvas);
   core->Lock = ScreenObject("Lock", canvas);
   core->Lock->AddComponent<plk::Image>()->color = {0, 0, 0, 0};  // catches touches, draws nothing

@@ -119,7 +119,7 @@ void Ball::OnTriggerEnter(plk::GameObject& other) {
     return;
   }
   if (LockZone* zone = other.GetComponent<LockZone>()) {
-    if (!zone->hasExploded) zone->FeedBall(this);
+    if (!zone->hasExploded) zone->FeedBall(*this);
     return;
   }
   if (Doubler* gate = other.GetComponent<Doubler>(); gate && !HasPassed(gate)) PassGate(*gate);

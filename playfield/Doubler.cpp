@@ -110,7 +110,7 @@ void Doubler::FireDoubling() {
 }
 
 void Doubler::Pulse() {
-  plk::Sfx::Play("gate_split", 0.6f);
+  plk::Sfx::Play("gateSplit", 0.6f);
   if (doubleShower) {
     plk::Tween::Cancel(doubleShower);
     plk::Tween::Scale(doubleShower, {1, 1, 1}, 0);

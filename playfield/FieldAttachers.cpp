@@ -31,6 +31,8 @@ using plk::Vec3;
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kAboveSurface = 0.006f;  // decorations float just over their pad so they never z-fight
+constexpr float kSpinnerMass = 0.2f;         // kg: a few balls' worth, so a hit turns it visibly
+constexpr float kSpinnerAngularDrag = 1.5f;  // 1/s: a knocked spinner slows within a couple of seconds
 
 GameObject* Child(GameObject& parent, const std::string& name) {
   return plk::Scene::Current()->CreateObject(name, &parent);
@@ -65,7 +67,7 @@ void AddWindArrows(GameObject& zone, const PieceDef& d, ForceArrow& chase, const
   float yaw = std::atan2(dir.x, dir.z) * kRadToDeg;
   float span = std::fabs(dir.x) * d.size.x + std::fabs(dir.z) * d.size.z;  // zone extent along the push
   float across = std::fabs(dir.z) * d.size.x + std::fabs(dir.x) * d.size.z;
-  float size = std::min(span / static_cast<float>(n + 1), across * 0.6f);
+  float size = std::min(span / static_cast<float>(n) * 0.85f, across * 0.7f);
   for (int i = 0; i < n; ++i) {
     GameObject* a = Child(zone, "Arrow" + std::to_string(i));
     float t = (static_cast<float>(i) + 1) / static_cast<float>(n + 1) - 0.5f;
@@ -79,7 +81,7 @@ void AddWindArrows(GameObject& zone, const PieceDef& d, ForceArrow& chase, const
 
 // A padlock standing up over the zone, its counter on the body.
 void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
-  float w = std::clamp(std::min(d.size.x, d.size.z) * 0.45f, 0.04f, 0.09f);
+  float w = std::clamp(std::min(d.size.x, d.size.z) * 0.55f, 0.05f, 0.11f);
   GameObject* holder = Child(zone, "LockHolder");
   holder->SetLocalPosition({0, w * 0.6f, 0});
   auto gold = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.78f, 0.12f, 1}, 0.85f);
@@ -97,7 +99,7 @@ void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
   top->meshOffset = {0, w * 0.4f + arch * 0.7f, 0};
   GameObject* label = Child(*holder, "Count");
   label->SetLocalPosition({0, -w * 0.05f, -w * 0.2f});
-  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.6f);
+  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.7f);
   text->color = {0.35f, 0.16f, 0.0f, 1};
   text->faceCamera = true;
   lock.lockHolder = holder;
@@ -110,6 +112,12 @@ void RegisterFieldAttachers() {
     auto* m = o.AddComponent<StaticMover>();
     m->myType = d.mover->myType;
     m->rigid = o.GetComponent<plk::Rigidbody>();
+    if (!m->rigid && StaticMover::IsFreeSpinner(m->myType)) {  // balls must be able to knock it round
+      m->rigid = o.AddComponent<plk::Rigidbody>();
+      m->rigid->SetMass(kSpinnerMass);
+      m->rigid->SetUseGravity(false);
+      m->rigid->SetAngularDrag(kSpinnerAngularDrag);
+    }
   });
   StageBuilder::RegisterAttacher("ForceMover", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
     auto* f = o.AddComponent<ForceMover>();

@@ -3,6 +3,7 @@
 #include "game/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
 #include "platform/ui/Image.h"
 #include "playfield/KeySlot.h"
 
@@ -76,5 +77,5 @@ void KeyDisplay::ShowKey() {
   o->SetActive(true);
   plk::Tween::Cancel(o);
   o->SetLocalScale({kPopFrom, kPopFrom, kPopFrom});
-  plk::Tween::Scale(o, {1, 1, 1}, kPopSeconds, {.ease = plk::Ease::InQuad});
+  plk::Tween::Scale(o, {1, 1, 1}, kPopSeconds, TweenOpts::Eased(plk::Ease::InQuad));
 }

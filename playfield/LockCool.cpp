@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 
 void LockCool::BeginMe() {
@@ -25,16 +26,18 @@ void LockCool::Pulse() {
   if (lockHolder) {
     plk::Tween::Cancel(lockHolder);
     lockHolder->SetLocalScale({0, 0, 0});
-    plk::Tween::Scale(lockHolder, {1.2f, 1.2f, 1.2f}, 0.3, {.ease = plk::Ease::InOutBack});
+    plk::Tween::Scale(lockHolder, {1.2f, 1.2f, 1.2f}, 0.3, TweenOpts::Eased(plk::Ease::InOutBack));
     plk::Tween::MoveLocalAxis(lockHolder, 2, lockHolder->localPosition().z + 0.2f, 1);
   }
   plk::TextMesh* text = lockTxt;
   std::string color = savedTextColor;
+  plk::TweenOptions fadeLater;
+  fadeLater.delay = 1;
   plk::Tween::Value(&gameObject(), 1, 0, 0.3,
                     [text, color](float a) {
                       if (text) text->color = Util::GetColor(color, a);
                     },
-                    {.delay = 1});
+                    fadeLater);
   Invoke("DestroyMe", kLifeSeconds, [this] { DestroyMe(); });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
 #include "playfield/LockCool.h"
@@ -29,11 +30,11 @@ void LockZone::Awake() {
   lockCurrentLeft = lockAmt;
 }
 
-void LockZone::FeedBall(Ball* ball) {
-  if (hasExploded || !ball) return;
-  ball->lost = true;
-  ball->gameObject().SetActive(false);
-  spawningBalls.emplace_back(ball);
+void LockZone::FeedBall(Ball& ball) {
+  if (hasExploded) return;
+  ball.lost = true;
+  ball.gameObject().SetActive(false);
+  spawningBalls.emplace_back(&ball);
   lockCurrentLeft -= 1;
   ShowCount(lockCurrentLeft);
   Pulse();
@@ -46,7 +47,7 @@ void LockZone::Pulse() {
   if (lockHolder) {
     plk::Tween::Cancel(lockHolder);
     lockHolder->SetLocalScale({1, 1, 1});
-    plk::Tween::Scale(lockHolder, {1.5f, 1.5f, 1}, 0.1, {.pingPong = 1});
+    plk::Tween::Scale(lockHolder, {1.5f, 1.5f, 1}, 0.1, TweenOpts::PingPong(1));
   }
   Util::Vibrate(plk::HapticPattern::LightImpact);
 }

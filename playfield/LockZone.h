@@ -28,7 +28,7 @@ class LockZone : public plk::Component {
   bool hasExploded = false;
 
   void Awake() override;
-  void FeedBall(Ball* ball);
+  void FeedBall(Ball& ball);
   void Pulse();
   void ExplodeMe();
 

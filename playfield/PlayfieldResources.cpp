@@ -10,13 +10,10 @@
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
 #include "playfield/BallSkins.h"
-#include "playfield/CoinSender.h"
 #include "playfield/Doubler.h"
-#include "playfield/ExtraBallSign.h"
 #include "playfield/FieldAttachers.h"
 #include "playfield/FieldResources.h"
 #include "playfield/StageBuilder.h"
-#include "playfield/TextSpam.h"
 
 using plk::GameObject;
 
@@ -51,36 +48,6 @@ GameObject* MakeSphere(GameObject* parent) {
   return o;
 }
 
-GameObject* MakeTextSpam(GameObject* parent) {
-  GameObject* o = NewRoot("textSpam", parent);
-  o->AddComponent<TextSpam>();
-  auto* t = o->AddComponent<plk::TextMesh>("+1", 0.12f);
-  t->faceCamera = true;
-  t->outlineWidth = 0.1f;
-  t->outlineColor = {0.1f, 0.1f, 0.2f, 1};
-  return o;
-}
-
-GameObject* MakeCoinSender(GameObject* parent) {
-  GameObject* o = NewRoot("coinSender", parent);
-  o->AddComponent<CoinSender>();
-  auto coin = std::make_shared<plk::gfx::Material>(plk::Color{1, 0.8f, 0.15f, 1}, 0.9f);
-  auto* r = o->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Coin, coin);
-  r->meshScale = {100, 100, 100};  // the coin flies at a scale of 0.0003 to 0.0006
-  return o;
-}
-
-GameObject* MakeExtraBallSign(GameObject* parent) {
-  GameObject* o = NewRoot("extraBallSign", parent);
-  o->AddComponent<ExtraBallSign>();
-  auto* t = o->AddComponent<plk::TextMesh>("EXTRA BALL!", 1.0f);
-  t->color = {1, 0.85f, 0.2f, 1};
-  t->outlineWidth = 0.12f;
-  t->outlineColor = {0.35f, 0.1f, 0, 1};
-  o->SetActive(true);
-  return o;
-}
-
 void RegisterAttachers() {
   StageBuilder::RegisterAttacher("Doubler", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
     Doubler* g = o.AddComponent<Doubler>();
@@ -99,9 +66,6 @@ void RegisterAttachers() {
 
 void PlayfieldResources::Register() {
   plk::Resources::Register("Sphere", MakeSphere);
-  plk::Resources::Register("textSpam", MakeTextSpam);
-  plk::Resources::Register("coinSender", MakeCoinSender);
-  plk::Resources::Register("extraBallSign", MakeExtraBallSign);
   RegisterFieldResources();
   RegisterAttachers();
   RegisterFieldAttachers();

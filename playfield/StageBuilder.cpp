@@ -162,12 +162,13 @@ void BuildRimGuard(GameObject& o, float radius, float height, const PieceDef& d)
     Vec3 p0{radius * std::cos(a0), 0, radius * std::sin(a0)},
         p1{radius * std::cos(a1), 0, radius * std::sin(a1)};
     b.AddFlatQuad(p0, p0 + Vec3{0, height, 0}, p1 + Vec3{0, height, 0}, p1);
+    b.AddFlatQuad(p1, p1 + Vec3{0, height, 0}, p0 + Vec3{0, height, 0}, p0);  // both faces collide
   }
   auto mesh = Shared(b.Take());
   g->AddComponent<plk::MeshRenderer>(mesh, MaterialFor(d.color, Finish::Glass));
   auto* c = g->AddComponent<plk::MeshCollider>();
   c->SetMesh(PhysicsMesh(*mesh));
-  c->SetMaterial(PhysicsFor(Finish::Glass));
+  c->SetMaterial(plk::PhysicsMaterial{0.0f, 0.1f});  // frictionless: a spinning ball cannot climb it
 }
 
 // The goal inside a funnel or a dish: a trigger where a ball that made it in passes.
@@ -213,7 +214,7 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       const FunnelParams& f = d.funnel;
       AddMesh(o, plk::gfx::MeshShapes::Funnel(f.topRadius, f.bottomRadius, f.height, f.wall),
               {0, -f.height, 0}, d, false);
-      BuildRimGuard(o, f.topRadius + f.wall, kFunnelGuard, d);
+      BuildRimGuard(o, f.topRadius, kFunnelGuard, d);  // inside the lip: no ledge to rest on
       world.LevelFunnel = &o;
       float w = f.bottomRadius * 2;
       return BuildInnerGoal(o, {0, -f.height - 0.03f, 0}, {w, 0.04f, w});
@@ -221,7 +222,7 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
     case PieceKind::Dish: {
       const DishParams& p = d.dish;
       AddMesh(o, plk::gfx::MeshShapes::Dish(p.radius, p.depth), {}, d, false);
-      BuildRimGuard(o, p.radius * 1.06f, kDishGuard, d);
+      BuildRimGuard(o, p.radius, kDishGuard, d);
       world.CompleteDish = &o;
       float w = p.radius * 1.4f;
       return BuildInnerGoal(o, {0, -p.depth * 0.6f, 0}, {w, p.depth * 0.8f, w});

@@ -3,14 +3,22 @@
 #include <array>
 
 #include "platform/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
 
 namespace {
 using plk::Ease;
 using plk::TweenOptions;
 
 constexpr int kEndless = -1;
+
+TweenOptions After(double seconds) {
+  TweenOptions o;
+  o.delay = seconds;
+  return o;
+}
 
 // Endless ping-pong motions started once, at activation.
 struct SwingRow {
@@ -51,10 +59,12 @@ auto Find(const Rows& rows, Pred match) -> decltype(&rows[0]) {
   return nullptr;
 }
 
-bool IsFreeSpinner(const std::string& type) {
+bool NamesFreeSpinner(const std::string& type) {
   return Find(kFreeSpinners, [&](const char* t) { return type == t; }) != nullptr;
 }
 }  // namespace
+
+bool StaticMover::IsFreeSpinner(const std::string& type) { return NamesFreeSpinner(type); }
 
 bool StaticMover::IsKnownType(const std::string& type) {
   return Find(kSwings, [&](const SwingRow& r) { return type == r.type; }) ||
@@ -66,7 +76,7 @@ void StaticMover::Awake() {
   plk::GameObject* o = &gameObject();
   startPos = o->localPosition();
   if (const SwingRow* row = Find(kSwings, [&](const SwingRow& r) { return myType == r.type; })) {
-    TweenOptions opt{.ease = row->ease, .pingPong = kEndless};
+    TweenOptions opt = TweenOpts::PingPong(kEndless, row->ease);
     if (row->randomStart) opt.delay = plk::Random::Range(0.0f, 2.0f);
     switch (row->kind) {
       case SwingRow::Rotate: plk::Tween::RotateLocal(o, {0, row->to, 0}, row->time, opt); break;
@@ -93,30 +103,36 @@ void StaticMover::LateUpdate() {
   plk::GameObject& o = gameObject();
   o.SetLocalEulerAngles({0, o.localEulerAngles().y, 0});
   o.SetLocalPosition(startPos);
+  // The body keeps only its spin about the object's own vertical, so the reset never fights it.
+  if (rigid && !rigid->isKinematic()) {
+    plk::Vec3 up = o.rotation() * plk::Vec3{0, 1, 0};
+    rigid->SetVelocity({0, 0, 0});
+    rigid->SetAngularVelocity(up * plk::Dot(rigid->angularVelocity(), up));
+  }
 }
 
 void StaticMover::Loop14b0() {
-  plk::Tween::MoveLocalAxis(&gameObject(), 0, -0.164f, 0.5, {.pingPong = 1});
+  plk::Tween::MoveLocalAxis(&gameObject(), 0, -0.164f, 0.5, TweenOpts::PingPong(1));
   Invoke("Loop14b0", 2, [this] { Loop14b0(); });
 }
 
 void StaticMover::Loop14b1() {
-  plk::Tween::MoveLocalAxis(&gameObject(), 0, 0.164f, 0.5, {.pingPong = 1});
+  plk::Tween::MoveLocalAxis(&gameObject(), 0, 0.164f, 0.5, TweenOpts::PingPong(1));
   Invoke("Loop14b1", 2, [this] { Loop14b1(); });
 }
 
 void StaticMover::Boss10Mover() {
   plk::GameObject* o = &gameObject();
   plk::Tween::MoveLocalAxis(o, 0, 0.505f, 2.5);
-  plk::Tween::MoveLocalAxis(o, 2, -0.535f, 2.5, {.delay = 2.5});
-  plk::Tween::MoveLocalAxis(o, 0, -0.441f, 2.5, {.delay = 5});
-  plk::Tween::MoveLocalAxis(o, 2, 0.439f, 2.5, {.delay = 7.5});
+  plk::Tween::MoveLocalAxis(o, 2, -0.535f, 2.5, After(2.5));
+  plk::Tween::MoveLocalAxis(o, 0, -0.441f, 2.5, After(5));
+  plk::Tween::MoveLocalAxis(o, 2, 0.439f, 2.5, After(7.5));
   Invoke("Boss10Mover", 10, [this] { Boss10Mover(); });
 }
 
 void StaticMover::MoveRepeaterA() {
   plk::GameObject* o = &gameObject();
   plk::Tween::MoveLocalAxis(o, 2, 0.542f, 0.5);
-  plk::Tween::MoveLocalAxis(o, 2, 0.764f, 0.5, {.delay = 1});
+  plk::Tween::MoveLocalAxis(o, 2, 0.764f, 0.5, After(1));
   Invoke("MoveRepeaterA", 2.5, [this] { MoveRepeaterA(); });
 }

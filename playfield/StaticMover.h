@@ -13,7 +13,7 @@ class Rigidbody;
 class StaticMover : public plk::Component {
  public:
   std::string myType;
-  plk::Rigidbody* rigid = nullptr;  // set by the stage; the motions move the object itself
+  plk::Rigidbody* rigid = nullptr;  // a free spinner's body; the other motions move the object itself
   plk::Vec3 startPos;               // local position when first activated
 
   void Awake() override;
@@ -28,4 +28,6 @@ class StaticMover : public plk::Component {
 
   // True when myType names one of the motions.
   static bool IsKnownType(const std::string& type);
+  // The motions that leave the object to the physics, turning only about its vertical axis.
+  static bool IsFreeSpinner(const std::string& type);
 };

@@ -1,7 +1,5 @@
 #include "playfield/TouchLayer.h"
 
-#include <algorithm>
-
 #include "game/Core.h"
 #include "game/CoreTuning.h"
 #include "game/gv.h"

@@ -135,17 +135,6 @@ void ChestPopup::Close() {
   UpdateCoins();
 }
 
-namespace {
-// A gift box with its shadow on the floor.
-GameObject* Present(const char* name, GameObject* parent, plk::Vec2 pos, float size) {
-  GameObject* o = UiBuilder::Element(name, parent, pos, {size, size});
-  plk::Image* shadow = UiBuilder::Panel("Shadow", o, {0, -size * 0.48f}, {size * 0.8f, size * 0.14f}, {0, 0, 0, 0.25f});
-  shadow->shape = plk::UiShape::Circle;
-  shadow->raycastTarget = false;
-  K::Icon("Box", o, "present", {0, 0}, size, K::kPink);
-  return o;
-}
-}  // namespace
 
 ChestPopup* ChestPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("ChestPopup", canvas);
@@ -155,9 +144,9 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   c->starBurst = K::StarBurst(root, {0, 200}, 560);
   K::Title("Title", root, {0, 720}, "A PRESENT!", K::kTitleSize);
   K::Title("Subtitle", root, {0, 610}, "What's inside?", K::kBodySize, K::kMuted);
-  c->presentImage2 = Present("Present2", root, {-330, kDropToSide}, 250);
-  c->presentImage3 = Present("Present3", root, {330, kDropToSide}, 250);
-  c->presentImage = Present("Present", root, {0, kDropTo}, 420);
+  c->presentImage2 = K::GiftBox("Present2", root, {-330, kDropToSide}, 250);
+  c->presentImage3 = K::GiftBox("Present3", root, {330, kDropToSide}, 250);
+  c->presentImage = K::GiftBox("Present", root, {0, kDropTo}, 420);
   c->coinTxt = CoinText::Build("Gold", root, {0, 184}, 110);
   c->coinBlast = UiBurst::Build("CoinBlast", root, {0, 170},
                                 {.icon = "coin", .size = 70, .distance = 620, .lifetime = 1.1f, .gravity = 200,

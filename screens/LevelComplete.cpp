@@ -16,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "playfield/Bowl.h"
 #include "playfield/KeyDisplay.h"
-#include "playfield/KeySlot.h"
 #include "playfield/World.h"
 #include "screens/PlayControls.h"
 #include "screens/ScreenKit.h"
@@ -226,39 +225,15 @@ void LevelComplete::Close() {
   if (gv::core && gv::core->bowl) gv::core->bowl->Close();
 }
 
-namespace {
-// Three key slots in a row, each an empty ring until its gold key shows.
-KeyDisplay* BuildKeys(GameObject* parent, plk::Vec2 pos, float slot) {
-  GameObject* o = UiBuilder::Element("KeyDisplay", parent, pos, {slot * 3.4f, slot});
-  o->SetActive(false);
-  KeyDisplay* d = o->AddComponent<KeyDisplay>();
-  KeySlot** slots[] = {&d->key0, &d->key1, &d->key2};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* s = UiBuilder::Element("KeySlot", o, {slot * 1.18f * static_cast<float>(i - 1), 0}, {slot, slot});
-    KeySlot* k = s->AddComponent<KeySlot>();
-    k->keyDark = UiBuilder::Element("keyDark", s, {0, 0}, {slot, slot});
-    UiBuilder::Panel("Ring", k->keyDark, {0, 0}, {slot, slot}, {1, 1, 1, 0.18f})->shape = plk::UiShape::Circle;
-    K::Icon("Key", k->keyDark, "key", {0, 0}, slot * 0.66f, {1, 1, 1, 0.35f});
-    k->keyLight = UiBuilder::Element("keyLight", s, {0, 0}, {slot, slot});
-    UiBuilder::Panel("Glow", k->keyLight, {0, 0}, {slot, slot}, {1, 0.86f, 0.3f, 0.35f})->shape = plk::UiShape::Circle;
-    K::Icon("Key", k->keyLight, "key", {0, 0}, slot * 0.8f, K::kGold);
-    k->Toggle(false);
-    *slots[i] = k;
-  }
-  o->SetActive(true);
-  return d;
-}
-}  // namespace
-
 LevelComplete* LevelComplete::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("LevelComplete", canvas);
   root->SetActive(false);
   LevelComplete* lc = root->AddComponent<LevelComplete>();
-  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.62f};
+  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.5f};  // the bowl shows through
   lc->starBurst = K::StarBurst(root, {0, 560}, 520);
   lc->title0Txt = K::Title("Title0", root, {0, 700}, "LEVEL", K::kTitleSize);
   lc->title1Txt = K::Title("Title1", root, {0, 570}, "COMPLETE", K::kTitleSize * 0.9f, K::kGold);
-  lc->coinTxt = CoinText::Build("Score", root, {0, 420}, 64);
+  lc->coinTxt = CoinText::Build("Score", root, {0, 410}, 84);
 
   GameObject* bar = UiBuilder::Element("BallLevelBar", root, {0, 250}, {820, 200});
   lc->ballLevelBar = bar;
@@ -269,7 +244,7 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   lc->highlightBarImg = UiBuilder::Panel("Highlight", bar, {14.5f, 9}, {kBarWidth - 30, 12}, {1, 1, 1, 0.35f}, 6);
   lc->circle0 = UiBuilder::Panel("Circle0", bar, {340, 0}, {170, 170}, K::kPink);
   lc->circle0->shape = plk::UiShape::Circle;
-  K::Icon("Present", bar, "present", {340, 6}, 130);
+  K::GiftBox("Present", bar, {340, 6}, 140);
   lc->currentLvlTxt = UiBuilder::Label("CurrentLvl", bar, {-250, 75}, {260, 60}, "LVL 2", K::kSmallSize, K::kWhite);
   lc->newBallLvl = UiBuilder::Label("NewBallLvl", bar, {340, -100}, {260, 60}, "LVL 4", K::kSmallSize, K::kGold);
   lc->fillParticle = UiBurst::Build("FillParticle", bar, {kBarLeft, 0},
@@ -279,7 +254,7 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   lc->starExplosion = UiBurst::Build("StarExplosion", bar, {340, 0},
                                      {.icon = "", .color = K::kGold, .size = 46, .distance = 420, .lifetime = 0.9f, .count = 22});
 
-  lc->keyDisplay = BuildKeys(root, {0, kKeysHigh}, 130);
+  lc->keyDisplay = KeyDisplay::Build(root, {0, kKeysHigh}, 130);
   lc->lightning = UiBurst::Build("Lightning", root, {0, kKeysLow},
                                  {.icon = "", .color = {0.7f, 0.95f, 1, 1}, .size = 30, .distance = 300, .lifetime = 0.5f, .count = 12});
   lc->lightning->loop = true;

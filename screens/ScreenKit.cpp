@@ -1,5 +1,7 @@
 #include "screens/ScreenKit.h"
 
+#include <algorithm>
+
 #include "game/ButtonCore.h"
 #include "game/UiBuilder.h"
 #include "platform/Component.h"
@@ -14,7 +16,7 @@ using plk::GameObject;
 
 namespace ScreenKit {
 namespace {
-constexpr int kRays = 12;
+constexpr int kRays = 16;
 constexpr double kPulseLeg = 0.1;  // seconds each way
 constexpr int kPulseLoops = 2;
 constexpr double kPulseEvery = 1.5;  // seconds between pulses
@@ -48,14 +50,14 @@ plk::Text* Title(const std::string& name, GameObject* parent, plk::Vec2 pos, con
 
 GameObject* StarBurst(GameObject* parent, plk::Vec2 pos, float radius) {
   GameObject* burst = UiBuilder::Element("StarBurst", parent, pos, {radius * 2, radius * 2});
-  plk::Image* glow = UiBuilder::Panel("Glow", burst, {0, 0}, {radius * 1.1f, radius * 1.1f}, {1, 0.95f, 0.6f, 0.22f});
+  plk::Image* glow = UiBuilder::Panel("Glow", burst, {0, 0}, {radius * 0.9f, radius * 0.9f}, {1, 0.95f, 0.6f, 0.14f});
   glow->shape = plk::UiShape::Circle;
   glow->raycastTarget = false;
   for (int i = 0; i < kRays; ++i) {
     GameObject* arm = UiBuilder::Element("Ray", burst, {0, 0}, {1, 1});
     arm->SetLocalEulerAngles({0, 0, 360.0f * static_cast<float>(i) / kRays});
-    plk::Image* ray = UiBuilder::Panel("Beam", arm, {0, radius * 0.5f}, {radius * 0.26f, radius}, kRay,
-                                       radius * 0.13f);
+    plk::Image* ray = UiBuilder::Panel("Beam", arm, {0, radius * 0.5f}, {radius * 0.14f, radius * 0.9f}, kRay,
+                                       radius * 0.07f);
     ray->raycastTarget = false;
   }
   return burst;
@@ -67,6 +69,26 @@ plk::Image* Icon(const std::string& name, GameObject* parent, const std::string&
   img->icon = icon;
   img->raycastTarget = false;
   return img;
+}
+
+GameObject* GiftBox(const std::string& name, GameObject* parent, plk::Vec2 pos, float size) {
+  const plk::Color body{1.0f, 0.37f, 0.64f, 1}, lid{0.93f, 0.25f, 0.52f, 1}, ribbon = kGold;
+  GameObject* o = UiBuilder::Element(name, parent, pos, {size, size});
+  auto part = [o](const char* n, plk::Vec2 p, plk::Vec2 s, plk::Color c, float r, bool round = false) {
+    plk::Image* img = UiBuilder::Panel(n, o, p, s, c, r);
+    if (round) img->shape = plk::UiShape::Circle;
+    img->raycastTarget = false;
+  };
+  part("Shadow", {0, -size * 0.47f}, {size * 0.86f, size * 0.12f}, {0, 0, 0, 0.25f}, 0, true);
+  part("Body", {0, -size * 0.12f}, {size * 0.76f, size * 0.62f}, body, size * 0.06f);
+  part("Shade", {size * 0.24f, -size * 0.12f}, {size * 0.22f, size * 0.62f}, {0, 0, 0, 0.10f}, size * 0.05f);
+  part("Lid", {0, size * 0.22f}, {size * 0.9f, size * 0.2f}, lid, size * 0.06f);
+  part("RibbonV", {0, -size * 0.02f}, {size * 0.16f, size * 0.82f}, ribbon, size * 0.03f);
+  part("BowL", {-size * 0.13f, size * 0.4f}, {size * 0.26f, size * 0.2f}, ribbon, 0, true);
+  part("BowR", {size * 0.13f, size * 0.4f}, {size * 0.26f, size * 0.2f}, ribbon, 0, true);
+  part("Knot", {0, size * 0.36f}, {size * 0.13f, size * 0.13f}, {0.85f, 0.55f, 0.0f, 1}, 0, true);
+  part("Shine", {-size * 0.22f, -size * 0.02f}, {size * 0.08f, size * 0.34f}, {1, 1, 1, 0.3f}, size * 0.04f);
+  return o;
 }
 
 GameObject* PillButton(const std::string& command, GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
@@ -86,8 +108,11 @@ GameObject* PillButton(const std::string& command, GameObject* parent, plk::Vec2
     Icon("Icon", b, icon, {-size.x * 0.5f + size.y * 0.62f, 8}, size.y * 0.62f);
     textX = size.y * 0.3f;
   }
-  plk::Text* t = UiBuilder::Label("Caption", b, {textX, 8}, {size.x - size.y, size.y - 20}, caption,
-                                  size.y * 0.38f, kWhite);
+  // Long captions shrink so they stay clear of the icon and the ends.
+  const float room = size.x - (icon.empty() ? size.y * 0.7f : size.y * 1.35f);
+  const float fit = room / (0.62f * static_cast<float>(caption.size() > 0 ? caption.size() : 1));
+  plk::Text* t = UiBuilder::Label("Caption", b, {textX, 8}, {room, size.y - 20}, caption,
+                                  std::min(size.y * 0.38f, fit), kWhite);
   t->outlineColor = lip;
   t->outlineWidth = 0.14f;
   t->wordWrap = false;

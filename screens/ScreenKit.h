@@ -31,7 +31,7 @@ inline constexpr plk::Color kGoldDark{0.80f, 0.50f, 0.02f, 1};
 inline constexpr plk::Color kPink{1.0f, 0.37f, 0.64f, 1};         // FF5FA2: presents, highlights
 inline constexpr plk::Color kMuted{0.80f, 0.82f, 0.90f, 1};       // CCD1E6: decline texts
 inline constexpr plk::Color kWhite{1, 1, 1, 1};
-inline constexpr plk::Color kRay{1.0f, 0.93f, 0.55f, 0.20f};      // star-burst rays
+inline constexpr plk::Color kRay{1.0f, 0.78f, 0.18f, 0.16f};      // star-burst rays
 
 // Type sizes (canvas units).
 inline constexpr float kTitleSize = 118;
@@ -51,6 +51,8 @@ plk::GameObject* StarBurst(plk::GameObject* parent, plk::Vec2 pos, float radius)
 // A built-in icon as its own element.
 plk::Image* Icon(const std::string& name, plk::GameObject* parent, const std::string& icon, plk::Vec2 pos,
                  float size, plk::Color tint = kWhite);
+// A gift box built from shapes: body, lid, gold ribbon and bow, `size` across.
+plk::GameObject* GiftBox(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float size);
 // A chunky pill button that sends `command`: lip below, face, caption, and an optional icon on
 // the left (the video marker on ad buttons).
 plk::GameObject* PillButton(const std::string& command, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size,

@@ -25,6 +25,16 @@ struct RenderSystem::Impl {
   };
   std::unordered_map<const gfx::MeshData*, Uploaded> meshes;
   gfx::MeshId nextHeadlessId = 1000;  // above the built-in meshes
+  int buildsSinceSweep = 0;
+
+  // Frees the uploads of generated meshes nothing holds any more (a stage unloaded).
+  void SweepMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (!it->second.data.expired()) { ++it; continue; }
+      if (renderer) renderer->DestroyMesh(it->second.id);
+      it = meshes.erase(it);
+    }
+  }
 
   struct Pending {
     gfx::MeshId mesh;
@@ -108,6 +118,10 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   m.texts.clear();
   m.camera = nullptr;
   m.light = nullptr;
+  if (++m.buildsSinceSweep >= 300) {
+    m.buildsSinceSweep = 0;
+    m.SweepMeshes();
+  }
   for (auto& root : scene.roots()) m.Walk(*this, *root, Mat4{});
 
   if (h > 0) Camera::aspect = float(w) / float(h);
@@ -128,6 +142,8 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
     out.AddMesh(p.mesh, p.material ? *p.material : kWhite, p.model);
   }
   stats_.meshItems = int(m.items.size());
+  // Nothing to cast a shadow: the renderer skips its shadow pass (a canvas-only screen).
+  if (m.items.empty()) out.lighting.shadowStrength = 0;
 
   for (const ParticleEmitter* e : m.emitters) e->AppendTo(out);
   for (const TextMesh* t : m.texts) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/Harness.h"
 #include "platform/Log.h"
@@ -25,11 +26,10 @@ class SdlPresenter final : public Presenter {
   ~SdlPresenter() override {
     if (frames_ > 0) {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame_).count();
-      std::vector<double> ms = renderMs_;
-      std::sort(ms.begin(), ms.end());
       Log::Message("Presenter: " + std::to_string(frames_) + " frames in " + std::to_string(seconds) + " s (" +
-                   std::to_string(seconds > 0 ? double(frames_ - 1) / seconds : 0) + " fps), median Render() " +
-                   std::to_string(ms.empty() ? 0 : ms[ms.size() / 2]) + " ms, " + std::to_string(drawCalls_) +
+                   std::to_string(seconds > 0 ? double(frames_ - 1) / seconds : 0) + " fps), median ms: frame " + std::to_string(Median(frameMs_)) + ", build " +
+                   std::to_string(Median(buildMs_)) + ", Render() " + std::to_string(Median(renderMs_)) +
+                   ", present " + std::to_string(Median(presentMs_)) + "; " + std::to_string(drawCalls_) +
                    " draw calls in the last frame");
     }
     RenderSystem::InstallTextMeasure(nullptr);
@@ -46,6 +46,10 @@ class SdlPresenter final : public Presenter {
     window_ = gfx::Window::Open(cfg);
     if (!window_) return *error = "no OpenGL context (window or offscreen)", false;
     gfx::RenderSettings rs;
+    const std::string gl = window_->GlDescription();
+    const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+    if (const char* m = std::getenv("PLINKRA_MSAA")) rs.msaaSamples = std::atoi(m);
+    else if (software && options.screenshot.empty()) rs.msaaSamples = 0;
     renderer_ = gfx::Renderer::Create(*window_, rs);
     if (!renderer_) return *error = "the renderer could not start on " + window_->GlDescription(), false;
     font_ = gfx::Font::Load(kLatinFont);
@@ -68,54 +72,34 @@ class SdlPresenter final : public Presenter {
   }
 
   bool PumpEvents(Scene& scene) override {
-    for (const gfx::InputEvent& e : window_->PollEvents()) {
-      const float h = float(window_->Height());
-      switch (e.type) {
-        case gfx::InputEventType::PointerDown: Input::PointerDown(e.position.x, h - e.position.y); break;
-        case gfx::InputEventType::PointerMove: Input::PointerMove(e.position.x, h - e.position.y); break;
-        case gfx::InputEventType::PointerUp: Input::PointerUp(e.position.x, h - e.position.y); break;
-        case gfx::InputEventType::KeyDown:
-          if ((e.key == gfx::Key::Escape || e.key == gfx::Key::Back) && WindowPresenter::BackHook())
-            WindowPresenter::BackHook()();
-          break;
-        case gfx::InputEventType::Resize:
-          Input::SetScreenSize(e.width, e.height);
-          Canvas::LayoutAll();
-          break;
-        case gfx::InputEventType::FocusLost:
-          ReleasePointer();
-          scene.SendFocus(false);
-          break;
-        case gfx::InputEventType::FocusGained: scene.SendFocus(true); break;
-        case gfx::InputEventType::Minimised:
-          ReleasePointer();
-          scene.SendPause(true);
-          break;
-        case gfx::InputEventType::Restored: scene.SendPause(false); break;
-        case gfx::InputEventType::Quit: return false;
-      }
-    }
-    return true;
+    bool open = true;
+    for (const gfx::InputEvent& e : window_->PollEvents()) open = WindowPresenter::Apply(e, scene, window_->Height()) && open;
+    return open;
   }
 
   void Present(Scene& scene) override {
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     if (frames_++ == 0) firstFrame_ = start;
+    else if (frameMs_.size() < 100000) frameMs_.push_back(std::chrono::duration<double, std::milli>(start - lastFrame_).count());
+    lastFrame_ = start;
     system_.Build(scene, window_->Width(), window_->Height(), list_);
+    const auto built = Clock::now();
     renderer_->Render(list_);
+    const auto rendered = Clock::now();
     window_->Present();
     drawCalls_ = renderer_->Stats().drawCalls;
-    if (renderMs_.size() < 100000) renderMs_.push_back(renderer_->Stats().cpuMs);
+    if (renderMs_.size() < 100000) {
+      auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+      buildMs_.push_back(ms(built - start));
+      renderMs_.push_back(ms(rendered - built));
+      presentMs_.push_back(ms(Clock::now() - rendered));
+    }
   }
 
   bool Screenshot(const std::string& pngPath) override { return renderer_->Screenshot(pngPath); }
 
  private:
-  // A pointer held when the window loses focus would otherwise stay down forever.
-  void ReleasePointer() {
-    if (Input::pointerHeld()) Input::PointerUp(Input::mousePosition().x, Input::mousePosition().y);
-  }
-
   std::unique_ptr<gfx::Window> window_;
   std::unique_ptr<gfx::Renderer> renderer_;
   std::unique_ptr<gfx::Font> font_;
@@ -123,14 +107,54 @@ class SdlPresenter final : public Presenter {
   gfx::DrawList list_;
   int frames_ = 0;
   int drawCalls_ = 0;
-  std::vector<double> renderMs_;
-  std::chrono::steady_clock::time_point firstFrame_;
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+  std::vector<double> frameMs_, buildMs_, renderMs_, presentMs_;  // per frame, for the closing log line
+  std::chrono::steady_clock::time_point firstFrame_, lastFrame_;
 };
 
 }  // namespace
 
 PresenterFactory WindowPresenter::Factory() {
   return [] { return std::unique_ptr<Presenter>(std::make_unique<SdlPresenter>()); };
+}
+
+namespace {
+// A pointer held when the window loses focus would otherwise stay down forever.
+void ReleasePointer() {
+  if (Input::pointerHeld()) Input::PointerUp(Input::mousePosition().x, Input::mousePosition().y);
+}
+}  // namespace
+
+bool WindowPresenter::Apply(const gfx::InputEvent& e, Scene& scene, int windowHeight) {
+  const float h = float(windowHeight);
+  switch (e.type) {
+    case gfx::InputEventType::PointerDown: Input::PointerDown(e.position.x, h - e.position.y); break;
+    case gfx::InputEventType::PointerMove: Input::PointerMove(e.position.x, h - e.position.y); break;
+    case gfx::InputEventType::PointerUp: Input::PointerUp(e.position.x, h - e.position.y); break;
+    case gfx::InputEventType::KeyDown:
+      if ((e.key == gfx::Key::Escape || e.key == gfx::Key::Back) && BackHook()) BackHook()();
+      break;
+    case gfx::InputEventType::Resize:
+      Input::SetScreenSize(e.width, e.height);
+      Canvas::LayoutAll();
+      break;
+    case gfx::InputEventType::FocusLost:
+      ReleasePointer();
+      scene.SendFocus(false);
+      break;
+    case gfx::InputEventType::FocusGained: scene.SendFocus(true); break;
+    case gfx::InputEventType::Minimised:
+      ReleasePointer();
+      scene.SendPause(true);
+      break;
+    case gfx::InputEventType::Restored: scene.SendPause(false); break;
+    case gfx::InputEventType::Quit: return false;
+  }
+  return true;
 }
 
 std::function<void()>& WindowPresenter::BackHook() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/AppRunner.h"
+#include "platform/gfx/InputEvent.h"
 
 namespace plk {
 
@@ -14,6 +15,9 @@ class WindowPresenter {
   static PresenterFactory Factory();
   // Called on Escape or the Android-style back key (the game closes its top popup).
   static std::function<void()>& BackHook();
+  // One window event into Input and the scene (window pixels, top-left origin, in a drawable of
+  // `windowHeight`); false for the window's close.
+  static bool Apply(const gfx::InputEvent& e, Scene& scene, int windowHeight);
 };
 
 }  // namespace plk

@@ -105,7 +105,7 @@ TEST_F(ButtonsTest, LeavingTheChestRoomEitherWayStartsTheNextLevelThroughTheInte
     EXPECT_EQ(gv::levelLocation, 0);
     EXPECT_FALSE(gv::freshLevel) << "consumed by the rebuild";
     EXPECT_FALSE(Ads::isRetryInterstitial);
-    // Every second fresh level puts the double-multiplier offer over the start screen.
+    // The second fresh level also meets the double-multiplier offer, which covers the start screen.
     EXPECT_TRUE(core_->startScreen->gameObject().activeSelf() ||
                 core_->doubleMultipliers->gameObject().activeSelf());
   }

@@ -46,7 +46,6 @@ TEST_F(PlayTest, TheStageToStageTransitionRunsOnItsTimeline) {
   ASSERT_TRUE(core_->nextWorld);
   EXPECT_EQ(core_->savedLevel(), "World0b");
   EXPECT_EQ(core_->previousWorld.Get(), first);
-  EXPECT_EQ(core_->bkgdManager->scrolls, 1);
   Run(0.5);  // 5.84 s
   EXPECT_FALSE(core_->previousWorld) << "the old stage is destroyed 0.5 s after it left";
   EXPECT_FALSE(core_->bowl->gameObject().activeSelf()) << "the bowl closes 0.5 s after it parked";

@@ -1,5 +1,7 @@
 #include "playfield/FieldAttachers.h"
 
+#include <algorithm>
+
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/FlipScaleMesh.h"
@@ -110,6 +112,43 @@ TEST_F(FieldAttachersTest, KeyPieceDecidesWhenItsStageActivates) {
   GameObject* shown = later->FindChild("key");
   EXPECT_TRUE(shown->activeSelf());
   EXPECT_NE(shown->GetComponent<Key>()->collectedPoof, nullptr);
+}
+
+}  // namespace
+
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+TEST_F(FieldAttachersTest, KnockedFreeSpinnerTurnsButStaysInPlaceAndUpright) {
+  plk::PhysicsSystem::Install(scene());
+  PieceDef bar = Piece(PieceKind::Bar, "spinner");
+  bar.position = {0, 0, 0};
+  bar.mover = StaticMoverDef{.myType = "boss7"};
+  GameObject* stage = Build({bar});
+  GameObject* spinner = stage->FindChild("spinner");
+  ASSERT_NE(spinner->GetComponent<plk::Rigidbody>(), nullptr);
+
+  GameObject* ball = scene().CreateObject("ball", stage);
+  ball->SetLocalPosition({0.12f, 0.025f, 0.15f});
+  auto* body = ball->AddComponent<plk::Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetCollisionDetectionMode(plk::CollisionDetectionMode::ContinuousDynamic);
+  ball->AddComponent<plk::SphereCollider>()->SetRadius(0.025f);
+  Frames(1);
+  body->SetVelocity(stage->rotation() * plk::Vec3{0, 0, -0.5f});  // into the bar's right arm
+  Frames(30);
+
+  plk::Vec3 e = spinner->localEulerAngles();
+  EXPECT_GT(std::min(e.y, 360 - e.y), 1.0f) << "the hit turned it";
+  EXPECT_NEAR(std::min(e.x, 360 - e.x), 0, 1e-3);
+  EXPECT_NEAR(std::min(e.z, 360 - e.z), 0, 1e-3);
+  plk::Vec3 p = spinner->localPosition();
+  EXPECT_NEAR(p.x, 0, 1e-5);
+  EXPECT_NEAR(p.y, 0, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
 }
 
 }  // namespace

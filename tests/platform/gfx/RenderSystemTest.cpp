@@ -124,6 +124,18 @@ TEST_F(RenderSystemTest, ItemsComeInRunsOfOneMeshAndMaterialWhateverTheBallCount
   EXPECT_EQ(runs, 5u);
 }
 
+TEST_F(RenderSystemTest, AFreedMeshNeverLendsItsIdToANewOne) {
+  std::set<gfx::MeshId> ids;
+  for (int i = 0; i < 50; ++i) {  // freed and re-made: the allocator tends to hand back the same address
+    auto data = std::make_shared<const gfx::MeshData>(gfx::MeshShapes::Box());
+    const gfx::MeshId id = system.MeshIdFor(data);
+    EXPECT_EQ(system.MeshIdFor(data), id);
+    ids.insert(id);
+    for (int k = 0; k < 7; ++k) Build();  // the sweep of freed uploads runs now and then
+  }
+  EXPECT_EQ(ids.size(), 50u);
+}
+
 TEST_F(RenderSystemTest, EmittersTextsAndLightReachTheList) {
   auto font = gfx::Font::Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
   system.SetDefaultFont(font.get());
@@ -278,7 +290,7 @@ TEST(RenderSystemCanvas, TextRunsUseTheFontAndItsMeasureIsInstalled) {
   gfx::UiList out;
   RenderSystem::ConvertUi(ui, 1, font.get(), out);
   ASSERT_EQ(out.Batches().size(), 1u);
-  EXPECT_EQ(out.Batches()[0].font, font.get()) << "drawn from the font atlas";
+  EXPECT_EQ(out.Batches()[0].font, font.get());
   EXPECT_EQ(out.Batches()[0].quads, 4u);
   RenderSystem::ConvertUi(ui, 1, nullptr, out = {});
   EXPECT_TRUE(out.Empty());

@@ -52,5 +52,70 @@ TEST(WindowPresenter, DrawsTheSceneAndWritesAScreenshotOfTheWindowSize) {
   Log::SetEcho(true);
 }
 
+class FocusProbe : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+  void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+};
+
+class WindowEvents : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    Input::Reset();
+    Input::SetScreenSize(540, 960);
+  }
+  void TearDown() override {
+    WindowPresenter::BackHook() = nullptr;
+    Input::Reset();
+    SceneTest::TearDown();
+  }
+  bool Send(gfx::InputEventType type, Vec2 at = {}) {
+    gfx::InputEvent e;
+    e.type = type;
+    e.position = at;
+    return WindowPresenter::Apply(e, scene(), 960);
+  }
+};
+
+TEST_F(WindowEvents, PointerFlipsToBottomLeftAndFocusLossLetsGo) {
+  FocusProbe* probe = scene().CreateObject("Probe")->AddComponent<FocusProbe>();
+  Send(gfx::InputEventType::PointerDown, {100, 900});
+  EXPECT_TRUE(Input::pointerHeld());
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 60);
+  Send(gfx::InputEventType::FocusLost);
+  EXPECT_FALSE(Input::pointerHeld());  // no press left hanging while the window is away
+  auto events = Input::TakeEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].kind, Input::Event::Kind::Up);
+  Send(gfx::InputEventType::FocusGained);
+  Send(gfx::InputEventType::Minimised);
+  Send(gfx::InputEventType::Restored);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"blur", "focus", "pause", "resume"}));
+}
+
+TEST_F(WindowEvents, ResizeEscapeAndClose) {
+  gfx::InputEvent resize;
+  resize.type = gfx::InputEventType::Resize;
+  resize.width = 900;
+  resize.height = 1200;
+  EXPECT_TRUE(WindowPresenter::Apply(resize, scene(), 1200));
+  EXPECT_EQ(Input::screenWidth(), 900);
+  EXPECT_EQ(Input::screenHeight(), 1200);
+
+  int backs = 0;
+  gfx::InputEvent key;
+  key.type = gfx::InputEventType::KeyDown;
+  key.key = gfx::Key::Escape;
+  EXPECT_TRUE(WindowPresenter::Apply(key, scene(), 1200));  // no hook set: nothing happens
+  WindowPresenter::BackHook() = [&backs] { ++backs; };
+  WindowPresenter::Apply(key, scene(), 1200);
+  key.key = gfx::Key::Space;
+  WindowPresenter::Apply(key, scene(), 1200);
+  EXPECT_EQ(backs, 1);
+  EXPECT_FALSE(Send(gfx::InputEventType::Quit));
+}
+
 }  // namespace
 }  // namespace plk
