@@ -82,7 +82,8 @@ plk::Image* ToggleRow(const char* command, GameObject* card, float y, const char
 MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("MaxOverlay", canvas);
   MaxOverlay* m = root->AddComponent<MaxOverlay>();
-  GameObject* gear = UiBuilder::Element("settings", root, {-440, 840}, {130, 130});
+  // Under the level meter and the coin row, at the left edge.
+  GameObject* gear = UiBuilder::Element("settings", root, {-450, 590}, {120, 120});
   plk::Image* gearBack = gear->AddComponent<plk::Image>();
   gearBack->shape = plk::UiShape::Circle;
   gearBack->color = {0, 0, 0, 0.3f};
