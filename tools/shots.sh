@@ -13,6 +13,7 @@ SHOTS=(
   "consent-tablet    900x1200  --screenshot-at 1.5"
   "start-phone       540x960   --script tools/shots/start.plk"
   "start-tablet      900x1200  --script tools/shots/start.plk"
+  "start-returning-phone    540x960  --script tools/shots/start-returning.plk"
   "level-complete-phone      540x960   --script tools/shots/level-complete.plk"
   "level-complete-tablet     900x1200  --script tools/shots/level-complete.plk"
   "out-of-balls-phone        540x960   --script tools/shots/out-of-balls.plk"
