@@ -1,10 +1,20 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The start screen's button that opens the ball collection; hidden from a first-time player.
+namespace plk {
+class GameObject;
+}
+class BallImage;
+
+// The start screen's button that opens the ball collection, showing a random skin; hidden from a
+// first-time player.
 class BallsMenuBtn : public plk::Component {
  public:
-  void Toggle(bool on) { gameObject().SetActive(on); }
-  void SetRandomItem() {}  // the preview skin comes with the collection screen
+  BallImage* sphere = nullptr;
+  plk::GameObject* buttonBase = nullptr;  // the part the start screen pulses
+
+  void Toggle(bool on);
+  void SetRandomItem();
+
+  static BallsMenuBtn* Build(plk::GameObject* canvas);
 };

@@ -70,6 +70,11 @@ void Core::Awake() {
 
 void Core::LoadCheckGDPr() {
   saveData = pd::saveData.get();
+  // A player who muted the game is not greeted by sound: the stored settings apply from the start.
+  if (maxOverlay) {
+    maxOverlay->UpdateAudio();
+    maxOverlay->UpdateHaptics();
+  }
   if (saveData->gdprPassed == 1) {
     GDPRDone();
     return;

@@ -45,10 +45,10 @@
 #include "platform/ui/Image.h"
 #include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
+#include "screens/CollectionHarness.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/NewBallPopup.h"
-#include "screens/OutOfBalls.h"
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
@@ -301,15 +301,15 @@ Json ScreensSection(Core& core) {
   j.Set("bowl", Shown(core.bowl));
   j.Set("newBallPopup", Shown(core.newBallPopup));
   j.Set("needGold", Shown(core.needGold));
+  j.Set("pickChestPopup", Shown(core.pickChestPopup));
+  j.Set("ballMenu", Shown(core.ballMenu));
+  j.Set("debugLayer", Shown(core.debugLayer));
   // What the reward screens hold: the coins the level-complete screen paid, the present's gold,
   // the out-of-balls countdown's fill (1 full, 0 run out).
   j.Set("coinsPaid", core.levelComplete ? Json(core.levelComplete->totalCollected) : Json(nullptr));
   j.Set("presentAmount", core.chestPopup ? Json(core.chestPopup->savedRewardAmt) : Json(nullptr));
   j.Set("outOfBallsTimer",
         core.outOfBalls && core.outOfBalls->fillTimer ? Json(core.outOfBalls->fillTimer->fillAmount) : Json(nullptr));
-  j.Set("pickChestPopup", Shown(core.pickChestPopup));
-  j.Set("ballMenu", Shown(core.ballMenu));
-  j.Set("debugLayer", Shown(core.debugLayer));
   return j;
 }
 
@@ -398,6 +398,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return std::nullopt;
   });
 
+  CollectionHarness::Register(core);
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
   H::AddDumpSection("tuning", [] { return TuningSection(); });

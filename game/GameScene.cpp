@@ -198,8 +198,8 @@ void BuildPlayScreens(Core& core, GameObject* canvas) {
   core.skipLvlBtn = SkipLevelBtn::Build(canvas);
   core.levelComplete = LevelComplete::Build(canvas);
   core.niceJobAward = NiceJobAward::Build(canvas);
-  core.pickChestPopup = Hidden<PickChestPopup>("PickChestPopup", canvas);
-  core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
+  core.pickChestPopup = PickChestPopup::Build(canvas);
+  core.ballMenu = BallMenu::Build(canvas);
   core.needGold = NeedGoldPopup::Build(canvas);
   core.newBallPopup = NewBallPopup::Build(canvas);
   core.outOfBalls = OutOfBalls::Build(canvas);
@@ -256,23 +256,12 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
   core->bowl = Bowl::Build(scene);
   FeedbackEffects::Register();
-  core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
-  core->startScreen->gameObject().SetActive(false);
-  core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
-
-  MaxOverlay* overlay = ScreenObject("MaxOverlay", canvas)->AddComponent<MaxOverlay>();
-  overlay->removeAdsBtn = ScreenObject("RemoveAdsBtn", &overlay->gameObject());
-  overlay->restoreBtn = ScreenObject("RestoreBtn", &overlay->gameObject());
-  overlay->InvisibleBallBtn = ScreenObject("InvisibleBallBtn", &overlay->gameObject());
-  overlay->settingsWindow = ScreenObject("SettingsWindow", &overlay->gameObject());
-  overlay->settingsWindow->SetActive(false);
-  overlay->gameObject().SetActive(false);
-  core->maxOverlay = overlay;
-
+  core->startScreen = StartScreen::Build(canvas);
+  core->ballsMenuBtn = BallsMenuBtn::Build(canvas);
   core->removeAdsBar = RemoveAdsBar::Build(canvas);
+  core->maxOverlay = MaxOverlay::Build(canvas);  // its settings window covers the bar
   BuildPlayScreens(*core, canvas);  // below the processing layer and the lock
-  core->processing = ScreenObject("Processing", canvas)->AddComponent<Processing>();
-  core->processing->gameObject().SetActive(false);
+  core->processing = Processing::Build(canvas);
   core->Lock = ScreenObject("Lock", canvas);
   core->Lock->AddComponent<plk::Image>()->color = {0, 0, 0, 0};  // catches touches, draws nothing
   core->Lock->SetActive(false);

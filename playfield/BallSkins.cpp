@@ -182,3 +182,12 @@ const std::shared_ptr<Material>& BallSkins::Blackness() {
   }();
   return black;
 }
+
+Color BallSkins::BodyColor(int id) { return Rgb(kLooks[std::clamp(id, 0, kCount - 1)].body); }
+
+Color BallSkins::DecoColor(int id) {
+  const SkinLook& l = kLooks[std::clamp(id, 0, kCount - 1)];
+  return Rgb(l.deco == Deco::None ? l.body : l.decoColor);
+}
+
+bool BallSkins::HasDeco(int id) { return kLooks[std::clamp(id, 0, kCount - 1)].deco != Deco::None; }

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "platform/Math.h"
+
 namespace plk {
 class GameObject;
 namespace gfx {
@@ -18,4 +20,8 @@ class BallSkins {
   static plk::GameObject* BuildModel(int id, plk::GameObject& ball);
   // The material "blackness": every skin shown in flat black.
   static const std::shared_ptr<plk::gfx::Material>& Blackness();
+  // The body and decoration colours of skin `id`, for flat drawings of it on screens.
+  static plk::Color BodyColor(int id);
+  static plk::Color DecoColor(int id);  // the body colour when the skin has no decoration
+  static bool HasDeco(int id);
 };

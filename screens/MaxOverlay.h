@@ -2,30 +2,38 @@
 #include <functional>
 
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The top overlay with the settings, sound and vibration controls. Its buttons and settings
-// window are built with the overlay's own screen; start-up only shows, hides and trims it.
+namespace plk {
+class GameObject;
+class Image;
+}  // namespace plk
+
+// The overlay of small buttons around play (settings, and in its window sound, vibration, remove
+// ads and restore) and the invisible button over the ball-menu button.
 class MaxOverlay : public plk::Component {
  public:
+  plk::Image* retryBtn = nullptr;
+  plk::Image* homeBtn = nullptr;
+  plk::Image* hapticsButton = nullptr;
+  plk::Image* noteButton = nullptr;  // the sound icon
   plk::GameObject* removeAdsBtn = nullptr;
   plk::GameObject* restoreBtn = nullptr;
   plk::GameObject* InvisibleBallBtn = nullptr;
+  plk::GameObject* settingsContent = nullptr;
   plk::GameObject* settingsWindow = nullptr;
   bool buttonVis = true;
   std::function<void(bool on)> debugMenuToggle;  // the debug picker opens and closes with the window
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
-  // Shows or hides the settings window.
-  void Toggle(bool on) {
-    if (settingsWindow) settingsWindow->SetActive(on);
-    if (debugMenuToggle) debugMenuToggle(on);
-  }
+
+  void Open();
+  void Close();
+  // Shows or hides the settings window, and with it the debug menu.
+  void Toggle(bool on);
   // Opens the settings window when it is closed and closes it when it is open.
-  void Toggle() { Toggle(!(settingsWindow && settingsWindow->activeSelf())); }
-  void UpdateAudio() {}    // the sound control shows audioEnabled
-  void UpdateHaptics() {}  // the vibration control shows haptics
-  void KillAds() {
-    if (removeAdsBtn) removeAdsBtn->SetActive(false);
-  }
+  void Toggle();
+  void UpdateAudio();    // the mute state and the sound icon follow audioEnabled
+  void UpdateHaptics();  // the vibration icon follows haptics
+  void KillAds();
+  void toggleBtns(bool on);
+
+  static MaxOverlay* Build(plk::GameObject* canvas);
 };

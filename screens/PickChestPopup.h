@@ -1,12 +1,48 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include <cstdint>
+#include <vector>
 
-// The chest room.
+#include "platform/Component.h"
+
+namespace plk {
+class GameObject;
+}
+struct BallType;
+class Chest;
+class BallImage;
+class KeyDisplay;
+class CoinText;
+
+// The chest room: nine chests, three keys, a key skin or gold as the best prize.
 class PickChestPopup : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
-  void GiveKeys() {}  // the "moreKeys" ad was watched
-  void UpdateCoins() {}
+  static constexpr int32_t kKeys = 3;
+  static constexpr int32_t kNoSkin = 999;
+
+  std::vector<Chest*> chests;
+  BallImage* rewardItem = nullptr;
+  plk::GameObject* moreKeysBtn = nullptr;
+  plk::GameObject* continueBtn = nullptr;
+  plk::GameObject* noThanksBtn = nullptr;
+  KeyDisplay* keyDisplay = nullptr;
+  plk::GameObject* ownedCheck = nullptr;
+  CoinText* coinTxt = nullptr;
+  CoinText* bestCoinReward = nullptr;
+  std::vector<int32_t> rewardGold = {-1, 30, 25, 50, 10, 75, 35, 150, 300};
+  const BallType* bestReward = nullptr;
+  bool hasCollectedBest = false;
+  int32_t totalChestsOpened = 0;
+
+  void Open();
+  void Close();
+  void GiveKeys();  // the "moreKeys" ad was watched
+  void UpdateCoins();
+  int32_t GetRewardID() const;
+  void ChestOpened();
+  void ChestIntro();
+  void Pulse();
+  void KillPulse();
+  void ShowNoThanks();
+
+  static PickChestPopup* Build(plk::GameObject* canvas);
 };

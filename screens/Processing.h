@@ -1,10 +1,18 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The wait layer shown while a purchase or a restore is under way.
+namespace plk {
+class GameObject;
+}
+
+// The wait layer shown while a purchase or a restore is under way; the overlay hides meanwhile.
 class Processing : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
+  plk::GameObject* spinner = nullptr;
+
+  void Open();
+  void Close();
+  void Update() override;
+
+  static Processing* Build(plk::GameObject* canvas);
 };

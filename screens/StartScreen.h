@@ -1,11 +1,27 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The start screen over the first stage of a level; the first touch on the stage closes it.
+namespace plk {
+class GameObject;
+class Text;
+}  // namespace plk
+
+// The tap-to-play state over the first stage of a level: a swinging pointer and the ball-menu
+// button; the first touch on the stage closes it.
 class StartScreen : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
-  void Toggle(bool on) { gameObject().SetActive(on); }
+  static constexpr int64_t kPulseGold = 1000;  // fixed, not the tuned skin price
+
+  plk::Text* scoreTxt = nullptr;
+  plk::GameObject* pointer = nullptr;
+
+  void Open();
+  void Close();
+  void Toggle(bool on);
+  void Pulse();
+  void KillPulse();
+  void Pulse2();
+  void KillPulse2();
+
+  static StartScreen* Build(plk::GameObject* canvas);
 };

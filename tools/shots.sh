@@ -13,6 +13,7 @@ SHOTS=(
   "consent-tablet    900x1200  --screenshot-at 1.5"
   "start-phone       540x960   --script tools/shots/start.plk"
   "start-tablet      900x1200  --script tools/shots/start.plk"
+  "start-returning-phone    540x960  --script tools/shots/start-returning.plk"
   "level-complete-phone      540x960   --script tools/shots/level-complete.plk"
   "level-complete-tablet     900x1200  --script tools/shots/level-complete.plk"
   "out-of-balls-phone        540x960   --script tools/shots/out-of-balls.plk"
@@ -23,6 +24,16 @@ SHOTS=(
   "double-multipliers-tablet 900x1200  --script tools/shots/double-multipliers.plk"
   "consent-japanese  540x960   --script tools/shots/japanese.plk"
   "loader-phone      540x960   --screenshot-at 0.3"
+  "collection-basic-phone   540x960  --script tools/shots/collection-basic.plk"
+  "collection-fancy-phone   540x960  --script tools/shots/collection-fancy.plk"
+  "collection-reward-phone  540x960  --script tools/shots/collection-reward.plk"
+  "collection-chests-phone  540x960  --script tools/shots/collection-chests.plk"
+  "collection-basic-tablet  900x1200 --script tools/shots/collection-basic.plk"
+  "roulette-phone           540x960  --script tools/shots/roulette.plk"
+  "chestroom-before-phone   540x960  --script tools/shots/chestroom-before.plk"
+  "chestroom-after-phone    540x960  --script tools/shots/chestroom-after.plk"
+  "chestroom-before-tablet  900x1200 --script tools/shots/chestroom-before.plk"
+  "settings-phone           540x960  --script tools/shots/settings.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots

@@ -24,6 +24,7 @@ class Mixer {
 
   void SetPaused(bool paused);  // voices hold their place and continue on resume
   void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
   void SetVolume(float volume);  // 0..1
   bool Paused() const;
   int ActiveVoices() const;

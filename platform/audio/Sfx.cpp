@@ -68,6 +68,7 @@ Json HistoryJson() {
   d.Set("plays", std::move(plays));
   d.Set("count", static_cast<int64_t>(S().history.size()));
   d.Set("paused", Sfx::paused());
+  d.Set("muted", Sfx::muted());
   return d;
 }
 
@@ -117,6 +118,11 @@ void Sfx::SetMuted(bool muted) {
 
 void Sfx::SetVolume(float volume) {
   if (audio::Mixer* m = CurrentMixer()) m->SetVolume(volume);
+}
+
+bool Sfx::muted() {
+  audio::Mixer* m = CurrentMixer();
+  return m && m->Muted();
 }
 
 bool Sfx::paused() {

@@ -23,6 +23,7 @@ class Sfx {
   static void SetMuted(bool muted);
   static void SetVolume(float volume);  // 0..1
   static bool paused();
+  static bool muted();
 
   struct PlayRecord {
     std::string name;

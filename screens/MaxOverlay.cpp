@@ -1,0 +1,113 @@
+#include "screens/MaxOverlay.h"
+
+#include "game/ButtonCore.h"
+#include "game/Core.h"
+#include "game/UiBuilder.h"
+#include "game/Util.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/DebugMenu.h"
+#include "screens/ScreenKit.h"
+
+using plk::GameObject;
+namespace K = ScreenKit;
+
+void MaxOverlay::Open() { gameObject().SetActive(true); }
+void MaxOverlay::Close() { gameObject().SetActive(false); }
+
+void MaxOverlay::Toggle(bool on) {
+  K::Show(settingsWindow, on);
+  if (debugMenuToggle) debugMenuToggle(on);
+}
+
+void MaxOverlay::Toggle() { Toggle(!(settingsWindow && settingsWindow->activeSelf())); }
+
+void MaxOverlay::UpdateAudio() {
+  const bool on = pd::saveData && pd::saveData->audioEnabled;
+  plk::Sfx::SetMuted(!on);
+  if (noteButton) {
+    noteButton->color = Util::GetColor("FFFFFF", on ? 1.0f : 0.5f);
+    noteButton->icon = on ? "soundOn" : "soundOff";
+  }
+}
+
+void MaxOverlay::UpdateHaptics() {
+  const bool on = pd::saveData && pd::saveData->haptics;
+  if (hapticsButton) hapticsButton->color = Util::GetColor("3A3A3A", on ? 1.0f : 0.5f);
+}
+
+void MaxOverlay::KillAds() { K::Show(removeAdsBtn, false); }
+
+void MaxOverlay::toggleBtns(bool on) {
+  if (on == buttonVis) return;
+  buttonVis = on;
+  if (!retryBtn) return;
+  plk::Tween::Cancel(&retryBtn->gameObject());
+  plk::Image* retry = retryBtn;
+  plk::Image* home = homeBtn;
+  plk::Tween::Value(&retryBtn->gameObject(), on ? 0.0f : 1.0f, on ? 1.0f : 0.0f, 0.2, [retry, home](float a) {
+    retry->color = Util::GetColor("FFFFFF", a);
+    if (home) home->color = Util::GetColor("FFFFFF", a);
+  });
+}
+
+namespace {
+constexpr plk::Color kPinkDark{0.74f, 0.18f, 0.45f, 1};
+
+// A settings row: a round light button with its icon and a caption to its right.
+plk::Image* ToggleRow(const char* command, GameObject* card, float y, const char* icon, const char* caption) {
+  GameObject* b = UiBuilder::Element(command, card, {-220, y}, {150, 150});
+  plk::Image* face = b->AddComponent<plk::Image>();
+  face->shape = plk::UiShape::Circle;
+  face->color = K::kNext;  // mid-tone: the white sound icon and the dark vibration icon both read
+  b->AddComponent<plk::Button>()->pressedScale = 0.9f;
+  b->AddComponent<ButtonCore>()->buttonID = command;
+  plk::Image* glyph = K::Icon("Icon", b, icon, {0, 0}, 100, {1, 1, 1, 1});
+  plk::Text* t = UiBuilder::Label("Caption", card, {110, y}, {420, 90}, caption, K::kBodySize, K::kInk,
+                                  plk::TextAlign::MiddleLeft);
+  t->wordWrap = false;
+  return glyph;
+}
+}  // namespace
+
+MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
+  GameObject* root = UiBuilder::Stretched("MaxOverlay", canvas);
+  MaxOverlay* m = root->AddComponent<MaxOverlay>();
+  // Under the level meter and the coin row, at the left edge.
+  GameObject* gear = UiBuilder::Element("settings", root, {-450, 590}, {120, 120});
+  plk::Image* gearBack = gear->AddComponent<plk::Image>();
+  gearBack->shape = plk::UiShape::Circle;
+  gearBack->color = {0, 0, 0, 0.3f};
+  gear->AddComponent<plk::Button>()->pressedScale = 0.9f;
+  gear->AddComponent<ButtonCore>()->buttonID = "settings";
+  K::Icon("Gear", gear, "gear", {0, 0}, 96);
+  // Over the ball-menu button: it opens the collection even where the button's art is thin.
+  m->InvisibleBallBtn = UiBuilder::Element("InvisibleBallBtn", root, {-380, -800}, {220, 220});
+  m->InvisibleBallBtn->AddComponent<plk::Image>()->color = {0, 0, 0, 0};
+  m->InvisibleBallBtn->AddComponent<plk::Button>();
+  m->InvisibleBallBtn->AddComponent<ButtonCore>()->buttonID = "ballsMenuOpen";
+
+  m->settingsWindow = UiBuilder::Stretched("SettingsWindow", root);
+  K::Backdrop(m->settingsWindow);
+  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1000});
+  m->settingsContent = card;
+  K::Title("Title", card, {0, 430}, "SETTINGS", K::kHeadingSize);
+  m->noteButton = ToggleRow("audio", card, 230, "soundOn", "Sound");
+  m->hapticsButton = ToggleRow("haptics", card, 50, "vibration", "Vibration");
+  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -135}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
+                                  "removeAds");
+  // A quiet link: where the platform has no restore, its absence leaves no hole in the card.
+  m->restoreBtn = K::TextButton("restore", card, {0, -265}, "Restore purchases");
+  if (plk::Text* t = m->restoreBtn->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
+  K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
+  m->settingsWindow->SetActive(false);
+  root->SetActive(false);
+  m->UpdateHaptics();
+  return m;
+}

@@ -1,0 +1,147 @@
+#include "screens/PickChestPopup.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "collection/BallImage.h"
+#include "collection/BallType.h"
+#include "collection/BallTypes.h"
+#include "collection/CoinText.h"
+#include "game/Core.h"
+#include "game/UiBuilder.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UICornersGradient.h"
+#include "playfield/KeyDisplay.h"
+#include "screens/Chest.h"
+#include "screens/PlayControls.h"
+#include "screens/ScreenKit.h"
+#include "screens/UiBurst.h"
+
+using plk::GameObject;
+namespace K = ScreenKit;
+
+namespace {
+GameObject* Obj(plk::Component* c) { return c ? &c->gameObject() : nullptr; }
+
+}  // namespace
+
+void PickChestPopup::Open() {
+  rewardGold = gv::chestRewards;
+  PlayControls::Block(true);
+  if (bestCoinReward && !gv::chestRewards.empty()) bestCoinReward->SetAmt(gv::chestRewards.back());
+  if (gv::core) gv::core->UpdateCoins();
+  else UpdateCoins();
+  hasCollectedBest = false;
+  totalChestsOpened = 0;
+  gameObject().SetActive(true);
+  K::Show(Obj(keyDisplay), true);
+  for (GameObject* o : {moreKeysBtn, continueBtn, noThanksBtn, Obj(bestCoinReward), Obj(rewardItem)}) K::Show(o, false);
+  if (pd::saveData) pd::saveData->keys = kKeys;
+  if (keyDisplay) keyDisplay->SetKeys(kKeys, false);
+  ChestIntro();
+}
+
+void PickChestPopup::ChestIntro() {
+  std::vector<const BallType*> locked = BallTypes::GetLockedOfType("key");
+  bestReward = nullptr;
+  if (!locked.empty() && !rewardGold.empty()) {
+    rewardGold.back() = -1;
+    bestReward = locked[plk::Random::Range(0, static_cast<int>(locked.size()))];
+    if (rewardItem) rewardItem->SetType(bestReward);
+  }
+  std::vector<std::pair<float, int32_t>> keyed;
+  for (int32_t g : rewardGold) keyed.push_back({plk::Random::value(), g});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) rewardGold[i] = keyed[i].second;
+  for (size_t i = 0; i < chests.size(); ++i) {
+    chests[i]->ResetMe();
+    chests[i]->rewardAmt = i < rewardGold.size() ? rewardGold[i] : 0;
+    chests[i]->PlayIntro();
+  }
+  K::Show(bestReward ? Obj(rewardItem) : Obj(bestCoinReward), true);
+}
+
+void PickChestPopup::ChestOpened() {
+  if (!pd::saveData) return;
+  pd::saveData->keys -= 1;
+  if (keyDisplay) keyDisplay->SetKeys(pd::saveData->keys, false);
+  totalChestsOpened += 1;
+  if (pd::saveData->keys > 0 && totalChestsOpened < 9) {
+    K::Show(Obj(keyDisplay), true);
+    return;
+  }
+  K::Show(Obj(keyDisplay), false);
+  if (totalChestsOpened >= 9) {
+    K::Show(continueBtn, true);
+    K::Show(noThanksBtn, false);
+    KillPulse();
+    return;
+  }
+  K::Show(moreKeysBtn, true);
+  Pulse();
+  Invoke("ShowNoThanks", 2, [this] { ShowNoThanks(); });
+}
+
+void PickChestPopup::ShowNoThanks() { K::Show(noThanksBtn, true); }
+
+void PickChestPopup::Pulse() { K::RepeatPulse(*this, "Pulse", moreKeysBtn, 1, 1.1f, [this] { Pulse(); }); }
+
+void PickChestPopup::KillPulse() { K::StopPulse(*this, "Pulse", moreKeysBtn); }
+
+void PickChestPopup::GiveKeys() {
+  if (pd::saveData) pd::saveData->keys = kKeys;
+  if (keyDisplay) keyDisplay->SetKeys(kKeys, true);
+  K::Show(Obj(keyDisplay), true);
+  for (GameObject* o : {moreKeysBtn, continueBtn, noThanksBtn}) K::Show(o, false);
+  CancelInvoke("ShowNoThanks");
+  KillPulse();
+}
+
+void PickChestPopup::Close() {
+  if (pd::saveData) pd::saveData->keys = 0;
+  pd::save();
+  PlayControls::Block(false);
+  KillPulse();
+  gameObject().SetActive(false);
+}
+
+void PickChestPopup::UpdateCoins() {
+  if (coinTxt && pd::saveData) coinTxt->SetAmt(static_cast<int32_t>(pd::saveData->gold));
+}
+
+int32_t PickChestPopup::GetRewardID() const { return bestReward ? bestReward->_id : kNoSkin; }
+
+PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
+  GameObject* root = UiBuilder::Stretched("PickChestPopup", canvas);
+  root->SetActive(false);
+  PickChestPopup* p = root->AddComponent<PickChestPopup>();
+  // A room of its own: opaque, so the stage and the overlay stay out of sight.
+  plk::Image* bg = root->AddComponent<plk::Image>();
+  bg->color = {1, 1, 1, 1};
+  plk::UICornersGradient* g = root->AddComponent<plk::UICornersGradient>();
+  g->m_topLeftColor = g->m_topRightColor = {0.27f, 0.13f, 0.42f, 1};
+  g->m_bottomLeftColor = g->m_bottomRightColor = {0.08f, 0.06f, 0.20f, 1};
+  K::StarBurst(root, {0, 600}, 330);
+  UiBuilder::Panel("CoinBack", root, {300, 840}, {400, 110}, {0, 0, 0, 0.3f}, 55)->raycastTarget = false;
+  p->coinTxt = CoinText::Build("CoinTxt", root, {300, 840}, 70);
+  K::Title("Title", root, {-210, 840}, "CHEST ROOM", K::kHeadingSize);
+  K::Title("BestTitle", root, {0, 760}, "BEST PRIZE", K::kBodySize, K::kGold);
+  p->rewardItem = BallImage::Build("RewardItem", root, {0, 590}, 220);
+  p->rewardItem->turnSpeed = 1.5f;
+  p->bestCoinReward = CoinText::Build("BestCoinReward", root, {0, 590}, 110);
+  for (int i = 0; i < 9; ++i) {
+    const plk::Vec2 pos{(i % 3 - 1) * 320.0f, 250.0f - (i / 3) * 300.0f};
+    p->chests.push_back(Chest::Build("Chest" + std::to_string(i), root, pos));
+  }
+  p->keyDisplay = KeyDisplay::Build(root, {0, -660}, 130);
+  p->moreKeysBtn = K::PillButton("moreKeys", root, {0, -640}, {620, 190}, "+3 KEYS", K::kGo, K::kGoDark, "video");
+  p->continueBtn = K::PillButton("chestContinue", root, {0, -640}, {560, 180}, "CONTINUE", K::kNext, K::kNextDark);
+  p->noThanksBtn = K::TextButton("chestNoThanks", root, {0, -820}, "No thanks");
+  for (GameObject* o : {p->moreKeysBtn, p->continueBtn, p->noThanksBtn}) o->SetActive(false);
+  return p;
+}

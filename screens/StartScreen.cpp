@@ -1,0 +1,85 @@
+#include "screens/StartScreen.h"
+
+#include "collection/BallTypes.h"
+#include "collection/BallsMenuBtn.h"
+#include "game/Core.h"
+#include "game/UiBuilder.h"
+#include "game/gv.h"
+#include "game/pd.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/MaxOverlay.h"
+#include "screens/RemoveAdsPopup.h"
+#include "screens/ScreenKit.h"
+
+using plk::GameObject;
+namespace K = ScreenKit;
+
+namespace {
+GameObject* ButtonBase() {
+  BallsMenuBtn* b = gv::core ? gv::core->ballsMenuBtn : nullptr;
+  return b ? b->buttonBase : nullptr;
+}
+}  // namespace
+
+void StartScreen::Toggle(bool on) {
+  gameObject().SetActive(on);
+  Core* core = gv::core;
+  if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, on);
+  if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(on);
+  const bool locked = !BallTypes::GetLockedOfType("basic").empty() || !BallTypes::GetLockedOfType("fancy").empty();
+  if (pd::saveData && pd::saveData->gold >= kPulseGold && locked) {
+    KillPulse2();
+    Pulse2();
+  }
+}
+
+void StartScreen::Pulse2() { K::RepeatPulse(*this, "Pulse2", ButtonBase(), 1, 1.1f, [this] { Pulse2(); }); }
+
+void StartScreen::KillPulse2() { K::StopPulse(*this, "Pulse2", ButtonBase()); }
+
+void StartScreen::Open() {
+  Core* core = gv::core;
+  const bool offerShown = core && core->removeAdsPopup && core->removeAdsPopup->gameObject().activeSelf();
+  if (!offerShown) Toggle(true);
+  Pulse();
+}
+
+void StartScreen::Pulse() {
+  if (!pointer) return;
+  plk::Tween::Cancel(pointer);
+  plk::Vec3 p = pointer->localPosition();
+  pointer->SetLocalPosition({-300, p.y, p.z});
+  plk::TweenOptions o = K::Eased(plk::Ease::InOutSine);
+  o.pingPong = -1;
+  plk::Tween::MoveLocalAxis(pointer, 0, 300, 1, o);
+}
+
+void StartScreen::KillPulse() {
+  if (pointer) plk::Tween::Cancel(pointer);
+  CancelInvoke("Pulse");
+}
+
+void StartScreen::Close() {
+  KillPulse2();
+  KillPulse();
+  gameObject().SetActive(false);
+  Core* core = gv::core;
+  if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(false);
+  if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, false);
+}
+
+StartScreen* StartScreen::Build(GameObject* canvas) {
+  GameObject* root = UiBuilder::Stretched("StartScreen", canvas);
+  root->SetActive(false);
+  StartScreen* s = root->AddComponent<StartScreen>();
+  K::Title("Tap", root, {0, -430}, "TAP & HOLD TO STEER", K::kHeadingSize * 0.8f);
+  // The pointer swings under the caption; the hand sits on a soft glow.
+  s->pointer = UiBuilder::Element("Pointer", root, {0, -600}, {200, 200});
+  plk::Image* glow = K::Icon("Glow", s->pointer, "", {0, 40}, 120, {1, 1, 1, 0.25f});
+  glow->shape = plk::UiShape::Circle;
+  K::Icon("Hand", s->pointer, "handPointer", {0, 0}, 190);
+  return s;
+}
