@@ -45,8 +45,12 @@ class SdlPresenter final : public Presenter {
     gfx::RenderSettings rs;
     const std::string gl = window_->GlDescription();
     const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+    // A software renderer is bound by fill rate: a window run drops multisampling and draws a
+    // quarter of the shadow texels; screenshots keep the full quality.
     if (const char* m = std::getenv("PLINKRA_MSAA")) rs.msaaSamples = std::atoi(m);
     else if (software && options.screenshot.empty()) rs.msaaSamples = 0;
+    if (const char* m = std::getenv("PLINKRA_SHADOW_MAP")) rs.shadowMapSize = std::max(0, std::atoi(m));
+    else if (software && options.screenshot.empty()) rs.shadowMapSize = 512;
     renderer_ = gfx::Renderer::Create(*window_, rs);
     if (!renderer_) return *error = "the renderer could not start on " + window_->GlDescription(), false;
     font_ = gfx::Font::Load(kLatinFont);
@@ -96,6 +100,7 @@ class SdlPresenter final : public Presenter {
     const auto rendered = Clock::now();
     window_->Present();
     drawCalls_ = renderer_->Stats().drawCalls;
+    if (renderer_->Stats().shadowMapDrawn) ++shadowMaps_;
     if (renderMs_.size() < 100000) {
       auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
       buildMs_.push_back(ms(built - start));
@@ -114,6 +119,7 @@ class SdlPresenter final : public Presenter {
   gfx::DrawList list_;
   int frames_ = 0;
   int statFrames_ = 0;  // since the statistics were last reset
+  int shadowMaps_ = 0;   // frames of those that drew the shadow map
   int drawCalls_ = 0;
   static double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -124,6 +130,7 @@ class SdlPresenter final : public Presenter {
   static double Median(const std::vector<double>& v) { return Percentile(v, 0.5); }
   void ResetFrameStats() {
     statFrames_ = 0;
+    shadowMaps_ = 0;
     frameMs_.clear();
     buildMs_.clear();
     renderMs_.clear();
@@ -136,9 +143,9 @@ class SdlPresenter final : public Presenter {
     char line[256];
     std::snprintf(line, sizeof line,
                   "Presenter: %d frames in %.2f s (%.1f fps), frame ms median %.2f, p95 %.2f; median ms build "
-                  "%.2f, Render() %.2f, present %.2f; %d draw calls in the last frame",
+                  "%.2f, Render() %.2f, present %.2f; shadow map drawn in %d frames; %d draw calls in the last frame",
                   statFrames_, seconds, seconds > 0 ? double(statFrames_ - 1) / seconds : 0, Median(frameMs_),
-                  Percentile(frameMs_, 0.95), Median(buildMs_), Median(renderMs_), Median(presentMs_), drawCalls_);
+                  Percentile(frameMs_, 0.95), Median(buildMs_), Median(renderMs_), Median(presentMs_), shadowMaps_, drawCalls_);
     Log::Message(line);
   }
   std::vector<double> frameMs_, buildMs_, renderMs_, presentMs_;  // per frame, for the closing log line
