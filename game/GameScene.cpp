@@ -246,12 +246,9 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
   BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
-  // The gradient background has its own canvas, meant to draw behind the stages. The renderer
-  // draws every canvas over the scene for now, so it stays switched off rather than hide the stage.
+  // The gradient background has its own canvas; a negative sorting order draws it behind the stages.
   GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
-  plk::Canvas* bkgdLayer = bkgdCanvas->AddComponent<plk::Canvas>();
-  bkgdLayer->sortingOrder = -100;
-  bkgdLayer->SetEnabled(false);
+  bkgdCanvas->AddComponent<plk::Canvas>()->sortingOrder = -100;
   core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
   core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
   core->bowl = Bowl::Build(scene);

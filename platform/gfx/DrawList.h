@@ -56,6 +56,7 @@ struct MeshItem {
   bool lit = true;
   SkinPattern pattern = SkinPattern::None;
   Color secondColor{1, 1, 1, 1};
+  bool castsShadow = true;  // flying confetti and coins do not: a still stage keeps its shadow map
 };
 
 // A camera-facing particle. A non-zero `stretch` draws it as a streak along that world vector.

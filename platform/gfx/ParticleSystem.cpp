@@ -186,6 +186,7 @@ void ParticleSystem::AppendTo(DrawList& list) const {
         m.gloss = coin ? 0.9f : 0.2f;
         m.rim = coin ? 0.5f : 0.1f;
         if (coin) m.emission = {0.18f, 0.12f, 0.0f, 1};
+        m.castsShadow = false;
         list.AddMesh(m);
         break;
       }

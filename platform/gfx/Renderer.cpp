@@ -273,6 +273,7 @@ void Renderer::UpdateMesh(MeshId id, const MeshData& data) {
   Impl& r = *impl_;
   assert(id < r.meshes.size() && r.meshes[id].alive && "update a mesh that exists");
   GpuMesh& m = r.meshes[id];
+  r.shadowValid = false;  // a caster may have changed shape
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
@@ -285,6 +286,7 @@ void Renderer::UpdateMesh(MeshId id, const MeshData& data) {
 void Renderer::DestroyMesh(MeshId id) {
   Impl& r = *impl_;
   if (id <= BuiltinMesh::kCount || id >= r.meshes.size() || !r.meshes[id].alive) return;
+  r.shadowValid = false;  // its id may come back as another mesh
   GpuMesh& m = r.meshes[id];
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);

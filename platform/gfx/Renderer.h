@@ -16,6 +16,7 @@ struct RenderStats {
   int triangles = 0;
   int billboards = 0;
   int canvasQuads = 0;    // background + overlay + world text quads
+  bool shadowMapDrawn = false;  // false when shadows are off or the casters stood still since the last map
   double cpuMs = 0;       // time spent in Render() on the CPU side, submission included
 };
 

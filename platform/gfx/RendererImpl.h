@@ -49,6 +49,13 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowMap = 0;
   Mat4 shadowMatrix;  // world to shadow-map coordinates of the current frame
   bool shadowsOn = false;
+  // What the shadow map holds: the casters' meshes and poses and the light, so a frame in which
+  // nothing moved reuses it instead of drawing it again.
+  bool shadowValid = false;
+  std::vector<MeshId> shadowMeshes;
+  std::vector<Mat4> shadowModels;
+  Vec3 shadowKey, shadowCentre;
+  float shadowRadius = 0;
   std::vector<GpuMesh> meshes;      // indexed by MeshId; slot 0 unused
   std::vector<GLuint> textures;     // indexed by TextureId; slot 0 is plain white
   struct FontTexture { GLuint texture = 0; uint32_t version = 0; uint64_t lastFrame = 0; };
@@ -81,6 +88,9 @@ struct Renderer::Impl {
   // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.
   void PrepareInstances(const DrawList& f, bool transparent);
   void DrawShadowMap(const DrawList& f);
+  // True when the prepared opaque instances or the light differ from what the shadow map holds
+  // (and records them as held).
+  bool ShadowCastersChanged(const DrawList& f);
   void DrawMeshes(const DrawList& f, const Mat4& viewProj, bool transparent, bool prepared);
   void DrawBillboards(const DrawList& f, const Mat4& viewProj);
   void DrawCanvas(const UiList& list, const Mat4& mvp, float pixelsPerUnit, int viewportH);

@@ -53,7 +53,13 @@ void Renderer::Render(const DrawList& f) {
   const CanvasSpace canvas = CanvasSpace::For(w, h, f.canvasMatch);
   const Mat4 canvasProj = CanvasProjection(canvas.width, canvas.height);
 
-  glEnable(GL_BLEND);
+  // A background of opaque flat fills (the stage gradient) needs no blending: on a software
+  // renderer that halves the cost of its full-screen pass.
+  bool opaque = true;
+  for (const UiVertex& v : f.background.Vertices())
+    if (v.color[3] != 255 || int(v.params[0]) != UiList::kSolid) { opaque = false; break; }
+  if (opaque) glDisable(GL_BLEND);
+  else glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   r.DrawCanvas(f.background, canvasProj, canvas.scale, h);
@@ -64,9 +70,12 @@ void Renderer::Render(const DrawList& f) {
   r.shadowsOn = f.lighting.shadowStrength > 0 && r.shadowFbo;
   if (r.shadowsOn) {
     r.PrepareInstances(f, false);
-    r.DrawShadowMap(f);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.samples ? t.msaaFbo : t.fbo);
-    glViewport(0, 0, w, h);
+    if (r.ShadowCastersChanged(f)) {
+      r.DrawShadowMap(f);
+      r.stats.shadowMapDrawn = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, t.samples ? t.msaaFbo : t.fbo);
+      glViewport(0, 0, w, h);
+    }
   }
   r.DrawMeshes(f, viewProj, false, r.shadowsOn);
   glEnable(GL_BLEND);
@@ -108,7 +117,11 @@ void Renderer::Impl::PrepareInstances(const DrawList& f, bool transparent) {
     auto dist = [&](uint32_t i) { const float* m = items[i].model.m; return (Vec3{m[12], m[13], m[14]} - eye).LengthSq(); };
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return dist(a) > dist(b); });
   } else {
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
+    // By mesh, the shadow casters of each mesh first, so the shadow pass draws a prefix of each run.
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return items[a].mesh != items[b].mesh ? items[a].mesh < items[b].mesh
+                                            : items[a].castsShadow && !items[b].castsShadow;
+    });
   }
   instances.resize(order.size());
   for (size_t k = 0; k < order.size(); ++k) {
@@ -128,6 +141,34 @@ void Renderer::Impl::PrepareInstances(const DrawList& f, bool transparent) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
+}
+
+bool Renderer::Impl::ShadowCastersChanged(const DrawList& f) {
+  const Lighting& l = f.lighting;
+  const std::vector<MeshItem>& items = f.Meshes();
+  bool same = shadowValid && shadowKey == l.keyDirection &&
+              shadowCentre == l.shadowCentre && shadowRadius == l.shadowRadius;
+  size_t casters = 0;
+  for (uint32_t i : order) {
+    const MeshItem& it = items[i];
+    if (!it.castsShadow) continue;
+    same = same && casters < shadowMeshes.size() && shadowMeshes[casters] == it.mesh &&
+           std::memcmp(shadowModels[casters].m, it.model.m, sizeof it.model.m) == 0;
+    ++casters;
+  }
+  if (same && casters == shadowMeshes.size()) return false;
+  shadowMeshes.clear();
+  shadowModels.clear();
+  for (uint32_t i : order) {
+    if (!items[i].castsShadow) continue;
+    shadowMeshes.push_back(items[i].mesh);
+    shadowModels.push_back(items[i].model);
+  }
+  shadowKey = l.keyDirection;
+  shadowCentre = l.shadowCentre;
+  shadowRadius = l.shadowRadius;
+  shadowValid = true;
+  return true;
 }
 
 void Renderer::Impl::DrawShadowMap(const DrawList& f) {
@@ -164,8 +205,15 @@ void Renderer::Impl::DrawShadowMap(const DrawList& f) {
   const std::vector<MeshItem>& items = f.Meshes();
   for (size_t k = 0; k < order.size();) {
     MeshId id = items[order[k]].mesh;
-    size_t end = k + 1;
-    while (end < order.size() && items[order[end]].mesh == id) ++end;
+    size_t end = k, next = k;
+    while (next < order.size() && items[order[next]].mesh == id) {
+      if (items[order[next]].castsShadow) end = next + 1;
+      ++next;
+    }
+    if (end == k) {
+      k = next;
+      continue;
+    }
     const bool traced = id == BuiltinMesh::Ball;
     GLuint program = traced ? shadowBallProgram : shadowMeshProgram;
     glUseProgram(program);
@@ -177,7 +225,7 @@ void Renderer::Impl::DrawShadowMap(const DrawList& f) {
     if (traced) glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(end - k));
     else glDrawElementsInstanced(GL_TRIANGLES, meshes[id].indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
     stats.drawCalls++;
-    k = end;
+    k = next;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);

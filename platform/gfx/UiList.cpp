@@ -1,5 +1,6 @@
 #include "platform/gfx/UiList.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -48,23 +49,37 @@ UiBatch& UiList::BatchFor(const Font* font, TextureId tex) {
 }
 
 void UiList::Quad(const QuadSpec& q, const Font* font, TextureId tex) {
+  const Color same[4] = {q.color, q.color, q.color, q.color};
   UiBatch& batch = BatchFor(font, tex);
+  AppendCells(q, same, 1);
+  ++batch.quads;
+}
+
+void UiList::GridQuad(const QuadSpec& q, const Color (&corners)[4], int cells) {
+  UiBatch& batch = BatchFor(nullptr, 0);
+  AppendCells(q, corners, cells);
+  batch.quads += uint32_t(cells * cells);
+}
+
+void UiList::AppendCells(const QuadSpec& q, const Color (&corners)[4], int cells) {
   const Vec2 h{q.half.x + q.pad, q.half.y + q.pad};
   const float c = std::cos(q.rotation), s = std::sin(q.rotation);
-  const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
   // The shape's own uv box grows with the padding so texture coordinates stay put.
   const Vec2 du{(q.uv1.x - q.uv0.x) / (2 * std::max(q.half.x, 1e-6f)),
                 (q.uv1.y - q.uv0.y) / (2 * std::max(q.half.y, 1e-6f))};
   const Vec2 uvMid{(q.uv0.x + q.uv1.x) / 2, (q.uv0.y + q.uv1.y) / 2};
-  for (const Vec2& k : corners) {
+  const Vec2 unit{1 / (2 * std::max(q.half.x, 1e-6f)), 1 / (2 * std::max(q.half.y, 1e-6f))};
+  auto vertex = [&](float kx, float ky) {
     UiVertex v{};
-    v.x = q.centre.x + k.x * c - k.y * s;
-    v.y = q.centre.y + k.x * s + k.y * c;
-    v.lx = k.x;
-    v.ly = k.y;
-    v.u = uvMid.x + k.x * du.x;
-    v.v = uvMid.y + k.y * du.y;
-    Pack(q.color, v.color);
+    v.x = q.centre.x + kx * c - ky * s;
+    v.y = q.centre.y + kx * s + ky * c;
+    v.lx = kx;
+    v.ly = ky;
+    v.u = uvMid.x + kx * du.x;
+    v.v = uvMid.y + ky * du.y;
+    // Across the unpadded shape 0..1; the padding's edge extends the blend a little.
+    const float gu = kx * unit.x + 0.5f, gv = ky * unit.y + 0.5f;
+    Pack(cells == 1 ? q.color : Bilinear(corners[0], corners[1], corners[2], corners[3], gu, gv), v.color);
     Pack(q.outline, v.outline);
     v.shape[0] = q.half.x;
     v.shape[1] = q.half.y;
@@ -75,8 +90,17 @@ void UiList::Quad(const QuadSpec& q, const Font* font, TextureId tex) {
     v.params[2] = Clamp01(q.fill.amount);
     v.params[3] = q.fill.originDeg * kDeg2Rad;
     vertices_.push_back(v);
-  }
-  ++batch.quads;
+  };
+  const float step = 2.0f / float(cells);
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const float x0 = -h.x + h.x * step * float(i), x1 = -h.x + h.x * step * float(i + 1);
+      const float y0 = -h.y + h.y * step * float(j), y1 = -h.y + h.y * step * float(j + 1);
+      vertex(x0, y0);
+      vertex(x1, y0);
+      vertex(x1, y1);
+      vertex(x0, y1);
+    }
 }
 
 void UiList::FillRect(const Rect& r, const Color& c) {
@@ -187,10 +211,24 @@ void UiList::Gradient(const Rect& r, const Color& tl, const Color& tr, const Col
     }
 }
 
-void UiList::Image(TextureId texture, const Rect& r, const Color& tint, const Fill& fill) {
+void UiList::RoundGradient(const Rect& r, float radius, const Color& tl, const Color& tr, const Color& br,
+                           const Color& bl, const Fill& fill, float rotationDeg) {
   QuadSpec q;
   q.centre = r.Center();
   q.half = {r.w / 2, r.h / 2};
+  q.radius = std::min({radius, r.w / 2, r.h / 2});
+  q.rotation = rotationDeg * kDeg2Rad;
+  q.kind = kRoundBox;
+  q.fill = fill;
+  const Color corners[4] = {tl, tr, br, bl};
+  GridQuad(q, corners, 6);
+}
+
+void UiList::Image(TextureId texture, const Rect& r, const Color& tint, const Fill& fill, float rotationDeg) {
+  QuadSpec q;
+  q.centre = r.Center();
+  q.half = {r.w / 2, r.h / 2};
+  q.rotation = rotationDeg * kDeg2Rad;
   q.color = tint;
   q.kind = kImage;
   q.fill = fill;

@@ -71,7 +71,13 @@ class UiList {
   // Four-corner colour gradient over the rectangle, blended bilinearly.
   void Gradient(const Rect& r, const Color& topLeft, const Color& topRight, const Color& bottomRight,
                 const Color& bottomLeft);
-  void Image(TextureId texture, const Rect& r, const Color& tint = {1, 1, 1, 1}, const Fill& fill = {});
+  // A rounded rectangle, turned by `rotationDeg` clockwise about its centre, under a four-corner
+  // gradient (the corners of the unturned rectangle); fills cut it as they cut RoundRect.
+  void RoundGradient(const Rect& r, float radius, const Color& topLeft, const Color& topRight,
+                     const Color& bottomRight, const Color& bottomLeft, const Fill& fill = {},
+                     float rotationDeg = 0);
+  void Image(TextureId texture, const Rect& r, const Color& tint = {1, 1, 1, 1}, const Fill& fill = {},
+             float rotationDeg = 0);
   // Text laid out and aligned inside the box by the style's alignment. Returns the text's size.
   Vec2 Text(Font& font, std::string_view utf8, const Rect& box, const TextStyle& style);
 
@@ -98,6 +104,10 @@ class UiList {
     float pad = 1.5f;           // extra canvas units around the shape for its smoothed edge
   };
   void Quad(const QuadSpec& q, const Font* font = nullptr, TextureId tex = 0);
+  // The same shape cut into cells x cells quads, coloured by a bilinear blend of `corners`
+  // (top-left, top-right, bottom-right, bottom-left), so the blend shows without a diagonal seam.
+  void GridQuad(const QuadSpec& q, const Color (&corners)[4], int cells);
+  void AppendCells(const QuadSpec& q, const Color (&corners)[4], int cells);
   UiBatch& BatchFor(const Font* font, TextureId tex);
 
   std::vector<UiVertex> vertices_;

@@ -1,8 +1,11 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <map>
 
+#include "platform/FileIO.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Renderer.h"
@@ -48,6 +51,17 @@ struct RenderSystem::Impl {
   const Light* light = nullptr;
   UiDrawList ui;
 
+  // Fonts named by text runs, by file and face; null when the file could not be loaded. A font no
+  // text used for kFontIdleBuilds builds is let go (a language switched away).
+  struct LoadedFont {
+    std::unique_ptr<gfx::Font> font;
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<std::string, int>, LoadedFont> fonts;
+  static constexpr uint64_t kFontIdleBuilds = 600;
+  uint64_t builds = 0;
+  std::unordered_map<std::string, gfx::TextureId> sprites;  // 0: no file of that name
+
   void Walk(RenderSystem& self, const GameObject& o, const Mat4& parentWorld);
 };
 
@@ -55,8 +69,54 @@ RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::AttachRenderer(gfx::Renderer* renderer) {
-  if (renderer != impl_->renderer) impl_->meshes.clear();
+  if (renderer != impl_->renderer) {
+    impl_->meshes.clear();
+    impl_->sprites.clear();
+  }
   impl_->renderer = renderer;
+}
+
+gfx::Font* RenderSystem::FontFor(const std::string& file, int face) {
+  if (file.empty() || (font_ && face == 0 && file == font_->Path())) return font_;
+  Impl::LoadedFont& f = impl_->fonts[{file, face}];
+  if (f.lastUsed == 0) {  // first asked: the one load, whether or not it works
+    f.font = gfx::Font::Load(file, face);
+    if (f.font && !fallback_.Empty() && fallback_.file != file) f.font->AddFallback(fallback_.file, fallback_.faceIndex);
+  }
+  f.lastUsed = impl_->builds + 1;
+  return f.font ? f.font.get() : font_;
+}
+
+std::string RenderSystem::SpritePath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+  for (const char* ext : {".png", ".jpg"}) {
+    std::string path = Resources::AssetPath("sprites/" + name + ext);
+    if (FileIO::Exists(path)) return path;
+  }
+  return {};
+}
+
+gfx::TextureId RenderSystem::SpriteTexture(const std::string& name) {
+  if (!impl_->renderer) return 0;
+  auto [it, added] = impl_->sprites.try_emplace(name, 0);
+  if (added) {
+    const std::string path = SpritePath(name);
+    if (!path.empty()) it->second = impl_->renderer->LoadTexture(path);
+  }
+  return it->second;
+}
+
+void RenderSystem::InstallTextMeasure() {
+  TextMeasure::Install([this](const TextMeasureRequest& r) {
+    if (!r.text || r.text->empty()) return Vec2{0, 0};
+    gfx::Font* font = FontFor(r.font ? *r.font : std::string(), r.fontFaceIndex);
+    if (!font) return TextMeasure::Estimate(r);
+    gfx::TextStyle st;
+    st.size = 1;  // measured in units of the font size
+    st.charSpacing = r.characterSpacing;
+    st.lineSpacing = r.lineSpacing;
+    return font->Measure(*r.text, st) * r.fontSize;
+  });
 }
 
 void RenderSystem::SetDefaultFont(gfx::Font* font) { font_ = font; }
@@ -118,9 +178,11 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   m.texts.clear();
   m.camera = nullptr;
   m.light = nullptr;
+  ++m.builds;
   if (++m.buildsSinceSweep >= 300) {
     m.buildsSinceSweep = 0;
     m.SweepMeshes();
+    std::erase_if(m.fonts, [&](const auto& f) { return m.builds > f.second.lastUsed + Impl::kFontIdleBuilds; });
   }
   for (auto& root : scene.roots()) m.Walk(*this, *root, Mat4{});
 
@@ -179,7 +241,11 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   // canvas may have laid itself out for another screen size (headless) and is stretched to fit.
   const gfx::CanvasSpace cs = gfx::CanvasSpace::For(w, h, out.canvasMatch);
   const float uiToWindow = float(w) / float(m.ui.screenWidth);
-  ConvertUi(m.ui, cs.scale / uiToWindow, font_, out.overlay);
+  CanvasResources res;
+  res.defaultFont = font_;
+  res.font = [this](const std::string& file, int face) { return FontFor(file, face); };
+  res.texture = [this](const std::string& name) { return SpriteTexture(name); };
+  ConvertUi(m.ui, cs.scale / uiToWindow, res, out.background, out.overlay);
 }
 
 }  // namespace plk

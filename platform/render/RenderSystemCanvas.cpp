@@ -67,7 +67,7 @@ Rect LinearKeep(const Rect& r, const UiQuad& q) {
   return {r.x - 2, q.fillOrigin == 1 ? r.y : r.y + r.h - h, r.w + 4, h};
 }
 
-void DrawQuad(const UiQuad& q, const Placed& p, float s, gfx::Font* font, gfx::UiList& out) {
+void DrawQuad(const UiQuad& q, const Placed& p, float s, const CanvasResources& res, gfx::UiList& out) {
   const Rect r = Box(p);
   // A pressed element's corners shrink with it; so does its radius.
   const float shrink = q.size.x > 0 ? p.size.x * s / q.size.x : 1;
@@ -77,34 +77,46 @@ void DrawQuad(const UiQuad& q, const Placed& p, float s, gfx::Font* font, gfx::U
   const bool clipFill = linear && Upright(p) && q.fillAmount < 1;
   if (clipFill) out.PushClip(LinearKeep(r, q));
   const gfx::Fill fill = q.fillMethod == UiFillMethod::Radial360 ? RadialFill(q) : gfx::Fill{};
-  switch (q.shape) {
-    case UiShape::Icon: {
-      gfx::Icon icon;
-      if (IconFor(q.icon, icon)) {
-        const bool own = q.color.r >= 0.999f && q.color.g >= 0.999f && q.color.b >= 0.999f && q.color.a >= 0.999f;
-        gfx::DrawIcon(out, icon, p.centre, std::min(p.size.x, p.size.y), own ? nullptr : &q.color, font);
-        break;
-      }
-      [[fallthrough]];  // an unknown icon shows as its tinted box
-    }
-    case UiShape::Rect:
-    case UiShape::RoundedRect:
-    case UiShape::Sprite: {
-      const float rr = q.shape == UiShape::RoundedRect ? radius : 0;
-      if (q.gradient && Upright(p)) {
+  const float turn = Upright(p) ? 0 : p.angleDeg;
+  auto drawIcon = [&](std::string_view name) {
+    gfx::Icon icon;
+    if (!IconFor(name, icon)) return false;
+    const bool own = q.color.r >= 0.999f && q.color.g >= 0.999f && q.color.b >= 0.999f && q.color.a >= 0.999f;
+    gfx::DrawIcon(out, icon, p.centre, std::min(p.size.x, p.size.y), own ? nullptr : &q.color, res.defaultFont);
+    return true;
+  };
+  bool drawn = false;
+  if (q.shape == UiShape::Icon) {
+    drawn = drawIcon(q.icon);  // an unknown icon shows as its tinted box
+  } else if (q.shape == UiShape::Sprite) {
+    const gfx::TextureId tex = res.texture ? res.texture(q.sprite) : 0;
+    if (tex) out.Image(tex, r, q.color, fill, turn);
+    drawn = tex || drawIcon(q.sprite);  // no texture of that name: the icon it names, else its box
+  }
+  if (!drawn) {
+    if (q.shape == UiShape::Circle) {
+      if (std::fabs(p.size.x - p.size.y) < 0.5f && !q.gradient) out.Circle(p.centre, p.size.x / 2, q.color, fill);
+      else if (q.gradient) {
         const Color* k = q.cornerColors;  // bottom-left, top-left, top-right, bottom-right
-        out.Gradient(r, Mul(q.color, k[1]), Mul(q.color, k[2]), Mul(q.color, k[3]), Mul(q.color, k[0]));
-      } else if (Upright(p) || fill.mode != gfx::FillMode::None) {
+        out.RoundGradient(r, std::min(p.size.x, p.size.y) / 2, Mul(q.color, k[1]), Mul(q.color, k[2]),
+                          Mul(q.color, k[3]), Mul(q.color, k[0]), fill, turn);
+      } else {
+        out.RoundRect(r, std::min(p.size.x, p.size.y) / 2, q.color, fill);
+      }
+    } else {
+      const float rr = q.shape == UiShape::RoundedRect ? radius : 0;
+      if (q.gradient) {
+        const Color* k = q.cornerColors;  // bottom-left, top-left, top-right, bottom-right
+        const Color tl = Mul(q.color, k[1]), tr = Mul(q.color, k[2]), br = Mul(q.color, k[3]), bl = Mul(q.color, k[0]);
+        // The plain full-screen panel stays the cheapest fill; shapes, turns and fills keep theirs.
+        if (rr <= 0 && turn == 0 && fill.mode == gfx::FillMode::None) out.Gradient(r, tl, tr, br, bl);
+        else out.RoundGradient(r, rr, tl, tr, br, bl, fill, turn);
+      } else if (turn == 0 || fill.mode != gfx::FillMode::None) {
         out.RoundRect(r, rr, q.color, fill);
       } else {
         out.RotatedRoundRect(p.centre, p.size, rr, p.angleDeg, q.color);
       }
-      break;
     }
-    case UiShape::Circle:
-      if (std::fabs(p.size.x - p.size.y) < 0.5f) out.Circle(p.centre, p.size.x / 2, q.color, fill);
-      else out.RoundRect(r, std::min(p.size.x, p.size.y) / 2, q.color, fill);
-      break;
   }
   if (clipFill) out.PopClip();
 }
@@ -141,11 +153,15 @@ void DrawText(const UiTextRun& t, const Placed& p, float s, gfx::Font& font, gfx
 
 }  // namespace
 
-void RenderSystem::ConvertUi(const UiDrawList& ui, float s, gfx::Font* font, gfx::UiList& out) {
-  if (s <= 0) s = 1;
+namespace {
+
+// Commands [begin, end) of `ui` into `out`, opening and closing scroll clips around them.
+void ConvertRange(const UiDrawList& ui, size_t begin, size_t end, float s, const CanvasResources& res,
+                  gfx::UiList& out) {
   const float h = float(ui.screenHeight);
   int openClip = -1;
-  for (const UiDrawCommand& cmd : ui.commands) {
+  for (size_t i = begin; i < end; ++i) {
+    const UiDrawCommand& cmd = ui.commands[i];
     const bool text = cmd.kind == UiDrawCommand::Kind::Text;
     const int clip = text ? ui.texts[cmd.index].clip : ui.quads[cmd.index].clip;
     if (clip != openClip) {
@@ -158,13 +174,32 @@ void RenderSystem::ConvertUi(const UiDrawList& ui, float s, gfx::Font* font, gfx
     }
     if (text) {
       const UiTextRun& t = ui.texts[cmd.index];
-      if (font && !t.text.empty() && t.color.a > 0) DrawText(t, Place(t.corners, h, s), s, *font, out);
+      if (t.text.empty() || t.color.a <= 0 || !res.defaultFont) continue;
+      gfx::Font* font = res.font ? res.font(t.font, t.fontFaceIndex) : nullptr;
+      DrawText(t, Place(t.corners, h, s), s, font ? *font : *res.defaultFont, out);
     } else {
       const UiQuad& q = ui.quads[cmd.index];
-      if (q.color.a > 0 || q.gradient) DrawQuad(q, Place(q.corners, h, s), s, font, out);
+      if (q.color.a > 0 || q.gradient) DrawQuad(q, Place(q.corners, h, s), s, res, out);
     }
   }
   if (openClip >= 0) out.PopClip();
+}
+
+}  // namespace
+
+void RenderSystem::ConvertUi(const UiDrawList& ui, float s, const CanvasResources& res, gfx::UiList& background,
+                             gfx::UiList& overlay) {
+  if (s <= 0) s = 1;
+  const size_t split = std::min(ui.backgroundCommands, ui.commands.size());
+  ConvertRange(ui, 0, split, s, res, background);
+  ConvertRange(ui, split, ui.commands.size(), s, res, overlay);
+}
+
+void RenderSystem::ConvertUi(const UiDrawList& ui, float s, gfx::Font* font, gfx::UiList& out) {
+  if (s <= 0) s = 1;
+  CanvasResources res;
+  res.defaultFont = font;
+  ConvertRange(ui, 0, ui.commands.size(), s, res, out);
 }
 
 }  // namespace plk

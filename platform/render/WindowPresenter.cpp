@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Harness.h"
@@ -11,6 +12,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Window.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 
@@ -24,14 +26,7 @@ constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bol
 class SdlPresenter final : public Presenter {
  public:
   ~SdlPresenter() override {
-    if (frames_ > 0) {
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame_).count();
-      Log::Message("Presenter: " + std::to_string(frames_) + " frames in " + std::to_string(seconds) + " s (" +
-                   std::to_string(seconds > 0 ? double(frames_ - 1) / seconds : 0) + " fps), median ms: frame " + std::to_string(Median(frameMs_)) + ", build " +
-                   std::to_string(Median(buildMs_)) + ", Render() " + std::to_string(Median(renderMs_)) +
-                   ", present " + std::to_string(Median(presentMs_)) + "; " + std::to_string(drawCalls_) +
-                   " draw calls in the last frame");
-    }
+    LogFrameStats();
     RenderSystem::InstallTextMeasure(nullptr);
     renderer_.reset();
     window_.reset();
@@ -42,14 +37,20 @@ class SdlPresenter final : public Presenter {
     cfg.width = options.windowWidth;
     cfg.height = options.windowHeight;
     // A screenshot run draws as fast as it can: the frame it keeps is picked by game time.
-    cfg.vsync = options.screenshot.empty();
+    // PLINKRA_VSYNC=0 does the same for measuring what a frame costs.
+    const char* vsync = std::getenv("PLINKRA_VSYNC");
+    cfg.vsync = options.screenshot.empty() && !(vsync && std::string(vsync) == "0");
     window_ = gfx::Window::Open(cfg);
     if (!window_) return *error = "no OpenGL context (window or offscreen)", false;
     gfx::RenderSettings rs;
     const std::string gl = window_->GlDescription();
     const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+    // A software renderer is bound by fill rate: a window run drops multisampling and draws a
+    // quarter of the shadow texels; screenshots keep the full quality.
     if (const char* m = std::getenv("PLINKRA_MSAA")) rs.msaaSamples = std::atoi(m);
     else if (software && options.screenshot.empty()) rs.msaaSamples = 0;
+    if (const char* m = std::getenv("PLINKRA_SHADOW_MAP")) rs.shadowMapSize = std::max(0, std::atoi(m));
+    else if (software && options.screenshot.empty()) rs.shadowMapSize = 512;
     renderer_ = gfx::Renderer::Create(*window_, rs);
     if (!renderer_) return *error = "the renderer could not start on " + window_->GlDescription(), false;
     font_ = gfx::Font::Load(kLatinFont);
@@ -57,7 +58,8 @@ class SdlPresenter final : public Presenter {
     else Log::Warning("Presenter: no UI font; texts are not drawn");
     system_.AttachRenderer(renderer_.get());
     system_.SetDefaultFont(font_.get());
-    RenderSystem::InstallTextMeasure(font_.get());
+    system_.SetFallbackFace({kCjkFont, 0});
+    if (font_) system_.InstallTextMeasure();
     Input::SetScreenSize(window_->Width(), window_->Height());
     // `screenshot [FILE]` in a script run in the window: the frame on screen, to FILE or to
     // --screenshot's file.
@@ -66,6 +68,14 @@ class SdlPresenter final : public Presenter {
       if (a.size() > 1 || (a.empty() && fallback.empty())) return *error = "screenshot FILE", false;
       const std::string path = a.empty() ? fallback : a[0];
       if (frames_ == 0 || !renderer_->Screenshot(path)) return *error = "could not write " + path, false;
+      return true;
+    });
+    // `frame-stats reset` starts the frame statistics afresh (measure one phase of a script);
+    // `frame-stats` logs them now.
+    Harness::RegisterCommand("frame-stats", [this](const std::vector<std::string>& a, std::string* error) {
+      if (a.size() > 1 || (a.size() == 1 && a[0] != "reset")) return *error = "frame-stats [reset]", false;
+      if (a.empty()) LogFrameStats();
+      else ResetFrameStats();
       return true;
     });
     return true;
@@ -80,7 +90,8 @@ class SdlPresenter final : public Presenter {
   void Present(Scene& scene) override {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    if (frames_++ == 0) firstFrame_ = start;
+    ++frames_;
+    if (statFrames_++ == 0) firstFrame_ = start;
     else if (frameMs_.size() < 100000) frameMs_.push_back(std::chrono::duration<double, std::milli>(start - lastFrame_).count());
     lastFrame_ = start;
     system_.Build(scene, window_->Width(), window_->Height(), list_);
@@ -89,6 +100,7 @@ class SdlPresenter final : public Presenter {
     const auto rendered = Clock::now();
     window_->Present();
     drawCalls_ = renderer_->Stats().drawCalls;
+    if (renderer_->Stats().shadowMapDrawn) ++shadowMaps_;
     if (renderMs_.size() < 100000) {
       auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
       buildMs_.push_back(ms(built - start));
@@ -106,11 +118,35 @@ class SdlPresenter final : public Presenter {
   RenderSystem system_;
   gfx::DrawList list_;
   int frames_ = 0;
+  int statFrames_ = 0;  // since the statistics were last reset
+  int shadowMaps_ = 0;   // frames of those that drew the shadow map
   int drawCalls_ = 0;
-  static double Median(std::vector<double> v) {
+  static double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
+    const size_t k = std::min(v.size() - 1, size_t(double(v.size()) * p));
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+    return v[k];
+  }
+  static double Median(const std::vector<double>& v) { return Percentile(v, 0.5); }
+  void ResetFrameStats() {
+    statFrames_ = 0;
+    shadowMaps_ = 0;
+    frameMs_.clear();
+    buildMs_.clear();
+    renderMs_.clear();
+    presentMs_.clear();
+  }
+  // One line: frames, rate, median and 95th-percentile frame, the medians of the frame's parts.
+  void LogFrameStats() const {
+    if (statFrames_ == 0) return;
+    const double seconds = std::chrono::duration<double>(lastFrame_ - firstFrame_).count();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Presenter: %d frames in %.2f s (%.1f fps), frame ms median %.2f, p95 %.2f; median ms build "
+                  "%.2f, Render() %.2f, present %.2f; shadow map drawn in %d frames; %d draw calls in the last frame",
+                  statFrames_, seconds, seconds > 0 ? double(statFrames_ - 1) / seconds : 0, Median(frameMs_),
+                  Percentile(frameMs_, 0.95), Median(buildMs_), Median(renderMs_), Median(presentMs_), shadowMaps_, drawCalls_);
+    Log::Message(line);
   }
   std::vector<double> frameMs_, buildMs_, renderMs_, presentMs_;  // per frame, for the closing log line
   std::chrono::steady_clock::time_point firstFrame_, lastFrame_;
@@ -136,7 +172,10 @@ bool WindowPresenter::Apply(const gfx::InputEvent& e, Scene& scene, int windowHe
     case gfx::InputEventType::PointerMove: Input::PointerMove(e.position.x, h - e.position.y); break;
     case gfx::InputEventType::PointerUp: Input::PointerUp(e.position.x, h - e.position.y); break;
     case gfx::InputEventType::KeyDown:
-      if ((e.key == gfx::Key::Escape || e.key == gfx::Key::Back) && BackHook()) BackHook()();
+      if (e.key == gfx::Key::Escape || e.key == gfx::Key::Back) {
+        if (BackHook()) BackHook()();
+        else BackStack::Back();
+      }
       break;
     case gfx::InputEventType::Resize:
       Input::SetScreenSize(e.width, e.height);

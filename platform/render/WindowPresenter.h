@@ -13,7 +13,8 @@ namespace plk {
 class WindowPresenter {
  public:
   static PresenterFactory Factory();
-  // Called on Escape or the Android-style back key (the game closes its top popup).
+  // Called on Escape or the Android-style back key instead of BackStack::Back() (which closes
+  // the top popup showing a decline button) when set.
   static std::function<void()>& BackHook();
   // One window event into Input and the scene (window pixels, top-left origin, in a drawable of
   // `windowHeight`); false for the window's close.

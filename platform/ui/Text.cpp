@@ -7,7 +7,7 @@
 namespace plk {
 
 Vec2 Text::preferredSize() const {
-  TextMeasureRequest r{&text, &font.file, fontSize, characterSpacing, lineSpacing};
+  TextMeasureRequest r{&text, &font.file, fontSize, characterSpacing, lineSpacing, font.faceIndex};
   return TextMeasure::Measure(r);
 }
 

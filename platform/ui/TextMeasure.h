@@ -8,10 +8,11 @@ namespace plk {
 
 struct TextMeasureRequest {
   const std::string* text = nullptr;
-  const std::string* font = nullptr;
+  const std::string* font = nullptr;  // file; null or empty for the default face
   float fontSize = 36;
   float characterSpacing = 0;  // hundredths of an em
   float lineSpacing = 0;       // hundredths of an em
+  int fontFaceIndex = 0;       // the face inside the font file
 };
 
 // Size of laid-out text, in the units of fontSize. The renderer installs the real measurement

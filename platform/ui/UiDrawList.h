@@ -92,12 +92,16 @@ struct UiDrawCommand {
 struct UiDrawList {
   int screenWidth = 0, screenHeight = 0;
   std::vector<UiDrawCommand> commands;
+  // Commands before this index come from canvases with a negative sortingOrder: they draw behind
+  // the 3D scene (the stage's gradient background), the rest over it.
+  size_t backgroundCommands = 0;
   std::vector<UiQuad> quads;
   std::vector<UiTextRun> texts;
   std::vector<UiClipRect> clips;
 
   void Clear() {
     commands.clear();
+    backgroundCommands = 0;
     quads.clear();
     texts.clear();
     clips.clear();

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Harness.h"
 #include "platform/Json.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
@@ -46,6 +47,13 @@ void UiHarness::Install(CommandOf commandOf) {
     }
     return std::nullopt;
   });
+  // `back`: what Escape does in the window (closes the top popup once its decline button shows).
+  Harness::RegisterCommand("back", [](const std::vector<std::string>& args, std::string* error) {
+    if (!args.empty()) return *error = "back takes no arguments", false;
+    BackStack::Back();
+    return true;
+  });
+  Harness::AddDumpSection("backStack", [] { return Json(static_cast<uint64_t>(BackStack::Size())); });
   Harness::AddDumpSection("buttons", [commandOf] {
     Json list = Json::Array();
     for (const UiSystem::ShownButton& b : UiSystem::ShownButtons()) {

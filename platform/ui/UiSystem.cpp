@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/GameObject.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -27,6 +28,7 @@ struct Element {
 struct Frame {
   std::vector<Element> elements;  // draw order
   std::vector<UiClipRect> clips;
+  size_t backgroundElements = 0;  // the first ones, from canvases drawn behind the scene
 };
 
 UiClipRect BoundsOf(const Vec2 c[4]) {
@@ -100,6 +102,7 @@ Frame Collect() {
   for (Canvas* c : Canvas::Active()) {
     GameObject* p = c->gameObject().parent();
     Visit(&c->gameObject(), p ? p->localToWorld() : Mat4{}, -1, 1, {}, f);
+    if (c->sortingOrder < 0) f.backgroundElements = f.elements.size();  // canvases come sorted
   }
   // Forget objects that are gone or hidden once the cache outgrows what is shown.
   if (gParts.size() > 2 * gVisited + 256) gParts.clear();
@@ -254,10 +257,13 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
   out.screenHeight = Input::screenHeight();
   Frame f = Collect();
   out.clips = std::move(f.clips);
-  for (const Element& e : f.elements) {
+  for (size_t i = 0; i < f.elements.size(); ++i) {
+    if (i == f.backgroundElements) out.backgroundCommands = out.commands.size();
+    const Element& e = f.elements[i];
     UiDrawContext ctx{&out, e.clip, e.localToWorld, e.lookScale, e.lookOffset};
     e.graphic->Emit(ctx);
   }
+  if (f.backgroundElements == f.elements.size()) out.backgroundCommands = out.commands.size();
   Gui::AppendTo(out);
 }
 
@@ -285,6 +291,7 @@ void UiSystem::Reset() {
   gPress = Press{};
   gParts.clear();
   dragThresholdPixels = 10;
+  BackStack::Reset();
 }
 
 }  // namespace plk

@@ -36,7 +36,7 @@ class UiSystem {
   static std::vector<ShownButton> ShownButtons();
 
   static inline float dragThresholdPixels = 10;  // a press becomes a drag past this distance
-  static void Reset();                           // drops the press in flight and restores the defaults
+  static void Reset();  // drops the press in flight and the back stack, restores the defaults
 
  private:
   static void Down(Vec2 p);

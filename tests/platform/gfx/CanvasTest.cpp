@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gfx/DrawList.h"
 #include "platform/gfx/Icons.h"
 #include "platform/gfx/UiList.h"
@@ -66,6 +68,30 @@ TEST(UiList, GradientCornersCarryTheirColours) {
   EXPECT_NEAR(mid.r, 0.5f, 0.01f);
   EXPECT_NEAR(mid.g, 0.5f, 0.01f);
   EXPECT_NEAR(mid.b, 0.5f, 0.01f);
+}
+
+TEST(UiList, RoundedGradientKeepsItsShapeAndBlendsWithoutASeam) {
+  UiList ui;
+  const Color tl{1, 0, 0, 1}, tr{0, 1, 0, 1}, br{0, 0, 1, 1}, bl{1, 1, 1, 1};
+  ui.RoundGradient({0, 0, 100, 200}, 30, tl, tr, br, bl);
+  ASSERT_EQ(ui.Batches().size(), 1u);
+  ASSERT_GT(ui.Batches()[0].quads, 1u) << "cut into cells, so the blend is bilinear, not two triangles";
+  float minLx = 1e9f, maxLx = -1e9f;
+  for (const UiVertex& v : ui.Vertices()) {
+    EXPECT_EQ(int(v.params[0]), UiList::kRoundBox);  // every cell evaluates the one rounded shape
+    EXPECT_FLOAT_EQ(v.shape[0], 50);
+    EXPECT_FLOAT_EQ(v.shape[2], 30);
+    // Cells carry positions in the whole shape's frame, so its corners round once, not per cell.
+    EXPECT_NEAR(v.lx, v.x - 50, 1e-3f);
+    minLx = std::min(minLx, v.lx);
+    maxLx = std::max(maxLx, v.lx);
+    // The colour at a vertex is the blend at its place across the rectangle.
+    const float u = std::clamp(v.x / 100, 0.0f, 1.0f), w = std::clamp(v.y / 200, 0.0f, 1.0f);
+    const float red = (1 - w) * (1 - u) + w * (1 - u);  // tl and bl carry red
+    EXPECT_NEAR(v.color[0] / 255.0f, red, 0.03f);
+  }
+  EXPECT_LT(minLx, -50);  // the smoothed edge's margin around the shape
+  EXPECT_GT(maxLx, 50);
 }
 
 TEST(UiList, FillAmountsReachTheShader) {

@@ -12,7 +12,14 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextMesh.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/SceneFixture.h"
@@ -305,6 +312,143 @@ TEST(RenderSystemCanvas, TextRunsUseTheFontAndItsMeasureIsInstalled) {
   EXPECT_GT(w, TextMeasure::Measure(r).x * 1.5f);  // the estimate would call them equal
   RenderSystem::InstallTextMeasure(nullptr);
   EXPECT_FLOAT_EQ(TextMeasure::Measure(r).x, TextMeasure::Estimate(r).x);
+}
+
+constexpr const char* kLatin = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+TEST_F(RenderSystemTest, CanvasesBehindTheSceneGoToTheBackgroundList) {
+  Input::SetScreenSize(540, 960);
+  GameObject* back = scene().CreateObject("BkgdCanvas");
+  back->AddComponent<Canvas>()->sortingOrder = -100;
+  GameObject* panel = scene().CreateObject("Panel", back);
+  RectTransform::Of(*panel).Place({0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  panel->AddComponent<Image>();
+  panel->AddComponent<UICornersGradient>()->m_topLeftColor = {0, 0, 1, 1};
+  GameObject* ui = scene().CreateObject("GameCanvas");
+  ui->AddComponent<Canvas>();
+  GameObject* button = scene().CreateObject("Button", ui);
+  RectTransform::Of(*button).Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+  button->AddComponent<Image>()->shape = UiShape::RoundedRect;
+
+  Build();
+  EXPECT_FALSE(list.background.Empty());
+  EXPECT_FALSE(list.overlay.Empty());
+  EXPECT_EQ(list.overlay.Vertices().size(), 4u) << "only the button is drawn over the stage";
+  float top = 1e9f;
+  for (const gfx::UiVertex& v : list.background.Vertices()) top = std::min(top, v.y);
+  EXPECT_NEAR(top, 0, 1) << "the panel fills the canvas from its top";
+  Input::Reset();
+}
+
+TEST_F(RenderSystemTest, ATextRunsOwnFontIsLoadedOnceAndTheDefaultStandsInForTheRest) {
+  auto latin = gfx::Font::Load(kLatin);
+  if (!latin || !FileIO::Exists(kCjk)) GTEST_SKIP() << "the UI fonts are not installed";
+  system.SetDefaultFont(latin.get());
+  EXPECT_EQ(system.FontFor("", 0), latin.get());
+  EXPECT_EQ(system.FontFor(kLatin, 0), latin.get()) << "the default's own file is the default";
+  gfx::Font* chinese = system.FontFor(kCjk, 2);
+  ASSERT_NE(chinese, latin.get());
+  EXPECT_EQ(chinese->Path(), kCjk);
+  EXPECT_EQ(system.FontFor(kCjk, 2), chinese);
+  EXPECT_NE(system.FontFor(kCjk, 1), chinese) << "each face of a collection is its own font";
+  Log::Reset();
+  EXPECT_EQ(system.FontFor("/nonexistent/face.ttf", 0), latin.get());
+  EXPECT_EQ(system.FontFor("/nonexistent/face.ttf", 0), latin.get());
+  EXPECT_EQ(Log::History().size(), 1u) << "one failed load, one log line";
+
+  // A localised screen's Chinese label draws from the Chinese face, the rest from the default.
+  Input::SetScreenSize(540, 960);
+  GameObject* canvas = scene().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* a = scene().CreateObject("Title", canvas);
+  RectTransform::Of(*a).Place({0.5f, 0.5f}, {0, 200}, {800, 200});
+  Text* title = a->AddComponent<Text>();
+  title->SetText("\xe5\xbc\x80\xe5\xa7\x8b");  // "start" in Chinese
+  title->SetFont(FontFace{kCjk, 2});
+  GameObject* b = scene().CreateObject("Score", canvas);
+  RectTransform::Of(*b).Place({0.5f, 0.5f}, {0, -200}, {800, 200});
+  b->AddComponent<Text>()->SetText("148");
+  Build();
+  std::set<const gfx::Font*> fonts;
+  for (const gfx::UiBatch& batch : list.overlay.Batches()) fonts.insert(batch.font);
+  EXPECT_EQ(fonts, (std::set<const gfx::Font*>{chinese, latin.get()}));
+
+  system.InstallTextMeasure();  // measures with the text's own face
+  EXPECT_GT(title->preferredSize().x, 0);
+  RenderSystem::InstallTextMeasure(nullptr);
+  Input::Reset();
+}
+
+TEST(RenderSystemCanvas, SpritesDrawTheirTextureElseTheIconTheyNameElseTheirBox) {
+  UiDrawList ui;
+  ui.screenWidth = 300;
+  ui.screenHeight = 100;
+  const char* names[] = {"star", "coin", "unknown"};
+  for (int i = 0; i < 3; ++i) {
+    UiQuad& q = ui.AddQuad() = Upright(float(i) * 100, 0, 100, 100, {1, 1, 1, 1});
+    q.shape = UiShape::Sprite;
+    q.sprite = names[i];
+  }
+  CanvasResources res;
+  std::vector<std::string> asked;
+  res.texture = [&](const std::string& name) -> gfx::TextureId {
+    asked.push_back(name);
+    return name == "star" ? 7 : 0;
+  };
+  gfx::UiList back, out;
+  RenderSystem::ConvertUi(ui, 1, res, back, out);
+  EXPECT_TRUE(back.Empty());
+  EXPECT_EQ(asked, (std::vector<std::string>{"star", "coin", "unknown"}));
+  ASSERT_FALSE(out.Batches().empty());
+  EXPECT_EQ(out.Batches()[0].texture, 7u);
+  EXPECT_EQ(int(out.Vertices()[0].params[0]), gfx::UiList::kImage);
+  size_t quads = 0;
+  for (const gfx::UiBatch& b : out.Batches()) quads += b.quads;
+  EXPECT_GT(quads, 3u) << "the coin icon is drawn from several shapes";
+  const gfx::UiVertex& last = out.Vertices().back();
+  EXPECT_EQ(int(last.params[0]), gfx::UiList::kRoundBox) << "an unknown name is its plain box";
+  EXPECT_FLOAT_EQ(last.shape[0], 50);
+  EXPECT_FLOAT_EQ(last.shape[2], 0);
+}
+
+TEST(RenderSystemCanvas, SpriteFilesAreFoundByNameUnderTheAssets) {
+  const std::string dir = testing::TempDir() + "plk_sprites";
+  ASSERT_TRUE(FileIO::MakeDirs(FileIO::Join(dir, "sprites")));
+  const uint8_t bytes[] = {0x89, 'P', 'N', 'G'};
+  ASSERT_TRUE(FileIO::WriteAtomic(FileIO::Join(dir, "sprites/chestLid.png"), bytes, sizeof bytes));
+  Resources::SetAssetsFolder(dir);
+  EXPECT_EQ(RenderSystem::SpritePath("chestLid"), FileIO::Join(dir, "sprites/chestLid.png"));
+  EXPECT_EQ(RenderSystem::SpritePath("missing"), "");
+  EXPECT_EQ(RenderSystem::SpritePath("../sprites/chestLid"), "") << "names stay inside the folder";
+  RenderSystem system;  // without a renderer there is no texture to load
+  EXPECT_EQ(system.SpriteTexture("chestLid"), 0u);
+  Resources::SetAssetsFolder("");
+}
+
+TEST(RenderSystemCanvas, GradientsKeepRoundedCornersAndTurns) {
+  UiDrawList ui;
+  ui.screenWidth = 200;
+  ui.screenHeight = 200;
+  UiQuad q = Upright(0, 0, 200, 100, {1, 1, 1, 1});
+  q.shape = UiShape::RoundedRect;
+  q.radius = 20;
+  q.gradient = true;
+  q.cornerColors[0] = q.cornerColors[3] = {0, 0, 1, 1};  // bottom blue
+  q.cornerColors[1] = q.cornerColors[2] = {1, 0, 0, 1};  // top red
+  ui.AddQuad() = q;
+  gfx::UiList out;
+  RenderSystem::ConvertUi(ui, 1, nullptr, out);
+  ASSERT_FALSE(out.Empty());
+  uint8_t minRed = 255, maxRed = 0;
+  for (const gfx::UiVertex& v : out.Vertices()) {
+    EXPECT_EQ(int(v.params[0]), gfx::UiList::kRoundBox);
+    EXPECT_FLOAT_EQ(v.shape[2], 20);
+    minRed = std::min(minRed, v.color[0]);
+    maxRed = std::max(maxRed, v.color[0]);
+  }
+  EXPECT_EQ(minRed, 0);
+  EXPECT_EQ(maxRed, 255);
 }
 
 }  // namespace

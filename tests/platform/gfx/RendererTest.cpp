@@ -220,3 +220,31 @@ TEST_F(RendererTest, BallSkinPatternsTurnWithTheBall) {
   }
   window_->SetSize(540, 960);
 }
+
+TEST_F(RendererTest, AStillFrameReusesItsShadowMapAndAMoveRedrawsIt) {
+  window_->SetSize(200, 200);
+  auto frameWithBoxAt = [](float x) {
+    DrawList f;
+    f.camera.position = {0, 3, -3};
+    f.camera.rotation = Quat::Euler(45, 0, 0);
+    f.lighting.keyDirection = {0, -1, 0.2f};
+    Material white({1, 1, 1, 1});
+    f.AddMesh(BuiltinMesh::Box, white, Mat4::TRS({0, -0.05f, 0}, {}, {3, 0.1f, 3}));
+    f.AddMesh(BuiltinMesh::Box, white, Mat4::TRS({x, 0.3f, 0}, {}, {0.5f, 0.5f, 0.5f}));
+    return f;
+  };
+  std::vector<uint8_t> first, again, moved;
+  int w, h;
+  renderer_->Render(frameWithBoxAt(0));
+  EXPECT_TRUE(renderer_->Stats().shadowMapDrawn);
+  ASSERT_TRUE(renderer_->ReadPixels(first, w, h));
+  renderer_->Render(frameWithBoxAt(0));
+  EXPECT_FALSE(renderer_->Stats().shadowMapDrawn) << "nothing moved";
+  ASSERT_TRUE(renderer_->ReadPixels(again, w, h));
+  EXPECT_EQ(first, again) << "the kept map casts the same shadow";
+  renderer_->Render(frameWithBoxAt(0.6f));
+  EXPECT_TRUE(renderer_->Stats().shadowMapDrawn);
+  ASSERT_TRUE(renderer_->ReadPixels(moved, w, h));
+  EXPECT_NE(first, moved);
+  window_->SetSize(540, 960);
+}

@@ -7,6 +7,7 @@
 #include "platform/FileIO.h"
 #include "platform/render/DemoStage.h"
 #include "platform/render/WindowPresenter.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/Input.h"
 #include "tests/platform/SceneFixture.h"
 
@@ -108,12 +109,18 @@ TEST_F(WindowEvents, ResizeEscapeAndClose) {
   gfx::InputEvent key;
   key.type = gfx::InputEventType::KeyDown;
   key.key = gfx::Key::Escape;
-  EXPECT_TRUE(WindowPresenter::Apply(key, scene(), 1200));  // no hook set: nothing happens
+  int closes = 0;
+  BackStack::Push(nullptr, nullptr, [&closes] { ++closes; });
+  EXPECT_TRUE(WindowPresenter::Apply(key, scene(), 1200));  // no hook set: the top popup closes
+  EXPECT_EQ(closes, 1);
+  BackStack::Push(nullptr, nullptr, [&closes] { ++closes; });
   WindowPresenter::BackHook() = [&backs] { ++backs; };
   WindowPresenter::Apply(key, scene(), 1200);
   key.key = gfx::Key::Space;
   WindowPresenter::Apply(key, scene(), 1200);
   EXPECT_EQ(backs, 1);
+  EXPECT_EQ(closes, 1) << "a hook replaces the back stack";
+  BackStack::Reset();
   EXPECT_FALSE(Send(gfx::InputEventType::Quit));
 }
 

@@ -119,4 +119,29 @@ TEST_F(UiDrawListTest, PressedButtonDrawsItsSubtreeSmaller) {
   ExpectCorner(list.quads[0].corners[0], Screen(0, -50));
 }
 
+// Canvases with a negative sorting order come first and are marked to draw behind the scene.
+TEST_F(UiDrawListTest, NegativeSortingOrderCanvasesFormTheBackground) {
+  Canvas* ui = MakeCanvas("ui");
+  ImageAt("button", &ui->gameObject(), {0, 0}, {100, 100});
+  Canvas* back = MakeCanvas("back");
+  back->sortingOrder = -100;
+  ImageAt("gradient", &back->gameObject(), {0, 0}, {1080, 1920});
+  ImageAt("seam", &back->gameObject(), {0, 0}, {1080, 100});
+
+  UiDrawList list;
+  UiSystem::BuildDrawList(list);
+  ASSERT_EQ(list.commands.size(), 3u);
+  EXPECT_EQ(list.backgroundCommands, 2u);
+  EXPECT_NEAR(list.quads[list.commands[0].index].size.y, 1920, 1e-3f);  // the background's own, first
+
+  ui->gameObject().SetActive(false);  // only background: all of it
+  UiSystem::BuildDrawList(list);
+  EXPECT_EQ(list.backgroundCommands, 2u);
+  back->SetEnabled(false);  // none: nothing behind the scene
+  ui->gameObject().SetActive(true);
+  UiSystem::BuildDrawList(list);
+  EXPECT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.backgroundCommands, 0u);
+}
+
 }  // namespace plk

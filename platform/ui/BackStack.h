@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace plk {
+
+class GameObject;
+
+// What Escape (or the Back key) closes: the popups open on screen that show a decline button, the
+// last opened on top. A screen pushes an entry when it opens such a popup and pops it when the
+// popup closes; an entry whose popup is hidden or destroyed is dropped by itself, so a popup
+// closed by another path leaves nothing behind.
+class BackStack {
+ public:
+  using Entry = uint64_t;  // 0 is never an entry
+
+  // `popup`: the popup's object (null: the entry lasts until popped). `decline`: its decline
+  // button; while that is hidden (it appears after a delay) Escape leaves the popup open, and
+  // leaves the popups under it alone too. Null: Escape always closes it. `close` is what the
+  // decline button does.
+  static Entry Push(GameObject* popup, GameObject* decline, std::function<void()> close);
+  // Removes the entry wherever it is; popping it again, or after it was dropped, does nothing.
+  static void Pop(Entry entry);
+  // Closes the top popup if its decline button shows: removes its entry, then calls `close`.
+  // False when nothing was closed.
+  static bool Back();
+  static size_t Size();  // entries whose popup still shows
+  static void Reset();
+};
+
+}  // namespace plk
