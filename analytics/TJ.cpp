@@ -2,14 +2,28 @@
 
 #include <optional>
 
-#include "game/GameSettings.h"
 #include "game/Services.h"
 #include "game/gv.h"
 #include "game/pd.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
+#include "remoteconfig/Constants.h"
 #include "remoteconfig/FBRef.h"
+#include "remoteconfig/Settings.h"
 
 std::string TJ::API_KEY;
+
+namespace {
+// The attribution key lives in one place, the configuration service's settings asset.
+std::string AttributionKey() {
+  std::optional<NBSDK::Settings> s = NBSDK::Settings::Load(NBSDK::Constants::SETTINGS_PATH);
+  if (!s || s->GetAttributionKey().empty()) {
+    plk::Log::Warning("No attribution key is set; attribution reports go nowhere.");
+    return "";
+  }
+  return s->GetAttributionKey();
+}
+}  // namespace
 
 bool TJ::ConsentOn() {
   return pd::saveData && pd::saveData->analyticsOn != 0;
@@ -20,7 +34,7 @@ bool TJ::CheckOptInValue() const {
 }
 
 void TJ::Connect() {
-  if (API_KEY.empty()) API_KEY = GameSettings::Get().attributionKey;
+  if (API_KEY.empty()) API_KEY = AttributionKey();
   plk::SdkSuite& sdk = Services::sdk();
   instance = &sdk.attribution.GetInstance(API_KEY);
   instance->AppendAppSubversion(gv::tuning ? gv::tuning->attribution_id : 0);

@@ -6,4 +6,5 @@
 class BallsMenuBtn : public plk::Component {
  public:
   void Toggle(bool on) { gameObject().SetActive(on); }
+  void SetRandomItem() {}  // the preview skin comes with the collection screen
 };

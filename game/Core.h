@@ -45,6 +45,7 @@ class NeedGoldPopup;
 class Bowl;
 class DebugMenu;
 class Ball;
+class Doubler;
 class TextSpam;
 class ButtonCore;
 
@@ -79,7 +80,7 @@ class Core : public plk::Component, public plk::PurchaseListener {
   NimboAdManager* nimboAdManager = nullptr;
   SkipLevelBtn* skipLvlBtn = nullptr;
   DoubleMultipliers* doubleMultipliers = nullptr;
-  plk::Handle<ExtraBallSign> extraBallSign;
+  plk::Handle<::ExtraBallSign> extraBallSign;  // the sign last created; the next touch removes it
   DebugLayer* debugLayer = nullptr;
   RemoveAdsBar* removeAdsBar = nullptr;
   RemoveAdsPopup* removeAdsPopup = nullptr;
@@ -141,20 +142,54 @@ class Core : public plk::Component, public plk::PurchaseListener {
   // Level lifecycle (CoreLevel.cpp).
   World* MakeWorld(bool snap, bool keepLevel, int32_t debugID, bool debugBoss);
   std::string GetWorldPath(int32_t debugID, bool debugBoss);
-  void ShowStartScreen();
+  void ShowStartScreen(bool isFirst = false);
+  void StartScreenClosed();
+  // The stage-to-stage transition, run as scheduled calls.
+  void NextLevel();
+  void FinishBowl();
+  void KillPreviousWorld();
+  void LevelReady();
+  void RoundComplete();
+  void PostInterstitial(bool keepLevel, bool gotAnotherBall, bool isMiddleAd);
+  void CheckAskRate();
+  void AskRate();
+  void DebugLoad(int32_t id, bool isBoss);
+  void DebugPickChest();
+  bool GetIsOldLevel(const std::string& path) const;
+  void BeginLevel();
   // Ball flow (CoreBalls.cpp).
-  void SendBall(bool extra);
+  void SendBall(bool gotAnotherBall);
+  void ExtraBallSign();
+  void SplitBall(Ball* ball, Doubler* gate);
+  void FireScored(Ball* ball);
+  void LostBall();
+  void CheckFireComplete(bool forced);
+  void ForcedFireComplete();
+  void BeginForceEndTimer();
+  int32_t CheckBalls() const;
+  void KillBalls();
+  void FireTextSpam(Ball* ball);
+  void FireCoin(plk::GameObject* start, plk::GameObject* end, bool randomX);
+  void UpdateCoins();
+  void ResetBallType();
+  void AddKey();
+  void CheckHasKeys();
   // Button commands (CoreButtons.cpp).
   void ButtonClick(const std::string& command, ButtonCore* source = nullptr);
   void ButtonDown(const std::string&, ButtonCore*) {}
   void ButtonUp(const std::string&, ButtonCore*) {}
+  // Reward grants (CoreRewards.cpp): the answer to every rewarded ad, by reward type.
+  void GiveReward(const std::string& type, bool gotReward);
+  void TriggerDoubleMultipliers();
+  void FinishAdLock();
+  void NewBallClosed();
 
   // Resource paths of the level last built and of the last five, oldest first.
   const std::string& savedLevel() const { return savedOldLevel; }
   const std::vector<std::string>& lastLevels() const { return previousLevels; }
 
  private:
-  Ball* sentBall = nullptr;
+  plk::Handle<Ball> sentBall;  // the ball the next extra-ball sign attaches to
   std::string savedOldLevel;
   std::vector<std::string> previousLevels = std::vector<std::string>(5);
   int32_t textSpamLoc = 0;

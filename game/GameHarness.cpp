@@ -1,8 +1,5 @@
 #include "game/GameHarness.h"
 
-#include "remoteconfig/Config.h"
-#include "remoteconfig/DynamicVariable.h"
-
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -25,15 +22,25 @@
 #include "platform/GameObject.h"
 #include "platform/Harness.h"
 #include "platform/Json.h"
+#include "platform/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/Ball.h"
+#include "playfield/Bowl.h"
 #include "playfield/World.h"
+#include "remoteconfig/Config.h"
+#include "remoteconfig/DynamicVariable.h"
+#include "screens/ChestPopup.h"
+#include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NiceJobAward.h"
+#include "screens/OutOfBalls.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::Json;
@@ -141,6 +148,48 @@ Json Slot(const plk::Handle<World>& w) {
   return w ? Json(w->resourcePath) : Json(nullptr);
 }
 
+Json Vec(const plk::Vec3& v) {
+  Json a = Json::Array();
+  a.push_back(v.x);
+  a.push_back(v.y);
+  a.push_back(v.z);
+  return a;
+}
+
+// Every ball of the stage in creation order; destroyed ones are left out.
+Json BallsSection(Core& core) {
+  Json a = Json::Array();
+  for (const auto& h : core.balls) {
+    const Ball* b = h.Get();
+    if (!b) continue;
+    Json j = Json::Object();
+    j.Set("scored", b->scored);
+    j.Set("lost", b->lost);
+    j.Set("active", b->gameObject().activeSelf());
+    j.Set("position", Vec(b->gameObject().localPosition()));
+    j.Set("scale", b->savedScale);
+    j.Set("skin", b->ShownSkin());
+    a.push_back(std::move(j));
+  }
+  return a;
+}
+
+// The stage in play: its path, pose and flags, and the counts of its pieces that matter.
+Json StageSection(const plk::Handle<World>& w) {
+  if (!w) return nullptr;
+  Json j = Json::Object();
+  const plk::GameObject& o = w->gameObject();
+  j.Set("path", w->resourcePath);
+  j.Set("position", Vec(o.position()));
+  j.Set("rotation", Vec(o.localEulerAngles()));
+  j.Set("isBoss", w->isBoss);
+  j.Set("isAlwaysReset", w->isAlwaysReset);
+  j.Set("funnelShown", w->LevelFunnel && w->LevelFunnel->activeSelf());
+  j.Set("dishShown", w->CompleteDish && w->CompleteDish->activeSelf());
+  j.Set("tweening", plk::Tween::IsTweening(const_cast<plk::GameObject*>(&o)));
+  return j;
+}
+
 Json CoreSection(Core& core) {
   Json j = Json::Object();
   j.Set("isLoaded", core.isLoaded);
@@ -156,6 +205,9 @@ Json CoreSection(Core& core) {
   for (const auto& b : core.balls)
     if (b) ++live;
   j.Set("balls", live);
+  j.Set("ballsInPlay", core.CheckBalls());
+  j.Set("stage", StageSection(core.world));
+  j.Set("incoming", StageSection(core.nextWorld));
   return j;
 }
 
@@ -201,13 +253,21 @@ Json ScreensSection(Core& core) {
   j.Set("processing", Shown(core.processing));
   j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
   j.Set("lock", core.Lock && core.Lock->activeInHierarchy());
+  j.Set("levelComplete", Shown(core.levelComplete));
+  j.Set("outOfBalls", Shown(core.outOfBalls));
+  j.Set("skipLevelBtn", Shown(core.skipLvlBtn));
+  j.Set("doubleMultipliers", Shown(core.doubleMultipliers));
+  j.Set("niceJobAward", Shown(core.niceJobAward));
+  j.Set("chestPopup", Shown(core.chestPopup));
+  j.Set("bowl", Shown(core.bowl));
   return j;
 }
 
 // Every remote variable by name with its current value, and the cohort the launch joined.
 template <class T>
 void AddVariables(Json& out) {
-  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder()) out.Set(v->Name(), Json(static_cast<T>(*v)));
+  for (auto* v : NBSDK::DynamicVariable<T>::dynamicVariables().InOrder())
+    out.Set(v->Name(), Json(static_cast<T>(*v)));
 }
 
 Json TuningSection() {
@@ -276,6 +336,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return j;
   });
   H::AddDumpSection("core", [&core] { return CoreSection(core); });
+  H::AddDumpSection("balls", [&core] { return BallsSection(core); });
   H::AddDumpSection("screens", [&core] { return ScreensSection(core); });
   H::AddDumpSection("analytics", [] { return Parsed(Services::sdk().analytics.DumpJson()); });
   H::AddDumpSection("attribution", [] { return Parsed(Services::sdk().attribution.DumpJson()); });

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
@@ -19,7 +20,6 @@
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
-#include "remoteconfig/Settings.h"
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -29,20 +29,40 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
+#include "playfield/Bowl.h"
 #include "playfield/CamShakeSimple.h"
+#include "playfield/FeedbackEffects.h"
 #include "playfield/MeterManager.h"
+#include "playfield/PlayfieldResources.h"
+#include "playfield/TouchLayer.h"
 #include "remoteconfig/Config.h"
+#include "remoteconfig/Settings.h"
+#include "screens/BallMenu.h"
+#include "screens/ChestPopup.h"
+#include "screens/DebugLayer.h"
+#include "screens/DebugMenu.h"
+#include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NeedGoldPopup.h"
+#include "screens/NewBallPopup.h"
+#include "screens/NiceJobAward.h"
+#include "screens/OutOfBalls.h"
+#include "screens/PickChestPopup.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
+#include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
 
 using plk::GameObject;
@@ -92,7 +112,8 @@ void GameScene::StartServices() {
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == "--config-answers") {
       std::string error;
-      if (!plk::HttpFixture::Install(args[i + 1], &error)) plk::Log::Error("Config answers not used: " + error);
+      if (!plk::HttpFixture::Install(args[i + 1], &error))
+        plk::Log::Error("Config answers not used: " + error);
     }
   NBSDK::Config::OnGameLaunch();
 }
@@ -102,10 +123,40 @@ namespace {
 GameObject* ScreenObject(const char* name, GameObject* canvas) {
   return UiBuilder::Stretched(name, canvas);
 }
+
+// The bowl and the screens and popups of play; each starts hidden.
+template <class T>
+T* Hidden(const char* name, GameObject* canvas) {
+  GameObject* o = ScreenObject(name, canvas);
+  o->SetActive(false);
+  return o->AddComponent<T>();
+}
+
+// The stage's steering surface.
+void BuildTouchLayer(Core& core, GameObject* canvas) {
+  GameObject* touch = ScreenObject("TouchLayer", canvas);
+  touch->AddComponent<plk::TouchSurface>();
+  core.touchLayer = touch->AddComponent<TouchLayer>();
+}
+
+void BuildPlayScreens(Core& core, GameObject* canvas) {
+  Bowl::links.prepareBall = [](Ball& b) { b.SetType(BallTypes::GetActiveBall()); };
+  Bowl::links.finishBowl = [&core] { core.FinishBowl(); };
+  core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
+  core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
+  core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
+  core.doubleMultipliers = Hidden<DoubleMultipliers>("DoubleMultipliers", canvas);
+  core.niceJobAward = Hidden<NiceJobAward>("NiceJobAward", canvas);
+  core.chestPopup = Hidden<ChestPopup>("ChestPopup", canvas);
+  core.pickChestPopup = Hidden<PickChestPopup>("PickChestPopup", canvas);
+  core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
+}
 }  // namespace
 
 Core* GameScene::Build(plk::Scene& scene) {
   scene.AddHooks(plk::UiSystem::Hooks());
+  if (!plk::PhysicsSystem::Of(&scene)) plk::PhysicsSystem::Install(scene);
+  PlayfieldResources::Register();
 
   // The controller wakes once every reference is set: its object is activated last.
   GameObject* camera = scene.CreateObject("Main Camera");
@@ -115,6 +166,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
+  core->adsRef->APP_KEY = GameSettings::Get().adAppKeyAndroid;
+  core->adsRef->APP_KEY_IOS = GameSettings::Get().adAppKeyIos;
   core->camShake = camera->AddComponent<CamShakeSimple>();
 
   GameObject* adsObject = scene.CreateObject("NimboAds");
@@ -122,18 +175,30 @@ Core* GameScene::Build(plk::Scene& scene) {
   adsObject->SetActive(false);
   NimboAdEventManager* events = adsObject->AddComponent<NimboAdEventManager>();
   events->interstitialIdAndroid = settings.interstitialIdAndroid;
+  events->interstitialIdIos = settings.interstitialIdIos;
   events->bannerIdAndroid = settings.bannerIdAndroid;
+  events->bannerIdIos = settings.bannerIdIos;
   events->rewardedIdAndroid = settings.rewardedIdAndroid;
+  events->rewardedIdIos = settings.rewardedIdIos;
   events->androidBackupReward = settings.androidBackupReward;
+  events->iosBackupReward = settings.iosBackupReward;
   core->nimboAdManager = adsObject->AddComponent<NimboAdManager>();
   adsObject->AddComponent<AdNetworkStarter>()->apiKey = settings.adNetworkKey;
   core->nimboAdManager->adEvent = events;
 
   GameObject* canvas = scene.CreateObject("GameCanvas");
   canvas->AddComponent<plk::Canvas>();
-  core->meterManager = ScreenObject("MeterManager", canvas)->AddComponent<MeterManager>();
-  core->meterManager->scoreHolder = ScreenObject("ScoreHolder", &core->meterManager->gameObject());
-  core->bkgdManager = ScreenObject("BkgdManager", canvas)->AddComponent<BkgdManager>();
+  BuildTouchLayer(*core, canvas);  // first, so every screen above it takes its own touches
+  // The gradient background has its own canvas, meant to draw behind the stages. The renderer
+  // draws every canvas over the scene for now, so it stays switched off rather than hide the stage.
+  GameObject* bkgdCanvas = scene.CreateObject("BkgdCanvas");
+  plk::Canvas* bkgdLayer = bkgdCanvas->AddComponent<plk::Canvas>();
+  bkgdLayer->sortingOrder = -100;
+  bkgdLayer->SetEnabled(false);
+  core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
+  core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
+  core->bowl = Bowl::Build(scene);
+  FeedbackEffects::Register();
   core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
   core->startScreen->gameObject().SetActive(false);
   core->ballsMenuBtn = ScreenObject("BallsMenuBtn", canvas)->AddComponent<BallsMenuBtn>();
@@ -164,6 +229,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+  BuildPlayScreens(*core, canvas);
 
   GameHarness::Register(scene, *core);
   adsObject->SetActive(true);

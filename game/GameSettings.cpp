@@ -23,13 +23,18 @@ GameSettings Read() {
     return v && v->isString() ? v->asString() : std::string();
   };
   s.privacyPolicyUrl = member("privacyPolicyUrl");
-  s.attributionKey = member("attributionKey");
   s.analyticsGameKey = member("analyticsGameKey");
   s.analyticsSecretKey = member("analyticsSecretKey");
   s.interstitialIdAndroid = member("interstitialIdAndroid");
+  s.interstitialIdIos = member("interstitialIdIos");
   s.bannerIdAndroid = member("bannerIdAndroid");
+  s.bannerIdIos = member("bannerIdIos");
   s.rewardedIdAndroid = member("rewardedIdAndroid");
+  s.rewardedIdIos = member("rewardedIdIos");
   s.androidBackupReward = member("androidBackupReward");
+  s.iosBackupReward = member("iosBackupReward");
+  s.adAppKeyAndroid = member("adAppKeyAndroid");
+  s.adAppKeyIos = member("adAppKeyIos");
   s.adNetworkKey = member("adNetworkKey");
   return s;
 }

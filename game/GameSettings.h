@@ -6,16 +6,17 @@
 class GameSettings {
  public:
   std::string privacyPolicyUrl;
-  std::string attributionKey;
   std::string analyticsGameKey;
   std::string analyticsSecretKey;
-  std::string interstitialIdAndroid;
-  std::string bannerIdAndroid;
-  std::string rewardedIdAndroid;
-  std::string androidBackupReward;
+  // Ad units issued by the ad-mediation service; the backup units are 32 hexadecimal digits.
+  std::string interstitialIdAndroid, interstitialIdIos;
+  std::string bannerIdAndroid, bannerIdIos;
+  std::string rewardedIdAndroid, rewardedIdIos;
+  std::string androidBackupReward, iosBackupReward;
+  std::string adAppKeyAndroid, adAppKeyIos;  // the ad service's 8-digit application keys
   std::string adNetworkKey;  // the second ad network's 16-character key
   // The asset as loaded at first use; a missing or unreadable asset logs one error and leaves
-  // every setting empty (no privacy page, no attribution).
+  // every setting empty (no privacy page, no ad units).
   static const GameSettings& Get();
   static void Reload();  // reads the asset again; for tests
 };

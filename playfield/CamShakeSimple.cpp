@@ -7,9 +7,9 @@ void CamShakeSimple::Setup(plk::GameObject* camera) {
   if (camera) originalCameraPosition = camera->position();
 }
 
+// A second start while shaking adds a second stepper; the first stop ends both.
 void CamShakeSimple::StartShake() {
   shakeAmt = 0.1f;
-  CancelInvoke("CameraShake");
   CameraShake();
   InvokeRepeating("CameraShake", 0.01, 0.01, [this] { CameraShake(); });
   Invoke("StopShaking", 0.1, [this] { StopShaking(); });
@@ -24,6 +24,5 @@ void CamShakeSimple::CameraShake() {
 
 void CamShakeSimple::StopShaking() {
   CancelInvoke("CameraShake");
-  shakeAmt = 0;
   if (mainCamera) mainCamera->SetPosition(originalCameraPosition);
 }

@@ -17,6 +17,10 @@ class MaxOverlay : public plk::Component {
   void Toggle(bool on) {
     if (settingsWindow) settingsWindow->SetActive(on);
   }
+  // Opens the settings window when it is closed and closes it when it is open.
+  void Toggle() { Toggle(!(settingsWindow && settingsWindow->activeSelf())); }
+  void UpdateAudio() {}    // the sound control shows audioEnabled
+  void UpdateHaptics() {}  // the vibration control shows haptics
   void KillAds() {
     if (removeAdsBtn) removeAdsBtn->SetActive(false);
   }

@@ -5,5 +5,6 @@
 // The remove-ads offer popup.
 class RemoveAdsPopup : public plk::Component {
  public:
+  void Open() { gameObject().SetActive(true); }
   void Close() { gameObject().SetActive(false); }
 };

@@ -15,6 +15,7 @@
 #include "game/gv.h"
 #include "game/pd.h"
 #include "monetisation/GDPRManager.h"
+#include "monetisation/Ads.h"
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
 #include "platform/AppRunner.h"
@@ -70,6 +71,7 @@ class GameTest : public ::testing::Test {
     gv::Reset();
     DataManager::Reset();
     StoreCore::Reset();
+    Ads::Reset();
     TJ::Reset();
     Util::Reset();
     NBSDK::Config::Reset();

@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+namespace plk {
+class GameObject;
+namespace gfx {
+class Material;
+}
+}  // namespace plk
+
+// The looks of the 36 ball skins: each a model of diameter 1 (a glossy body plus, for some, bands,
+// spots, spikes or a ring) with materials shared by every ball, so a thousand balls of one skin
+// draw as a few instanced batches.
+class BallSkins {
+ public:
+  static constexpr int kCount = 36;
+  // Builds the model of skin `id` as a child of `ball`; its body's MeshRenderer is on the child.
+  static plk::GameObject* BuildModel(int id, plk::GameObject& ball);
+  // The material "blackness": every skin shown in flat black.
+  static const std::shared_ptr<plk::gfx::Material>& Blackness();
+};

@@ -1,0 +1,124 @@
+#include "playfield/Doubler.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/Core.h"
+#include "game/Util.h"
+#include "game/gv.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TextMesh.h"
+#include "playfield/Ball.h"
+#include "playfield/TweenOpts.h"
+
+namespace {
+constexpr Doubler::ColorRow kOrange{"FF671F", "8E2700", {"FF501E", "FFA570", "93411A", "FF651E", "FF651E"}};
+constexpr Doubler::ColorRow kGold{"FFB800", "8E5100", {"ffbf14", "FFE083", "ffbf14", "ffbf14", "ffbf14"}};
+constexpr Doubler::ColorRow kBlue{"52DEE7", "006B8E", {"1EB2FF", "83E1FF", "1A6993", "1EA8FF", "1EA8FF"}};
+}  // namespace
+
+const Doubler::ColorRow* Doubler::RowFor(int value) {
+  switch (value) {
+    case 3:
+      return &kOrange;
+    case 4:
+    case 10:
+    case 25:
+    case 100:
+    case 200:
+    case 300:
+      return &kGold;
+    case 5:
+    case 30:
+    case 50:
+    case 500:
+      return &kBlue;
+    default:
+      return nullptr;
+  }
+}
+
+void Doubler::ShowValue(int value) {
+  if (doubleTxt) doubleTxt->text = std::to_string(value) + "x";
+}
+
+void Doubler::Start() {
+  ShowValue(doubleAmt);
+  SetDoublerColor();
+}
+
+void Doubler::QueueCopy(Ball* ball) {
+  ++gv::totalBallsSpawning;
+  ++totalAdd;
+  spawningBalls.emplace_back(ball);
+}
+
+void Doubler::SetDoublerColor() {
+  const ColorRow* row = RowFor(doubleAmt);
+  if (!row) return;
+  if (doublerImage) doublerImage->material().SetColor("_Color", Util::GetColor(row->panel, 1));
+  if (doubleTxt) doubleTxt->outlineColor = Util::GetColor(row->outline, 1);
+  if (plk::MeshRenderer* own = gameObject().GetComponent<plk::MeshRenderer>()) {
+    // A fresh copy at every call, so no other gate shares the change.
+    auto copy = std::make_shared<plk::gfx::Material>(own->hasOwnMaterial()   ? own->material()
+                                                     : own->sharedMaterial() ? *own->sharedMaterial()
+                                                                             : plk::gfx::Material{});
+    for (int i = 0; i < 5; ++i) copy->SetColor(kProps[i], Util::GetColor(row->props[i], 1));
+    copy->SetColor("_Color", Util::GetColor(row->props[0], copy->Albedo().a));
+    own->SetSharedMaterial(copy);
+  }
+}
+
+void Doubler::Update() {
+  if (gv::triggerDoubleMultipliers == 1 && !isDoubled) {
+    FireDoubling();
+    isDoubled = true;
+  }
+  if (spawnDelay == 0 && !spawningBalls.empty()) {
+    ++totalRemove;
+    spawnDelay = 1;
+    --gv::totalBallsSpawning;
+    plk::Handle<Ball> ball = spawningBalls.front();
+    spawningBalls.erase(spawningBalls.begin());
+    if (ball && gv::core) gv::core->SplitBall(ball.Get(), this);
+    Pulse();
+  }
+  if (spawnDelay >= 1) --spawnDelay;
+}
+
+void Doubler::FireDoubling() {
+  int old = doubleAmt;
+  doubleAmt = 2 * old;
+  if (doubleShower) plk::Tween::Scale(doubleShower, {2, 2, 2}, 1.5, TweenOpts::PingPong(1));
+  if (doubleTxt) {
+    plk::TextMesh* txt = doubleTxt;
+    plk::Tween::Value(
+        &txt->gameObject(), static_cast<float>(old), static_cast<float>(doubleAmt), 3.0,
+        [txt](float v) { txt->text = std::to_string(static_cast<int>(std::floor(v))) + "x"; },
+        TweenOpts::Eased(plk::Ease::OutQuad));
+  }
+  if (sparks) {
+    sparks->SetLoop(true);
+    sparks->SetEmissionRate(25);
+    sparks->Play();
+  }
+  SetDoublerColor();
+}
+
+void Doubler::Pulse() {
+  plk::Sfx::Play("gateSplit", 0.6f);
+  if (doubleShower) {
+    plk::Tween::Cancel(doubleShower);
+    plk::Tween::Scale(doubleShower, {1, 1, 1}, 0);
+    plk::Tween::Scale(doubleShower, {1.5f, 1.5f, 1}, 0.1, TweenOpts::PingPong(1));
+  }
+  if (sparks && !sparksHasPlayed) {
+    sparksHasPlayed = true;
+    sparks->Play();
+    Util::Vibrate(plk::HapticPattern::HeavyImpact);
+  }
+}

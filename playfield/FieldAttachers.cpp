@@ -1,0 +1,160 @@
+#include "playfield/FieldAttachers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/gfx/DrawList.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/MeshData.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TextMesh.h"
+#include "playfield/FlipScaleMesh.h"
+#include "playfield/ForceArrow.h"
+#include "playfield/ForceMover.h"
+#include "playfield/GoalTrigger.h"
+#include "playfield/Key.h"
+#include "playfield/LockZone.h"
+#include "playfield/MeshAdder.h"
+#include "playfield/StageBuilder.h"
+#include "playfield/StaticMover.h"
+#include "playfield/Teleporter.h"
+
+using plk::GameObject;
+using plk::Vec3;
+
+namespace {
+constexpr float kRadToDeg = 57.2957795f;
+constexpr float kAboveSurface = 0.006f;  // decorations float just over their pad so they never z-fight
+constexpr float kSpinnerMass = 0.2f;         // kg: a few balls' worth, so a hit turns it visibly
+constexpr float kSpinnerAngularDrag = 1.5f;  // 1/s: a knocked spinner slows within a couple of seconds
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+  return plk::Scene::Current()->CreateObject(name, &parent);
+}
+
+std::shared_ptr<plk::gfx::Material> Unlit(const plk::Color& c, bool transparent) {
+  auto m = std::make_shared<plk::gfx::Material>(c, 0.0f);
+  m->lit = false;
+  m->transparent = transparent;
+  return m;
+}
+
+// A flat chevron in the xz plane, one unit long, pointing along +z.
+std::shared_ptr<const plk::gfx::MeshData> Chevron() {
+  static const auto mesh = [] {
+    plk::gfx::MeshData m;
+    const Vec3 up{0, 1, 0};
+    const Vec3 points[] = {{0, 0, 0.5f}, {-0.5f, 0, -0.3f}, {0, 0, -0.05f}, {0.5f, 0, -0.3f}};
+    for (const Vec3& p : points) m.vertices.push_back({p, up, {p.x + 0.5f, p.z + 0.5f}});
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return std::make_shared<const plk::gfx::MeshData>(std::move(m));
+  }();
+  return mesh;
+}
+
+// Arrows across the zone in the push direction, tail first, so the chase runs the way balls go.
+void AddWindArrows(GameObject& zone, const PieceDef& d, ForceArrow& chase, const Vec3& push) {
+  const int n = d.force->arrows;
+  float length = std::sqrt(push.x * push.x + push.z * push.z);
+  if (n <= 0 || length == 0) return;
+  Vec3 dir{push.x / length, 0, push.z / length};
+  float yaw = std::atan2(dir.x, dir.z) * kRadToDeg;
+  float span = std::fabs(dir.x) * d.size.x + std::fabs(dir.z) * d.size.z;  // zone extent along the push
+  float across = std::fabs(dir.z) * d.size.x + std::fabs(dir.x) * d.size.z;
+  float size = std::min(span / static_cast<float>(n) * 0.85f, across * 0.7f);
+  for (int i = 0; i < n; ++i) {
+    GameObject* a = Child(zone, "Arrow" + std::to_string(i));
+    float t = (static_cast<float>(i) + 1) / static_cast<float>(n + 1) - 0.5f;
+    a->SetLocalPosition({dir.x * t * span, kAboveSurface, dir.z * t * span});
+    a->SetLocalEulerAngles({0, yaw, 0});
+    auto* r = a->AddComponent<plk::MeshRenderer>(Chevron(), Unlit({1, 1, 1, ForceArrow::kDimAlpha}, true));
+    r->meshScale = {size, 1, size};
+    chase.arrows.push_back(a);
+  }
+}
+
+// A padlock standing up over the zone, its counter on the body.
+void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
+  float w = std::clamp(std::min(d.size.x, d.size.z) * 0.55f, 0.05f, 0.11f);
+  GameObject* holder = Child(zone, "LockHolder");
+  holder->SetLocalPosition({0, w * 0.6f, 0});
+  auto gold = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.78f, 0.12f, 1}, 0.85f);
+  auto steel = std::make_shared<plk::gfx::Material>(plk::Color{0.78f, 0.8f, 0.86f, 1}, 0.9f);
+  auto* body = Child(*holder, "Body")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, gold);
+  body->meshScale = {w, w * 0.8f, w * 0.35f};
+  const float bar = w * 0.14f, arch = w * 0.62f;
+  for (float side : {-1.0f, 1.0f}) {
+    auto* leg = Child(*holder, "Shackle")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, steel);
+    leg->meshScale = {bar, arch * 0.7f, bar};
+    leg->meshOffset = {side * (arch - bar) / 2, w * 0.4f + arch * 0.35f, 0};
+  }
+  auto* top = Child(*holder, "Shackle")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, steel);
+  top->meshScale = {arch, bar, bar};
+  top->meshOffset = {0, w * 0.4f + arch * 0.7f, 0};
+  GameObject* label = Child(*holder, "Count");
+  label->SetLocalPosition({0, -w * 0.05f, -w * 0.2f});
+  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.7f);
+  text->color = {0.35f, 0.16f, 0.0f, 1};
+  text->faceCamera = true;
+  lock.lockHolder = holder;
+  lock.lockTxt = text;
+}
+}  // namespace
+
+void RegisterFieldAttachers() {
+  StageBuilder::RegisterAttacher("StaticMover", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
+    auto* m = o.AddComponent<StaticMover>();
+    m->myType = d.mover->myType;
+    m->rigid = o.GetComponent<plk::Rigidbody>();
+    if (!m->rigid && StaticMover::IsFreeSpinner(m->myType)) {  // balls must be able to knock it round
+      m->rigid = o.AddComponent<plk::Rigidbody>();
+      m->rigid->SetMass(kSpinnerMass);
+      m->rigid->SetUseGravity(false);
+      m->rigid->SetAngularDrag(kSpinnerAngularDrag);
+    }
+  });
+  StageBuilder::RegisterAttacher("ForceMover", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
+    auto* f = o.AddComponent<ForceMover>();
+    f->forceAmount = d.force->forceAmount;
+    f->forceAmount2 = d.force->forceAmount2;
+    f->forceDirection = d.force->forceDirection;
+    auto* chase = o.AddComponent<ForceArrow>();
+    AddWindArrows(o, d, *chase, f->GetForce());
+  });
+  StageBuilder::RegisterAttacher("Teleporter", [](GameObject& o, const PieceDef& d, StageBuildContext& ctx) {
+    auto* t = o.AddComponent<Teleporter>();
+    t->isIn = d.teleporter->isIn();
+    plk::Handle<Teleporter> entrance(t);
+    std::string exit = d.teleporter->outTeleport;
+    ctx.later.push_back([entrance, exit, &ctx] {
+      GameObject* e = ctx.Find(exit);
+      if (Teleporter* in = entrance.Get(); in && e) in->outTeleport = e->GetComponent<Teleporter>();
+    });
+  });
+  StageBuilder::RegisterAttacher("GoalTrigger", [](GameObject& o, const PieceDef&, StageBuildContext&) {
+    o.AddComponent<GoalTrigger>();
+  });
+  StageBuilder::RegisterAttacher("FlipScaleMesh", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
+    o.AddComponent<FlipScaleMesh>()->scaleX = d.flipScale->scaleX;
+  });
+  StageBuilder::RegisterAttacher("MeshAdder", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
+    o.AddComponent<MeshAdder>()->isConvex = d.meshAdder->isConvex;
+  });
+  StageBuilder::RegisterAttacher("LockZone", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
+    auto* lock = o.AddComponent<LockZone>();
+    lock->lockAmt = d.lockZone->lockAmt;
+    AddLock(o, d, *lock);
+  });
+  StageBuilder::RegisterAttacher("Key", [](GameObject& o, const PieceDef&, StageBuildContext&) {
+    if (GameObject* model = o.FindChild("KeyModel")) model->SetLocalEulerAngles({-90, 0, 0});  // stand it up
+    GameObject* poof = Child(o, "Poof");
+    auto* emitter = poof->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Poof);
+    o.AddComponent<Key>()->collectedPoof = emitter;
+  });
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Component.h"
+
+namespace plk {
+class ParticleEmitter;
+}
+
+// A spinning key pickup. Each key object decides when it first activates whether it shows; a
+// ball that touches a shown key adds one key to the player's store.
+class Key : public plk::Component {
+ public:
+  static constexpr int32_t kKeysToOpenChests = 3;
+  static constexpr float kTiltX = -5.367f;  // degrees: leans towards the camera
+
+  plk::ParticleEmitter* collectedPoof = nullptr;
+  bool isCollected = false;
+  int32_t rotateSpd = 1;  // degrees per frame: 1 while waiting, 10 while it shrinks away
+
+  // Whether a key object activating now shows, by the current level, the keys held and the
+  // keys skipped since the last one shown.
+  static bool ShouldShow();
+
+  void Awake() override;
+  void Update() override;
+  void TriggerCollected();
+};

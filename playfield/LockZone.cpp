@@ -1,0 +1,78 @@
+#include "playfield/LockZone.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/Core.h"
+#include "game/Util.h"
+#include "game/gv.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Tween.h"
+#include "playfield/TweenOpts.h"
+#include "platform/render/TextMesh.h"
+#include "playfield/Ball.h"
+#include "playfield/LockCool.h"
+
+namespace {
+void CancelLossCheck() {
+  if (gv::core) gv::core->CancelInvoke("LostBall");
+}
+}  // namespace
+
+void LockZone::ShowCount(int32_t n) {
+  if (lockTxt) lockTxt->text = std::to_string(n);
+}
+
+void LockZone::Awake() {
+  ShowCount(lockAmt);
+  lockCurrentLeft = lockAmt;
+}
+
+void LockZone::FeedBall(Ball& ball) {
+  if (hasExploded) return;
+  ball.lost = true;
+  ball.gameObject().SetActive(false);
+  spawningBalls.emplace_back(&ball);
+  lockCurrentLeft -= 1;
+  ShowCount(lockCurrentLeft);
+  Pulse();
+  if (lockCurrentLeft <= 0) ExplodeMe();
+  CancelLossCheck();
+  if (Core* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
+}
+
+void LockZone::Pulse() {
+  if (lockHolder) {
+    plk::Tween::Cancel(lockHolder);
+    lockHolder->SetLocalScale({1, 1, 1});
+    plk::Tween::Scale(lockHolder, {1.5f, 1.5f, 1}, 0.1, TweenOpts::PingPong(1));
+  }
+  Util::Vibrate(plk::HapticPattern::LightImpact);
+}
+
+void LockZone::ExplodeMe() {
+  hasExploded = true;
+  Util::vibrationIsLocked = false;
+  Util::Vibrate(plk::HapticPattern::HeavyImpact);
+  Util::ScreenShake();
+  CancelLossCheck();
+  size_t n = std::min(spawningBalls.size(), kMaxReleased);
+  for (size_t i = 0; i < n; ++i) {
+    Ball* b = spawningBalls[i].Get();
+    if (!b) continue;
+    b->lost = false;
+    plk::Handle<Ball> h(b);
+    b->Invoke("SplodeMe", plk::Random::Range(0.0f, kReleaseSpread), [h] {
+      if (Ball* ball = h.Get()) ball->SplodeMe();
+    });
+  }
+  plk::GameObject& zone = gameObject();
+  if (plk::GameObject* cool = plk::Resources::Instantiate("LockCool", zone.parent())) {
+    cool->SetPosition(zone.position());
+    cool->SetRotation(zone.rotation());
+    if (auto* c = cool->GetComponent<LockCool>()) c->BeginMe();
+  }
+  zone.SetActive(false);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace plk {
+class GameObject;
+class TextMesh;
+}  // namespace plk
+class Ball;
+
+// A trigger volume that swallows balls until it has lockAmt of them, then explodes and throws
+// them back into play. Until then the swallowed balls count as lost.
+class LockZone : public plk::Component {
+ public:
+  static constexpr size_t kMaxReleased = 100;    // balls beyond these stay lost and hidden
+  static constexpr float kReleaseSpread = 0.3f;  // seconds: released balls blast at random within
+  static constexpr double kLossCheckDelay = 1.0;
+
+  int32_t lockAmt = 2;
+  int32_t lockCurrentLeft = 0;
+  plk::GameObject* lockHolder = nullptr;  // the lock graphic that bounces
+  plk::TextMesh* lockTxt = nullptr;       // shows lockCurrentLeft
+  std::vector<plk::Handle<Ball>> spawningBalls;
+  int32_t spawnDelay = 0;  // not used
+  bool hasExploded = false;
+
+  void Awake() override;
+  void FeedBall(Ball& ball);
+  void Pulse();
+  void ExplodeMe();
+
+ private:
+  void ShowCount(int32_t n);
+};

@@ -1,0 +1,144 @@
+#include "playfield/TextSpam.h"
+#include "screens/OutOfBalls.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+TEST_F(PlayTest, OneBallScoringCompletesTheStageAndTheTransitionStartsOneSecondLater) {
+  StartPlaying();
+  ASSERT_EQ(core_->balls.size(), 1u);
+  Ball* b = BallAt(0);
+  EXPECT_EQ(b->gameObject().parent(), &Stage()->gameObject());
+  EXPECT_NEAR(b->gameObject().localPosition().z, 0.6f, 1e-5) << "dropped at the stage's ballStartZ2";
+  EXPECT_EQ(b->ShownSkin(), 0);
+
+  Score(b);
+  Score(b);  // touching the goal again scores nothing more
+  EXPECT_TRUE(b->scored);
+  EXPECT_EQ(gv::score, 1);
+  EXPECT_TRUE(gv::levelDone);
+  EXPECT_EQ(gv::levelLocation, 1);
+  EXPECT_EQ(pd::saveData->rawLevel, 1);
+  EXPECT_EQ(gv::activeTextSpam, 1);
+  Run(0.95);
+  EXPECT_FALSE(gv::levelTransition);
+  EXPECT_FALSE(b->gameObject().activeSelf()) << "a scored ball goes 0.1 s later";
+  Run(0.1);
+  EXPECT_TRUE(gv::levelTransition) << "NextLevel runs 1 s after completion";
+  EXPECT_TRUE(core_->balls.empty());
+  EXPECT_EQ(gv::activeTextSpam, 0) << "the floating text died after 0.9 s";
+}
+
+TEST_F(PlayTest, AGateOfThreeMakesTwoCopiesOnTwoConsecutiveFramesAtItsPosition) {
+  StartPlaying();
+  Ball* b = BallAt(0);
+  plk::GameObject* gateObject = Piece("Gate3");
+  Doubler* gate = gateObject->GetComponent<Doubler>();
+  b->OnTriggerEnter(*gateObject);
+  EXPECT_EQ(gv::totalBallsSpawning, 2);
+  EXPECT_NEAR(b->savedScale, 0.03f, 1e-6);
+  b->OnTriggerEnter(*gateObject);  // bouncing back in does nothing
+  EXPECT_EQ(gv::totalBallsSpawning, 2);
+
+  auto atGate = [&](Ball* copy) {
+    EXPECT_NEAR((copy->gameObject().localPosition() - gateObject->localPosition()).Length(), 0, 1e-4);
+    EXPECT_NEAR(copy->gameObject().localScale().x, 0.03f, 1e-6);
+    EXPECT_TRUE(copy->HasPassed(gate)) << "a copy never splits at the gate that made it";
+  };
+  Frames(1);
+  ASSERT_EQ(core_->balls.size(), 2u);
+  EXPECT_EQ(gv::totalBallsSpawning, 1);
+  atGate(BallAt(1));
+  Frames(1);
+  ASSERT_EQ(core_->balls.size(), 3u);
+  EXPECT_EQ(gv::totalBallsSpawning, 0);
+  atGate(BallAt(2));
+  Frames(3);
+  EXPECT_EQ(core_->balls.size(), 3u);
+  EXPECT_EQ(gate->totalAdd, 2);
+  EXPECT_EQ(gate->totalRemove, 2);
+  BallAt(1)->OnTriggerEnter(*gateObject);
+  EXPECT_EQ(gv::totalBallsSpawning, 0);
+}
+
+TEST_F(PlayTest, AGateStillSplittingHoldsCompletionUntilTheCopiesAreDone) {
+  StartPlaying();
+  Ball* b = BallAt(0);
+  b->OnTriggerEnter(*Piece("Gate3"));
+  Score(b);
+  EXPECT_FALSE(gv::levelDone) << "two copies are still owed";
+  Frames(2);
+  ASSERT_EQ(core_->balls.size(), 3u);
+  Score(BallAt(1));
+  EXPECT_FALSE(gv::levelDone);
+  Score(BallAt(2));
+  EXPECT_TRUE(gv::levelDone);
+  EXPECT_EQ(gv::score, 3);
+}
+
+TEST_F(PlayTest, TenBallsWithTwoStuckArmTheForceEndTimerAndCompleteThreeSecondsLater) {
+  StartPlaying();
+  for (int i = 0; i < 9; ++i) core_->SendBall(false);
+  ASSERT_EQ(core_->balls.size(), 10u);
+  for (int i = 0; i < 4; ++i) Score(BallAt(i));
+  EXPECT_FALSE(core_->IsInvoking("ForcedFireComplete")) << "six in play: no timer";
+  for (int i = 4; i < 8; ++i) Score(BallAt(i));
+  EXPECT_TRUE(core_->IsInvoking("ForcedFireComplete"));
+  Run(2.9);
+  EXPECT_FALSE(gv::levelDone);
+  Run(0.15);
+  EXPECT_TRUE(gv::levelDone) << "the two stuck balls no longer hold the stage";
+  EXPECT_EQ(gv::score, 8);
+  Score(BallAt(8));
+  EXPECT_EQ(gv::score, 8) << "a score after completion is ignored";
+}
+
+TEST_F(PlayTest, AllBallsLostWithNoneScoredOpensTheOutOfBallsPopupAndReportsAFail) {
+  StartPlaying();
+  core_->SendBall(false);
+  gv::triggerDoubleMultipliers = 1;
+  Lose(BallAt(0));
+  EXPECT_FALSE(core_->outOfBalls->gameObject().activeSelf()) << "one ball is still in play";
+  Lose(BallAt(1));
+  EXPECT_TRUE(core_->outOfBalls->gameObject().activeSelf());
+  EXPECT_EQ(EventsWith("\"status\":\"fail\""), 1);
+  EXPECT_EQ(gv::triggerDoubleMultipliers, 0);
+  EXPECT_FALSE(gv::levelDone);
+  EXPECT_EQ(core_->balls.size(), 2u) << "the balls stay until the popup's choice";
+}
+
+TEST_F(PlayTest, AllLostAfterAScoreCompletesTheStageInsteadOfFailing) {
+  StartPlaying();
+  core_->SendBall(false);
+  core_->SendBall(false);
+  core_->SendBall(false);
+  core_->SendBall(false);  // five balls: a score leaves four, no timer
+  Score(BallAt(0));
+  for (size_t i = 1; i < 5; ++i) Lose(BallAt(i));
+  EXPECT_TRUE(gv::levelDone);
+  EXPECT_FALSE(core_->outOfBalls->gameObject().activeSelf());
+  EXPECT_EQ(EventsWith("\"status\":\"fail\""), 0);
+}
+
+TEST_F(PlayTest, FloatingTextsStopPastFiftyAlive) {
+  StartPlaying();
+  gv::activeTextSpam = 51;
+  core_->FireTextSpam(BallAt(0));
+  EXPECT_EQ(gv::activeTextSpam, 51);
+  gv::activeTextSpam = 50;
+  core_->FireTextSpam(BallAt(0));
+  EXPECT_EQ(gv::activeTextSpam, 51);
+  gv::activeCoinSpam = 51;
+  core_->FireCoin(&Stage()->gameObject(), &Stage()->gameObject(), false);
+  EXPECT_EQ(gv::activeCoinSpam, 51);
+}
+
+TEST_F(PlayTest, AKeyCollectedAddsOneAndSaves) {
+  StartPlaying();
+  int saves = Saves();
+  core_->AddKey();
+  EXPECT_EQ(pd::saveData->keys, 1);
+  EXPECT_EQ(Saves(), saves + 1);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "platform/Tween.h"
+#include "playfield/BkgdManager.h"
+#include "playfield/Bowl.h"
+#include "playfield/ExtraBallSign.h"
+#include "playfield/TouchLayer.h"
+#include "screens/LevelComplete.h"
+#include "screens/OutOfBalls.h"
+#include "screens/StartScreen.h"
+#include "tests/game/PlayFixture.h"
+
+namespace {
+
+TEST_F(PlayTest, ANewStageSlidesInFromBelowTurnedAndRestsAfterOneSecond) {
+  StartPlaying();
+  World* first = Stage();
+  EXPECT_NEAR(first->gameObject().position().y, -0.82f, 1e-4) << "the first stage is placed at once";
+  Score(BallAt(0));
+  Run(1.05);
+  plk::GameObject& leaving = first->gameObject();
+  Run(0.5);
+  EXPECT_GT(leaving.position().y, -0.82f) << "the finished stage turns away towards the bowl";
+  Run(3.8);  // 5.35 s: FinishBowl has built the next stage
+  ASSERT_TRUE(core_->nextWorld);
+  plk::GameObject& coming = core_->nextWorld->gameObject();
+  EXPECT_LT(coming.position().y, -0.82f) << "it starts below its resting place";
+  Run(1.0);
+  EXPECT_NEAR(coming.position().y, -0.82f, 1e-3);
+  EXPECT_NEAR(coming.position().z, -4.54f, 1e-3);
+  float z = coming.localEulerAngles().z;
+  EXPECT_NEAR(z > 180 ? z - 360 : z, 0, 0.05f);
+}
+
+TEST_F(PlayTest, TheStageToStageTransitionRunsOnItsTimeline) {
+  StartPlaying();
+  const std::string firstPath = core_->savedLevel();
+  World* first = Stage();
+  Score(BallAt(0));  // t = 0
+  Run(1.02);         // NextLevel at 1 s
+  EXPECT_TRUE(gv::levelTransition);
+  EXPECT_TRUE(core_->bowl->gameObject().activeSelf());
+  EXPECT_EQ(core_->bowl->savedMode, "fill");
+  EXPECT_FALSE(core_->nextWorld);
+  Run(4.27);  // 5.29 s
+  EXPECT_FALSE(core_->nextWorld) << "FinishBowl comes 4.3 s after the bowl opened";
+  Run(0.05);  // 5.34 s
+  ASSERT_TRUE(core_->nextWorld);
+  EXPECT_EQ(core_->savedLevel(), "World0b");
+  EXPECT_EQ(core_->previousWorld.Get(), first);
+  Run(0.5);  // 5.84 s
+  EXPECT_FALSE(core_->previousWorld) << "the old stage is destroyed 0.5 s after it left";
+  EXPECT_FALSE(core_->bowl->gameObject().activeSelf()) << "the bowl closes 0.5 s after it parked";
+  EXPECT_TRUE(gv::levelTransition);
+  Run(0.45);  // 6.29 s
+  EXPECT_TRUE(gv::levelTransition);
+  Run(0.05);  // 6.34 s: LevelReady
+  EXPECT_FALSE(gv::levelTransition);
+  EXPECT_FALSE(gv::levelDone);
+  EXPECT_FALSE(core_->nextWorld);
+  ASSERT_TRUE(core_->world);
+  EXPECT_EQ(core_->world->resourcePath, "World0b");
+  ASSERT_EQ(core_->balls.size(), 1u);
+  EXPECT_EQ(BallAt(0)->gameObject().parent(), &Stage()->gameObject());
+  EXPECT_FALSE(core_->startScreen->gameObject().activeSelf()) << "later stages play without a start screen";
+  EXPECT_EQ(core_->lastLevels().back(), "World0b");
+  EXPECT_EQ(firstPath, "World0a");
+}
+
+TEST_F(PlayTest, TheThirdStageEndsTheLevelInsteadOfTransitioning) {
+  StartPlaying();
+  gv::levelLocation = 2;
+  Stage()->CheckFunnel();
+  EXPECT_TRUE(Piece("Dish")->activeSelf()) << "the third stage ends in its dish";
+  EXPECT_FALSE(Piece("Funnel")->activeSelf());
+  Score(BallAt(0));
+  Run(0.05);
+  EXPECT_TRUE(core_->balls.empty()) << "RoundComplete runs at once and destroys the balls";
+  EXPECT_EQ(gv::amazingPopupLoc, 1);
+  Run(0.9);
+  EXPECT_FALSE(core_->levelComplete->gameObject().activeSelf());
+  Run(0.1);
+  EXPECT_TRUE(core_->levelComplete->gameObject().activeSelf()) << "opened 1 s after the win";
+  EXPECT_FALSE(gv::levelTransition) << "no stage transition";
+  Run(5);
+  EXPECT_EQ(core_->savedLevel(), "World0a") << "nothing else was built";
+  EXPECT_EQ(EventsWith("RoundComplete"), 1);
+}
+
+TEST_F(PlayTest, ABossStageStaysAsAuthoredShowsItsDishAndEndsTheLevelAtOnce) {
+  StartPlaying(/*bossAtStart=*/true);
+  plk::GameObject& stage = Stage()->gameObject();
+  EXPECT_FALSE(plk::Tween::IsTweening(&stage));
+  EXPECT_NEAR(stage.position().x, 0.5f, 1e-5);
+  EXPECT_NEAR(stage.position().y, -1.5f, 1e-5);
+  EXPECT_TRUE(Piece("Dish")->activeSelf());
+  EXPECT_FALSE(Piece("Funnel")->activeSelf());
+  Score(BallAt(0));
+  EXPECT_EQ(gv::levelLocation, 1);
+  Run(0.05);
+  EXPECT_TRUE(core_->balls.empty());
+  EXPECT_FALSE(gv::levelTransition);
+  EXPECT_EQ(EventsWith("BossComplete"), 1);
+}
+
+TEST_F(PlayTest, ARetryRebuildsExactlyTheLastStageAndKeepsTheStageOfTheLevel) {
+  StartPlaying();
+  Score(BallAt(0));
+  Run(7);  // now on World0b
+  ASSERT_EQ(core_->savedLevel(), "World0b");
+  World* before = Stage();
+  Lose(BallAt(0));
+  ASSERT_TRUE(core_->outOfBalls->gameObject().activeSelf());
+  core_->PostInterstitial(true, false, false);
+  Run(0.05);
+  ASSERT_TRUE(core_->world);
+  EXPECT_NE(Stage(), before) << "a new object";
+  EXPECT_EQ(Stage()->resourcePath, "World0b");
+  EXPECT_EQ(gv::levelLocation, 1);
+  EXPECT_TRUE(core_->startScreen->gameObject().activeSelf());
+  EXPECT_FALSE(core_->outOfBalls->gameObject().activeSelf());
+  int live = 0;
+  for (const auto& h : core_->balls) live += h ? 1 : 0;
+  EXPECT_EQ(live, 1) << "the old balls went with the old stage";
+  EXPECT_EQ(core_->lastLevels().back(), "World0b") << "a retry is not a new entry";
+  EXPECT_EQ(core_->lastLevels()[3], "World0a");
+}
+
+TEST_F(PlayTest, AnExtraBallContinuesTheStageAndZeroesOnlyItsZAngle) {
+  StartPlaying();
+  World* stage = Stage();
+  stage->gameObject().SetLocalEulerAngles({-25.11f, 10, 20});
+  Lose(BallAt(0));
+  core_->PostInterstitial(true, true, false);
+  EXPECT_EQ(Stage(), stage) << "the stage continues";
+  plk::Vec3 e = stage->gameObject().localEulerAngles();
+  EXPECT_NEAR(e.x, 334.89f, 0.01f);
+  EXPECT_NEAR(e.y, 0, 0.01f) << "the rotation was first set to the stage tilt";
+  EXPECT_NEAR(e.z, 0, 0.01f);
+  ASSERT_EQ(core_->balls.size(), 2u);
+  EXPECT_EQ(core_->touchLayer->startedRotation, 0);
+  Run(0.35);
+  ASSERT_TRUE(core_->extraBallSign) << "the extra ball carries a sign";
+}
+
+TEST_F(PlayTest, AnExtraBallOnAnAlwaysResetStageRebuildsIt) {
+  StartPlaying(false, /*alwaysReset=*/true);
+  World* stage = Stage();
+  Lose(BallAt(0));
+  core_->PostInterstitial(true, true, false);
+  EXPECT_NE(Stage(), stage);
+  EXPECT_EQ(Stage()->resourcePath, "World0a");
+  Run(0.35);
+  EXPECT_TRUE(core_->extraBallSign);
+}
+
+TEST_F(PlayTest, AMiddleInterstitialRebuildsNothing) {
+  StartPlaying();
+  World* stage = Stage();
+  core_->PostInterstitial(false, false, true);
+  EXPECT_EQ(Stage(), stage);
+  EXPECT_EQ(core_->balls.size(), 1u);
+}
+
+TEST_F(PlayTest, PreviousLevelsKeepTheLastFivePaths) {
+  StartPlaying();
+  for (int i = 0; i < 6; ++i) {
+    gv::levelLocation = i % 3;
+    core_->world = core_->MakeWorld(true, false, i, false);
+  }
+  std::vector<std::string> expected = {"World0b", "World0c", "World1a", "World1b", "World1c"};
+  EXPECT_EQ(core_->lastLevels(), expected);
+  EXPECT_TRUE(core_->GetIsOldLevel("World1a"));
+  EXPECT_FALSE(core_->GetIsOldLevel("World0a"));
+}
+
+TEST_F(PlayTest, APathWithNothingToLoadBuildsTheFallbackStage) {
+  StartPlaying();
+  plk::Resources::Register("World0a", [](plk::GameObject*) -> plk::GameObject* { return nullptr; });
+  World* w = core_->MakeWorld(true, false, 0, false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(core_->savedLevel(), "World0a");
+  EXPECT_EQ(w->gameObject().name(), "CodeStage");
+}
+
+TEST_F(PlayTest, TheRatingPromptOpensOnceOnAListedLevel) {
+  StartPlaying();
+  pd::saveData->currentLevel = 4;
+  core_->CheckAskRate();
+  EXPECT_TRUE(Services::sdk().ratingPrompt.IsShowing());
+  EXPECT_EQ(Services::sdk().ratingPrompt.Texts().title, "Do you like Plinkra?");
+  EXPECT_EQ(Services::sdk().ratingPrompt.Texts().rejectButton, "");
+  pd::saveData->currentLevel = 8;
+  core_->CheckAskRate();
+  EXPECT_EQ(Services::sdk().ratingPrompt.TimesShown(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "game/Util.h"
+#include "platform/gfx/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "playfield/Ball.h"
+#include "playfield/Doubler.h"
+#include "tests/playfield/FieldFixture.h"
+
+namespace {
+
+class DoublerTest : public FieldTest {
+ protected:
+  Doubler* Gate(int value) {
+    World* stage = core->world ? core->world.Get() : MakeStage();
+    plk::GameObject* o = scene().CreateObject("gate", &stage->gameObject());
+    o->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, shared);
+    Doubler* d = o->AddComponent<Doubler>();
+    d->doubleAmt = value;
+    plk::GameObject* panel = scene().CreateObject("Panel", o);
+    d->doublerImage = panel->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, shared);
+    d->doubleShower = panel;
+    d->doubleTxt = scene().CreateObject("Label", o)->AddComponent<plk::TextMesh>();
+    return d;
+  }
+  static bool Same(const plk::Color& a, const plk::Color& b) {
+    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+  }
+  std::shared_ptr<plk::gfx::Material> shared =
+      std::make_shared<plk::gfx::Material>(plk::Color{0.2f, 0.8f, 0.3f, 1});
+};
+
+TEST_F(DoublerTest, ColoursFollowTheValueTable) {
+  struct Case {
+    int value;
+    const char* panel;  // null: the gate keeps its scene colours
+    const char* outline;
+    const char* colorT;
+  };
+  const Case cases[] = {{2, nullptr, nullptr, nullptr},    {3, "FF671F", "8E2700", "FFA570"},
+                        {4, "FFB800", "8E5100", "FFE083"}, {100, "FFB800", "8E5100", "FFE083"},
+                        {5, "52DEE7", "006B8E", "83E1FF"}, {500, "52DEE7", "006B8E", "83E1FF"},
+                        {7, nullptr, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Doubler* d = Gate(c.value);
+    Frames(1);
+    EXPECT_EQ(d->doubleTxt->text, std::to_string(c.value) + "x");
+    auto* own = d->gameObject().GetComponent<plk::MeshRenderer>();
+    if (!c.panel) {
+      EXPECT_EQ(own->sharedMaterial(), shared);
+      EXPECT_FALSE(d->doublerImage->hasOwnMaterial());
+      continue;
+    }
+    EXPECT_TRUE(Same(d->doublerImage->material().GetColor("_Color"), Util::GetColor(c.panel, 1)));
+    EXPECT_TRUE(Same(d->doubleTxt->outlineColor, Util::GetColor(c.outline, 1)));
+    EXPECT_NE(own->sharedMaterial(), shared) << "a copy of its own: the other gates keep theirs";
+    EXPECT_TRUE(Same(own->sharedMaterial()->GetColor("_Color1_T"), Util::GetColor(c.colorT, 1)));
+    EXPECT_TRUE(own->sharedMaterial()->HasColor("_Color1_L"));
+  }
+  EXPECT_TRUE(Same(shared->Albedo(), {0.2f, 0.8f, 0.3f, 1})) << "the shared material never changes";
+}
+
+TEST_F(DoublerTest, TheRewardDoublesEachGateOnceWithACountUp) {
+  Doubler* two = Gate(2);
+  Doubler* three = Gate(3);
+  Doubler* twentyFive = Gate(25);
+  Frames(1);
+  gv::triggerDoubleMultipliers = 1;
+  Frames(1);
+  EXPECT_EQ(two->doubleAmt, 4);
+  EXPECT_EQ(three->doubleAmt, 6);
+  EXPECT_EQ(twentyFive->doubleAmt, 50);
+  Simulate(1.5);
+  EXPECT_NE(two->doubleTxt->text, "4x") << "the label is still counting";
+  Simulate(1.6);
+  EXPECT_EQ(two->doubleTxt->text, "4x");
+  EXPECT_EQ(three->doubleTxt->text, "6x");
+  auto own = [](Doubler* d) { return d->gameObject().GetComponent<plk::MeshRenderer>()->sharedMaterial(); };
+  EXPECT_TRUE(Same(own(two)->GetColor("_Color1_T"), Util::GetColor("FFE083", 1))) << "x4 takes the gold row";
+  EXPECT_TRUE(Same(own(three)->GetColor("_Color1_T"), Util::GetColor("FFA570", 1))) << "x6 keeps the x3 row";
+  EXPECT_TRUE(Same(own(twentyFive)->GetColor("_Color1_T"), Util::GetColor("83E1FF", 1)));
+  gv::triggerDoubleMultipliers = 0;
+  Frames(1);
+  gv::triggerDoubleMultipliers = 1;
+  Frames(1);
+  EXPECT_EQ(two->doubleAmt, 4) << "a gate doubles at most once";
+}
+
+TEST_F(DoublerTest, QueuedCopiesDrainOnePerFrameAndAVanishedBallStillCounts) {
+  Doubler* d = Gate(2);
+  Frames(1);
+  plk::GameObject* gone = scene().CreateObject("ball");
+  Ball* b = gone->AddComponent<Ball>();
+  d->QueueCopy(b);
+  d->QueueCopy(b);
+  EXPECT_EQ(gv::totalBallsSpawning, 2);
+  plk::Scene::Destroy(gone);
+  Frames(1);
+  EXPECT_EQ(gv::totalBallsSpawning, 1);
+  EXPECT_EQ(d->totalRemove, 1);
+  Frames(1);
+  EXPECT_EQ(gv::totalBallsSpawning, 0);
+  EXPECT_TRUE(d->sparksHasPlayed == false) << "no sparks on this gate: nothing to play";
+}
+
+}  // namespace
