@@ -3,6 +3,7 @@
 #include "platform/App.h"
 #include "platform/AppRunner.h"
 #include "game/GameScene.h"
+#include "game/StageReport.h"
 #include "platform/DemoScene.h"
 #include "platform/Harness.h"
 #include "platform/Scene.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     std::cerr << "plinkra: --scene is game or demo\n";
     return 2;
   }
+  if (!options.stageReport.empty()) return StageReport::Run(options.stageReport);
   const bool game = options.scene == "game";
   plk::SetPresenterFactory(plk::WindowPresenter::Factory());
   return plk::RunApp(

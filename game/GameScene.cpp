@@ -8,6 +8,8 @@
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/GameHarness.h"
+#include "game/StagePlay.h"
+#include "playfield/AutoPlayer.h"
 #include "game/GameSettings.h"
 #include "game/Services.h"
 #include "game/UiBuilder.h"
@@ -232,6 +234,9 @@ Core* GameScene::Build(plk::Scene& scene) {
   BuildPlayScreens(*core, canvas);
 
   GameHarness::Register(scene, *core);
+  StagePlay::Reset();
+  AutoPlayer::Reset();
+  AutoPlayer::SetEnabled(plk::App::options().autoplay);
   adsObject->SetActive(true);
   camera->SetActive(true);
   return core;
@@ -244,4 +249,6 @@ void GameScene::BeforeFrame(plk::Scene&) {
                         static_cast<double>(plk::Time::frameCount() + 1) * plk::kHeadlessFrameSeconds);
   // The services' clock keeps running while an ad covers the game and the game clock is held.
   Services::sdk().Update(plk::Time::unscaledTime());
+  AutoPlayer::Frame();
+  StagePlay::Frame();
 }
