@@ -9,6 +9,7 @@
 #include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Input.h"
 #include "playfield/Ball.h"
 #include "playfield/Doubler.h"
@@ -27,6 +28,8 @@ constexpr float kDamping = 26.0f;               // degrees per stage unit/s of s
 constexpr float kLookAhead = 0.75f;             // stage units below the cloud a gate is planned for
 constexpr float kPassedMargin = 0.03f;          // a gate this close above the cloud is behind it
 constexpr float kSettleTilt = 6.0f;             // degrees: balls in a dish roll to its middle
+constexpr double kStuckAfter = 1.2;             // s without the cloud coming down: rock the board
+constexpr double kRockPeriod = 0.5;             // s per lean while rocking
 constexpr float kOnBoardY = -0.09f;             // stage y: balls above it still roll on the board
 
 struct State {
@@ -35,6 +38,8 @@ struct State {
   float startDown = 0, startAngle = 0;  // the press's pointer x (reference) and stage z angle
   bool haveLast = false;
   float lastX = 0, lastZ = 0;
+  float bestZ = 0;         // the lowest the cloud has come since it last made progress
+  double sinceProgress = 0;  // seconds
 };
 State state;
 
@@ -97,23 +102,34 @@ float ChooseX(const plk::GameObject& stage, const World& world, float cx, float 
   std::vector<LockZone*> locks;
   stage.GetComponentsInChildren<LockZone>(locks);
   for (LockZone* l : locks) {
-    if (l->hasExploded || live < l->lockCurrentLeft + 1) continue;
+    if (l->hasExploded || live < l->lockCurrentLeft) continue;
     plk::Vec3 p = Local(stage, l->gameObject());
     targets.push_back({p.x, p.z, 0.05f, 1.6f});
   }
 
-  float bestScore = 0, bestX = 0;
+  float bestScore = 0, x = 0, z = -100;
   bool found = false;
   for (const Target& t : targets) {
     float dz = cz - t.z;
     if (dz < kPassedMargin || dz > kLookAhead) continue;
     float score = t.value * Reach(cx - t.x, dz) / (1.0f + 0.6f * dz);
-    if (score > bestScore) bestScore = score, bestX = t.x, found = true;
+    if (score > bestScore) bestScore = score, x = t.x, z = t.z, found = true;
   }
-  if (found) return bestX;
-  const plk::GameObject* goal =
-      world.CompleteDish && world.CompleteDish->activeSelf() ? world.CompleteDish : world.LevelFunnel;
-  return goal ? Local(stage, *goal).x : 0.0f;
+  if (!found) {
+    const plk::GameObject* goal =
+        world.CompleteDish && world.CompleteDish->activeSelf() ? world.CompleteDish : world.LevelFunnel;
+    x = goal ? Local(stage, *goal).x : 0.0f;
+  }
+  // Steer round a lock the cloud cannot open on the way: it would swallow the balls.
+  for (LockZone* l : locks) {
+    if (l->hasExploded || live >= l->lockCurrentLeft) continue;
+    plk::Vec3 p = Local(stage, l->gameObject());
+    if (p.z > cz || p.z < z) continue;
+    const plk::BoxCollider* box = l->gameObject().GetComponent<plk::BoxCollider>();
+    float half = (box ? box->size().x * 0.5f : 0.15f) + 0.06f;
+    if (std::fabs(x - p.x) < half) x = cx < p.x ? p.x - half : p.x + half;
+  }
+  return x;
 }
 
 }  // namespace
@@ -161,12 +177,20 @@ void AutoPlayer::Frame() {
   float vx = state.haveLast ? (cx - state.lastX) / dt : 0.0f;
   // A split adds balls at the gate: the centroid jumps, which is no drift.
   if (std::fabs(vx) > 3.0f) vx = 0;
+  if (!state.haveLast || cz < state.bestZ - 0.02f) state.bestZ = cz, state.sinceProgress = 0;
+  state.sinceProgress += dt;
   state.lastX = cx, state.lastZ = cz, state.haveLast = true;
 
   float limit = CoreTuning::Get().rotation_max;
   float tx = ChooseX(stage, *world, cx, cz, live);
   float angle = std::clamp(kGain * (cx - tx) + kDamping * vx, -limit, limit);
   if (settling) angle = std::clamp(angle, -kSettleTilt, kSettleTilt);
+  // Balls held against something: rock the board both ways, as a player shakes them loose.
+  if (state.sinceProgress > kStuckAfter) {
+    bool left = std::fmod(state.sinceProgress - kStuckAfter, 2 * kRockPeriod) < kRockPeriod;
+    angle = (left ? 1.0f : -1.0f) * (settling ? kSettleTilt * 2 : limit);
+    if (state.sinceProgress > kStuckAfter + 4 * kRockPeriod) state.sinceProgress = 0, state.bestZ = cz;
+  }
 
   if (!state.held) {
     plk::Vec2 p = ToScreen(kPressX, kPressY);
