@@ -50,6 +50,8 @@ void StagePlay::Frame() {
     state.result = "won";
   else if (core->outOfBalls && core->outOfBalls->gameObject().activeSelf())
     state.result = "lost";
+  else if (state.endedAt - state.startedAt > kLimitSeconds)
+    state.result = "unfinished";
 }
 
 plk::Json StagePlay::Summary() {

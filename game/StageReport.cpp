@@ -16,7 +16,7 @@
 namespace {
 
 struct Play {
-  std::string result = "timeout";  // no dump: the play did not end within the limit
+  std::string result = "failed";  // no dump: the play did not run
   int scored = 0, peak = 0;
   double seconds = 0;
 };
@@ -94,7 +94,7 @@ std::string StageReport::Script(const std::string& path, bool bot, int seed, con
   s << "click consentPlay\nwait 1 frame\n"
     << "autoplay " << (bot ? "on" : "off") << "\n"
     << "stage " << path << " " << seed << "\n"
-    << "wait until play.result != \"playing\" within " << kLimitSeconds << "s\n"
+    << "wait until play.result != \"playing\" within " << kLimitSeconds + 5 << "s\n"
     << "dump " << dumpFile << "\n";
   return s.str();
 }

@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "game/StagePlay.h"
+
 // The stage report: plays every shipped stage headless, with the bot and with no input, on
 // several seeds, each play a copy of this executable running a short scenario, and writes a
 // Markdown table of the outcomes.
 class StageReport {
  public:
   static constexpr int kSeeds = 3;
-  static constexpr double kLimitSeconds = 90;
+  static constexpr double kLimitSeconds = StagePlay::kLimitSeconds;
 
   // Every stage path in play order: World0a ... World17c, then Boss0 ... Boss19.
   static std::vector<std::string> AllStages();
