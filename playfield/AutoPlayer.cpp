@@ -188,7 +188,7 @@ void AutoPlayer::Frame() {
   // Balls held against something: rock the board both ways, as a player shakes them loose.
   if (state.sinceProgress > kStuckAfter) {
     bool left = std::fmod(state.sinceProgress - kStuckAfter, 2 * kRockPeriod) < kRockPeriod;
-    angle = (left ? 1.0f : -1.0f) * (settling ? kSettleTilt * 2 : limit);
+    angle = (left ? 1.0f : -1.0f) * limit;
     if (state.sinceProgress > kStuckAfter + 4 * kRockPeriod) state.sinceProgress = 0, state.bestZ = cz;
   }
 
