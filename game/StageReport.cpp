@@ -48,7 +48,7 @@ T Median(std::vector<T> v) {
 }
 
 struct Stats {
-  int median = 0, min = 0, peak = 0, won = 0;
+  int median = 0, min = 0, peak = 0, won = 0, unfinished = 0;
   double seconds = 0;
 };
 
@@ -60,6 +60,7 @@ Stats Summarise(const std::vector<Play>& plays) {
     scored.push_back(p.scored);
     s.peak = std::max(s.peak, p.peak);
     if (p.result == "won") ++s.won, seconds.push_back(p.seconds);
+    if (p.result == "unfinished" || p.result == "failed") ++s.unfinished;
   }
   s.median = Median(scored);
   s.min = scored.empty() ? 0 : *std::min_element(scored.begin(), scored.end());
@@ -75,6 +76,7 @@ std::string Fixed(double v) {
 
 std::string Cells(const Stats& s, int plays) {
   std::string won = s.won == plays ? "won" : s.won == 0 ? "**lost**" : "won " + std::to_string(s.won) + "/" + std::to_string(plays);
+  if (s.unfinished) won += " (" + std::to_string(s.unfinished) + " unfinished)";
   return std::to_string(s.median) + " | " + std::to_string(s.min) + " | " + std::to_string(s.peak) + " | " +
          (s.won ? Fixed(s.seconds) + " s" : "-") + " | " + won;
 }
@@ -147,7 +149,7 @@ int StageReport::Run(const std::string& reportFile) {
      << " seeds each, with the bot steering (`--autoplay`) and with no input; a play ends when the "
         "stage is won or lost, or after " << kLimitSeconds << " simulated seconds. Scored: balls that reached the "
         "goal; peak: most live balls at once; time: simulated seconds from the drop to the win (median of "
-        "the won plays).\n\n"
+        "the won plays). Unfinished: still going at the limit, balls resting where nothing moves them.\n\n"
      << "- Stages: " << rows.size() << "\n"
      << "- Steering clearly pays (bot scores at least twice the no-input median, or wins where no input loses): "
      << steeringHelps << " of " << rows.size() << "\n"
