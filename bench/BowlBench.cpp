@@ -80,8 +80,12 @@ void Shower(benchmark::State& state, bool boss) {
   state.SetItemsProcessed(state.iterations() * kShowerFrames);  // items: frames
 }
 
-void BM_BowlShowerBoss(benchmark::State& state) { Shower(state, true); }
-void BM_BowlShowerLevelEnd(benchmark::State& state) { Shower(state, false); }
+void BM_BowlShowerBoss(benchmark::State& state) {
+  Shower(state, true);
+}
+void BM_BowlShowerLevelEnd(benchmark::State& state) {
+  Shower(state, false);
+}
 BENCHMARK(BM_BowlShowerBoss)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BowlShowerLevelEnd)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -197,6 +197,8 @@ template <class Scene>
 void Register(const char* scene, const Variant& variant, std::initializer_list<int> counts, int frames) {
   for (PhysicsBackend backend : {PhysicsBackend::Ode, PhysicsBackend::Bullet}) {
     for (int n : counts) {
+      // Bullet's plain set-up takes seconds a frame from 4,000 balls: not worth a curve point.
+      if (backend == PhysicsBackend::Bullet && &variant == &kPlain && n >= 4000) continue;
       std::string name = std::string(scene) + "/" + PhysicsBackendName(backend) + "/" + variant.name;
       auto* b = benchmark::RegisterBenchmark(name.c_str(), [backend, &variant](benchmark::State& state) {
         Run<Scene>(state, backend, variant);

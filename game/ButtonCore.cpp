@@ -10,6 +10,12 @@
 void ButtonCore::Awake() {
   plk::Button* button = gameObject().GetComponent<plk::Button>();
   assert(button && "a ButtonCore needs a Button on the same object");
+  button->onPointerDown = [this] {
+    if (gv::core) gv::core->ButtonDown(buttonID, this);
+  };
+  button->onPointerUp = [this] {
+    if (gv::core) gv::core->ButtonUp(buttonID, this);
+  };
   button->onClick = [this] {
     if (gv::core) gv::core->ButtonClick(buttonID, this);
   };

@@ -7,6 +7,7 @@
 class ButtonCore : public plk::Component {
  public:
   std::string buttonID;
+  bool fireOnUp = true;  // kept with the button's data; the click decides
   bool fireOnDown = false;
   void Awake() override;  // binds the button on this object
 };

@@ -30,6 +30,9 @@ const std::vector<RewardRow>& Table() {
   static const std::vector<RewardRow> rows = {
       {"skipLevel",
        [](Core& c) {
+         // Balls play on under the ad: a stage decided meanwhile is not completed a second time,
+         // which would skip the next stage too.
+         if (gv::levelDone) return;
          gv::levelDone = false;
          c.StartScreenClosed();
          c.CheckFireComplete(true);

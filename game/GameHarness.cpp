@@ -16,6 +16,7 @@
 #include "game/Services.h"
 #include "game/gv.h"
 #include "game/pd.h"
+#include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "monetisation/NimboAdManager.h"
@@ -30,15 +31,25 @@
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
+#include "playfield/GoalTrigger.h"
 #include "playfield/World.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DynamicVariable.h"
+#include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
+#include "screens/DebugLayer.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
+#include "platform/ui/Image.h"
+#include "screens/ChestPopup.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NeedGoldPopup.h"
+#include "screens/NewBallPopup.h"
+#include "screens/OutOfBalls.h"
 #include "screens/NiceJobAward.h"
 #include "screens/OutOfBalls.h"
+#include "screens/PickChestPopup.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
@@ -255,6 +266,8 @@ Json ScreensSection(Core& core) {
   j.Set("processing", Shown(core.processing));
   j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
   j.Set("lock", core.Lock && core.Lock->activeInHierarchy());
+  j.Set("settingsWindow", core.maxOverlay && core.maxOverlay->settingsWindow &&
+                              core.maxOverlay->settingsWindow->activeInHierarchy());
   j.Set("levelComplete", Shown(core.levelComplete));
   j.Set("outOfBalls", Shown(core.outOfBalls));
   j.Set("skipLevelBtn", Shown(core.skipLvlBtn));
@@ -262,6 +275,41 @@ Json ScreensSection(Core& core) {
   j.Set("niceJobAward", Shown(core.niceJobAward));
   j.Set("chestPopup", Shown(core.chestPopup));
   j.Set("bowl", Shown(core.bowl));
+  j.Set("newBallPopup", Shown(core.newBallPopup));
+  j.Set("needGold", Shown(core.needGold));
+  // What the reward screens hold: the coins the level-complete screen paid, the present's gold,
+  // the out-of-balls countdown's fill (1 full, 0 run out).
+  j.Set("coinsPaid", core.levelComplete ? Json(core.levelComplete->totalCollected) : Json(nullptr));
+  j.Set("presentAmount", core.chestPopup ? Json(core.chestPopup->savedRewardAmt) : Json(nullptr));
+  j.Set("outOfBallsTimer",
+        core.outOfBalls && core.outOfBalls->fillTimer ? Json(core.outOfBalls->fillTimer->fillAmount) : Json(nullptr));
+  j.Set("pickChestPopup", Shown(core.pickChestPopup));
+  j.Set("ballMenu", Shown(core.ballMenu));
+  j.Set("debugLayer", Shown(core.debugLayer));
+  return j;
+}
+
+// The placement policy and the wrapper's flags; the interval clock as seconds since its start.
+Json AdPolicySection(Core& core) {
+  Json j = Json::Object();
+  if (Ads* a = core.adsRef) {
+    j.Set("wasSetup", a->wasSetup);
+    j.Set("rewardType", a->rewardType);
+    j.Set("gotReward", a->gotReward);
+    j.Set("didSetupBanner", a->didSetupBanner);
+    j.Set("secondsSinceStart", a->startTime == Ads::kEarliest
+                                   ? Json(nullptr)
+                                   : Json(static_cast<double>(Ads::Now() - a->startTime) / 1000.0));
+    j.Set("isRetryInterstitial", Ads::isRetryInterstitial);
+    j.Set("isMiddleAd", Ads::isMiddleAd);
+  }
+  if (NimboAdEventManager* e = core.nimboAdManager ? core.nimboAdManager->adEvent : nullptr) {
+    j.Set("adsReady", e->adsReady);
+    j.Set("interstitialAvailable", e->interstitialAvailable);
+    j.Set("rewardVideoAvailable", e->rewardVideoAvailable);
+    j.Set("rewardVideoAvailable2", e->rewardVideoAvailable2);
+    j.Set("bannerAvailable", e->bannerAvailable);
+  }
   return j;
 }
 
@@ -344,6 +392,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   H::AddDumpSection("analytics", [] { return Parsed(Services::sdk().analytics.DumpJson()); });
   H::AddDumpSection("attribution", [] { return Parsed(Services::sdk().attribution.DumpJson()); });
   H::AddDumpSection("ads", [] { return Parsed(Services::sdk().ads.DumpJson()); });
+  H::AddDumpSection("adPolicy", [&core] { return AdPolicySection(core); });
   H::AddDumpSection("purchases", [] { return Parsed(Services::sdk().store.DumpJson()); });
   H::AddDumpSection("haptics", [] { return Parsed(Services::sdk().haptics.DumpJson()); });
 
@@ -374,6 +423,28 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
       }
     }
     StagePlay::Start(core, a[0], seed);
+    return true;
+  });
+  // Stands in for a player's skill on any stage: every ball in play reaches the stage's goal, or
+  // every one falls off the stage (found lost by its own check on the next frame).
+  H::RegisterCommand("balls", [&core](const std::vector<std::string>& a, std::string* error) {
+    const std::string what = a.size() == 1 ? a[0] : "";
+    if (what != "score" && what != "lose") return *error = "balls score|lose", false;
+    World* w = core.world.Get();
+    GoalTrigger* goal = w ? w->gameObject().GetComponentInChildren<GoalTrigger>(true) : nullptr;
+    if (what == "score" && !goal) return *error = "balls score: the stage in play has no goal", false;
+    std::vector<plk::Handle<Ball>> live = core.balls;  // scoring may change the list
+    for (const plk::Handle<Ball>& h : live) {
+      Ball* b = h.Get();
+      if (!b || b->scored || b->lost) continue;
+      if (what == "score") b->OnTriggerEnter(goal->gameObject());
+      else b->gameObject().SetLocalPosition({0, Ball::kLostBelowY * 2, 0});
+    }
+    return true;
+  });
+  H::RegisterCommand("command", [&core](const std::vector<std::string>& a, std::string* error) {
+    if (a.size() != 1) return *error = "command NAME", false;
+    core.ButtonClick(a[0], nullptr);
     return true;
   });
   H::RegisterCommand("purchase", [](const std::vector<std::string>& a, std::string* error) {

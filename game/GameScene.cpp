@@ -144,14 +144,19 @@ void BuildTouchLayer(Core& core, GameObject* canvas) {
 void BuildPlayScreens(Core& core, GameObject* canvas) {
   Bowl::links.prepareBall = [](Ball& b) { b.SetType(BallTypes::GetActiveBall()); };
   Bowl::links.finishBowl = [&core] { core.FinishBowl(); };
-  core.levelComplete = Hidden<LevelComplete>("LevelComplete", canvas);
-  core.outOfBalls = Hidden<OutOfBalls>("OutOfBalls", canvas);
-  core.skipLvlBtn = Hidden<SkipLevelBtn>("SkipLevelBtn", canvas);
-  core.doubleMultipliers = Hidden<DoubleMultipliers>("DoubleMultipliers", canvas);
-  core.niceJobAward = Hidden<NiceJobAward>("NiceJobAward", canvas);
-  core.chestPopup = Hidden<ChestPopup>("ChestPopup", canvas);
+  core.skipLvlBtn = SkipLevelBtn::Build(canvas);
+  core.levelComplete = LevelComplete::Build(canvas);
+  core.niceJobAward = NiceJobAward::Build(canvas);
   core.pickChestPopup = Hidden<PickChestPopup>("PickChestPopup", canvas);
   core.ballMenu = Hidden<BallMenu>("BallMenu", canvas);
+  core.needGold = NeedGoldPopup::Build(canvas);
+  core.newBallPopup = NewBallPopup::Build(canvas);
+  core.outOfBalls = OutOfBalls::Build(canvas);
+  core.doubleMultipliers = DoubleMultipliers::Build(canvas);
+  core.chestPopup = ChestPopup::Build(canvas);
+  core.removeAdsPopup = RemoveAdsPopup::Build(canvas);
+  core.debugLayer = Hidden<DebugLayer>("DebugLayer", canvas);
+  core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
 }
 }  // namespace
 
@@ -214,16 +219,8 @@ Core* GameScene::Build(plk::Scene& scene) {
   overlay->gameObject().SetActive(false);
   core->maxOverlay = overlay;
 
-  RemoveAdsBar* bar = ScreenObject("RemoveAdsBar", canvas)->AddComponent<RemoveAdsBar>();
-  bar->phone = ScreenObject("phone", &bar->gameObject());
-  bar->phoneOld = ScreenObject("phoneOld", &bar->gameObject());
-  bar->tablet = ScreenObject("tablet", &bar->gameObject());
-  bar->androidPhoneNew = ScreenObject("androidPhoneNew", &bar->gameObject());
-  bar->gameObject().SetActive(false);
-  core->removeAdsBar = bar;
-
-  core->removeAdsPopup = ScreenObject("RemoveAdsPopup", canvas)->AddComponent<RemoveAdsPopup>();
-  core->removeAdsPopup->gameObject().SetActive(false);
+  core->removeAdsBar = RemoveAdsBar::Build(canvas);
+  BuildPlayScreens(*core, canvas);  // below the processing layer and the lock
   core->processing = ScreenObject("Processing", canvas)->AddComponent<Processing>();
   core->processing->gameObject().SetActive(false);
   core->Lock = ScreenObject("Lock", canvas);
@@ -231,7 +228,6 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
-  BuildPlayScreens(*core, canvas);
 
   GameHarness::Register(scene, *core);
   StagePlay::Reset();

@@ -5,10 +5,10 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICornersGradient.h"
+#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/MeshShapes.h"
 #include "platform/physics/BoxCollider.h"
@@ -16,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 #include "remoteconfig/FBRef.h"
 
@@ -25,7 +25,7 @@ constexpr float kCompleteScale = 0.8f;
 constexpr plk::Vec3 kFillStart{0, -1.56f, -6.37f};
 constexpr plk::Vec3 kFillRest{0, -0.92f, -4.429f};
 constexpr float kFillScale = 1.7f;
-constexpr float kModelScale = 2.5f;  // the model's rest scale; PulseBowl bumps it to 2.6
+constexpr float kModelScale = 2.5f;   // the model's rest scale; PulseBowl bumps it to 2.6
 constexpr float kModelRadius = 0.2f;  // in the bowl's space, so the boss shower (±0.174) lands inside
 constexpr float kModelHeight = 0.3f;
 
@@ -50,10 +50,14 @@ void AddWalls(plk::Scene& scene, plk::GameObject& model) {
   }
 }
 
-int32_t SegmentValue() { return gv::tuning ? gv::tuning->bowl_segment_value : FBRef{}.bowl_segment_value; }
+int32_t SegmentValue() {
+  return gv::tuning ? gv::tuning->bowl_segment_value : FBRef{}.bowl_segment_value;
+}
 }  // namespace
 
-bool Bowl::OnBoss() const { return gv::core && gv::core->world && gv::core->world->isBoss; }
+bool Bowl::OnBoss() const {
+  return gv::core && gv::core->world && gv::core->world->isBoss;
+}
 
 void Bowl::ShowValue(int32_t value) {
   if (coinTxt) coinTxt->text = std::to_string(value);
@@ -114,7 +118,8 @@ void Bowl::spawnBall() {
   // A little spin, so that balls dropped on the same spot roll off each other instead of
   // balancing into a tower.
   if (auto* body = o->GetComponent<plk::Rigidbody>())
-    body->SetAngularVelocity({plk::Random::Range(-kSpawnSpin, kSpawnSpin), 0, plk::Random::Range(-kSpawnSpin, kSpawnSpin)});
+    body->SetAngularVelocity(
+        {plk::Random::Range(-kSpawnSpin, kSpawnSpin), 0, plk::Random::Range(-kSpawnSpin, kSpawnSpin)});
   balls.push_back(ball);
 }
 

@@ -23,14 +23,14 @@ class Bowl : public plk::Component {
  public:
   static constexpr int kShowerBalls = 30;
   static constexpr int kBossShowerFactor = 5;
-  static constexpr double kSpacing = 0.05;      // seconds between two spawned balls
+  static constexpr double kSpacing = 0.05;  // seconds between two spawned balls
   static constexpr double kBossSpacing = 0.025;
   static constexpr float kBossSpawnHalfWidth = 0.174f;
   static constexpr float kSpawnHeight = 0.43f;  // local to the bowl
   static constexpr float kBallScale = 0.05f;
   static constexpr double kFinishBowlDelay = 4.3;  // "fill": the controller moves on
 
-  plk::TextMesh* coinTxt = nullptr;  // the value as a gold amount
+  plk::TextMesh* coinTxt = nullptr;      // the value as a gold amount
   std::vector<plk::Handle<Ball>> balls;  // every ball spawned since the last clean-up
   int32_t bowlValue = 0;
   plk::GameObject* bowl = nullptr;       // the bowl model (PulseBowl bumps it)

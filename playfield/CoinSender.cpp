@@ -6,15 +6,15 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "playfield/MeterManager.h"
+#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr const char* kEffectsCanvas = "EffectsCanvas";
-constexpr int kEffectsOrder = 100;  // over every screen and popup
+constexpr int kEffectsOrder = 100;                            // over every screen and popup
 constexpr float kUnitScale = 1.0f / CoinSender::kStartScale;  // a coin at kStartScale draws at kCoinSize
 
 plk::GameObject* EffectsCanvas(plk::Scene& scene) {
@@ -53,7 +53,9 @@ void CoinSender::KillMe() {
   plk::Scene::Destroy(&gameObject());
 }
 
-void CoinSender::OnDestroy() { ReleaseSlot(); }
+void CoinSender::OnDestroy() {
+  ReleaseSlot();
+}
 
 void CoinSender::ReleaseSlot() {
   if (!counted_) return;
@@ -71,12 +73,15 @@ plk::GameObject* CoinSender::Create(plk::GameObject* parent) {
   // every layer is a shape that follows the squeeze.
   plk::GameObject* disc = scene->CreateObject("Disc", root);
   plk::RectTransform::Of(*disc).Place({0.5f, 0.5f}, {0, 0}, {kCoinSize, kCoinSize});
-  struct Layer { const char* name; float size; float dy; plk::Color color; };
+  struct Layer {
+    const char* name;
+    float size;
+    float dy;
+    plk::Color color;
+  };
   const Layer layers[] = {
-      {"Edge", 1.0f, -0.05f, {0.62f, 0.36f, 0.02f, 1}},
-      {"Rim", 1.0f, 0, {0.93f, 0.62f, 0.08f, 1}},
-      {"Face", 0.74f, 0, {1.0f, 0.82f, 0.2f, 1}},
-      {"Star", 0.34f, 0, {1.0f, 0.93f, 0.55f, 1}},
+      {"Edge", 1.0f, -0.05f, {0.62f, 0.36f, 0.02f, 1}}, {"Rim", 1.0f, 0, {0.93f, 0.62f, 0.08f, 1}},
+      {"Face", 0.74f, 0, {1.0f, 0.82f, 0.2f, 1}},       {"Star", 0.34f, 0, {1.0f, 0.93f, 0.55f, 1}},
       {"Shine", 0.2f, 0.24f, {1, 1, 1, 0.7f}},
   };
   for (const Layer& l : layers) {

@@ -5,12 +5,12 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/MeshShapes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
+#include "playfield/TweenOpts.h"
 
 void ExtraBallSign::Show() {
   plk::GameObject& self = gameObject();

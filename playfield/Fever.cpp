@@ -20,4 +20,6 @@ void Fever::KillPulse() {
   CancelInvoke("Pulse");
 }
 
-void Fever::Hide() { gameObject().SetActive(false); }
+void Fever::Hide() {
+  gameObject().SetActive(false);
+}

@@ -8,11 +8,11 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "playfield/Fever.h"
+#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 using plk::Color;
@@ -60,7 +60,9 @@ void MeterManager::UpdateMeter(bool bounceTxt) {
     if (markers[i]) markers[i]->color = world.levelBarColor;
 }
 
-void MeterManager::Toggle(bool on) { gameObject().SetActive(on); }
+void MeterManager::Toggle(bool on) {
+  gameObject().SetActive(on);
+}
 
 void MeterManager::ToggleScore(bool on) {
   if (scoreHolder) scoreHolder->SetActive(on);
@@ -77,7 +79,7 @@ void MeterManager::SetBkgdColor(const std::string& colorBkgd, const std::string&
 
 namespace {
 const Color kWhite{1, 1, 1, 1};
-const Color kInk{0.12f, 0.1f, 0.22f, 1};   // outlines and dark glyphs
+const Color kInk{0.12f, 0.1f, 0.22f, 1};  // outlines and dark glyphs
 const Color kBossRed{0.86f, 0.16f, 0.22f, 1};
 const Color kGold{1.0f, 0.8f, 0.16f, 1};
 
@@ -87,7 +89,8 @@ GameObject* TopAnchored(const char* name, GameObject* parent, float fromTop, Vec
   return o;
 }
 
-plk::Text* BoldLabel(const char* name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text, float px) {
+plk::Text* BoldLabel(const char* name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text,
+                     float px) {
   plk::Text* t = UiBuilder::Label(name, parent, pos, size, text, px, kWhite);
   t->outlineColor = kInk;
   t->outlineWidth = 0.07f;

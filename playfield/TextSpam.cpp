@@ -6,9 +6,9 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 void TextSpam::FireMe(Ball* ball) {
@@ -24,10 +24,13 @@ void TextSpam::FireMe(Ball* ball) {
     plk::TextMesh* text = textRef;
     plk::TweenOptions fade;
     fade.delay = 0.7;
-    plk::Tween::Value(&self, 1, 0, 0.2, [text](float a) {
-      text->color = Util::GetColor("FFFFFF", a);
-      text->outlineColor.a = a;
-    }, fade);
+    plk::Tween::Value(
+        &self, 1, 0, 0.2,
+        [text](float a) {
+          text->color = Util::GetColor("FFFFFF", a);
+          text->outlineColor.a = a;
+        },
+        fade);
     // A pop on top of the rise, on the text's own object so the move stays free.
     plk::GameObject* pop = &textRef->gameObject();
     plk::Tween::Scale(pop, {0.4f, 0.4f, 0.4f}, 0);
@@ -42,7 +45,9 @@ void TextSpam::KillMe() {
 }
 
 // A text destroyed early (its stage cleared, a scene load) still gives its slot back, once.
-void TextSpam::OnDestroy() { ReleaseSlot(); }
+void TextSpam::OnDestroy() {
+  ReleaseSlot();
+}
 
 void TextSpam::ReleaseSlot() {
   if (!counted_) return;

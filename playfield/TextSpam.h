@@ -11,7 +11,7 @@ class Ball;
 // The floating "+1" over a ball that scored. Lives 0.9 s; lowers gv.activeTextSpam once as it dies.
 class TextSpam : public plk::Component {
  public:
-  static constexpr float kHeight = -1.0f;      // world y of the text on a normal stage
+  static constexpr float kHeight = -1.0f;  // world y of the text on a normal stage
   static constexpr float kBossHeight = -2.142f;
   static constexpr double kLife = 0.9;
 

@@ -1,16 +1,45 @@
 #pragma once
-#include "game/gv.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include <cstdint>
 
-// The present popup opened with the level after a present was earned.
+#include "platform/Component.h"
+
+namespace plk {
+class GameObject;
+}
+class CoinText;
+class UiBurst;
+
+// The present popup: a gift box drops in over the new level; an ad bursts it and pays its gold,
+// a second ad drops two more and triples the gold.
 class ChestPopup : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() {
-    gv::gotChest = false;
-    gameObject().SetActive(false);
-  }
-  void OpenPresent() {}  // the "openPresent" ad was watched
-  void GiveReward() {}   // the "presentBonus" ad was watched
+  static constexpr float kDropFrom = 1758, kDropTo = 170, kDropToSide = 338;
+
+  CoinText* coinTxt = nullptr;
+  UiBurst* coinBlast = nullptr;
+  plk::GameObject* presentImage = nullptr;
+  plk::GameObject* presentImage2 = nullptr;
+  plk::GameObject* presentImage3 = nullptr;
+  plk::GameObject* starBurst = nullptr;
+  plk::GameObject* tripleBtn = nullptr;
+  plk::GameObject* presentBtn = nullptr;
+  plk::GameObject* noThanksBtn = nullptr;
+  plk::GameObject* videoIcon = nullptr;
+  int32_t savedRewardAmt = 0;
+
+  void Open();
+  void OpenPresent();
+  void GiveReward();
+  void Close();
+
+  void DropPresent(bool explode);
+  void DropPresent1();
+  void DropPresent2();
+  void ExplodePresent();
+  void ShowNoThanks();
+  void Pulse();
+  void PulseOpen();
+  void KillPulse();
+
+  static ChestPopup* Build(plk::GameObject* canvas);
 };

@@ -1,10 +1,26 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The double-multiplier offer at the start of a level.
+namespace plk {
+class GameObject;
+}
+class UiBurst;
+
+// The offer before a level: watch an ad and every gate of the level doubles its effect.
 class DoubleMultipliers : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
+  static constexpr double kNoThanksAfter = 2;
+
+  plk::GameObject* doubleItBtn = nullptr;
+  plk::GameObject* noThanksBtn = nullptr;
+  UiBurst* blaster = nullptr;
+  UiBurst* blaster2 = nullptr;
+
+  void Open();
+  void Close();
+  void ShowNoThanks();
+  void Pulse();
+  void KillPulse();
+
+  static DoubleMultipliers* Build(plk::GameObject* canvas);
 };

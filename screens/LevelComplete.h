@@ -1,25 +1,70 @@
 #pragma once
 #include <cstdint>
 
-#include "game/CoreTuning.h"
-#include "game/pd.h"
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The level-complete screen.
+namespace plk {
+class GameObject;
+class Image;
+class Text;
+}  // namespace plk
+class CoinText;
+class KeyDisplay;
+class UiBurst;
+
+// The level-complete screen: counts the level, pays its coins, fills the bar towards the next
+// present, offers the doubled-coins ad, then moves on through the interstitial opportunity or,
+// with three keys, to the chest room.
 class LevelComplete : public plk::Component {
  public:
-  int32_t totalCollected = 0;  // coins paid on this screen
-  int continuedKey = 0;        // times the coin step was passed, for tests
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
-  void ContinueKey() { ++continuedKey; }
-  // The doubled-coins ad was watched: the level's coins twice more; the caller continues.
-  void TriggerDoubleXP() {
-    const int32_t coins = 3 * CoreTuning::Get().bowl_segment_value;
-    for (int i = 0; i < 2; ++i) {
-      if (pd::saveData) pd::saveData->gold += coins;
-      totalCollected += coins;
-    }
-  }
+  static constexpr double kArrowAfter = 0.5;      // ad button grows
+  static constexpr double kNextBtnAfter = 3.0;    // after ShowArrow: the "next" button
+  static constexpr double kCheckBallAfter = 1.0;  // bar-full check
+  static constexpr double kContinueAfter = 2.0;   // coins counted, then move on
+
+  plk::GameObject* arrow = nullptr;
+  plk::GameObject* doubleXPBtn = nullptr;
+  CoinText* coinTxt = nullptr;
+  plk::Text* currentLvlTxt = nullptr;
+  plk::Text* title0Txt = nullptr;
+  plk::Text* title1Txt = nullptr;
+  UiBurst* fillParticle = nullptr;
+  UiBurst* starExplosion = nullptr;
+  plk::Image* circle0 = nullptr;
+  plk::GameObject* starBurst = nullptr;
+  plk::Image* fillBar = nullptr;
+  plk::Image* highlightBarImg = nullptr;
+  plk::Text* newBallLvl = nullptr;
+  plk::GameObject* ballLevelBar = nullptr;
+  KeyDisplay* keyDisplay = nullptr;
+  plk::GameObject* chestRoomBtn = nullptr;
+  UiBurst* lightning = nullptr;
+  UiBurst* coinBlaster = nullptr;
+  CoinText* coinGotTxt = nullptr;
+  float percToNewBall = 0;
+  bool isMaxed = false;
+  bool willShowKeyBtn = false;
+  int32_t totalCollected = 0;
+
+  void Open();
+  void ContinueKey();
+  void TriggerDoubleXP();
+  void Close();
+
+  void FillXP();
+  void CheckCompleteBall();
+  void ShowArrow();
+  void ShowNextBtn();
+  void Pulse();
+  void PulseChest();
+  void KillPulse();
+  void InterstitialGo();
+  void ContinueKey2();
+  void ShowChestBtn();
+
+  // The screen under `canvas`, hidden.
+  static LevelComplete* Build(plk::GameObject* canvas);
+
+ private:
+  static int32_t LevelCoins();
 };

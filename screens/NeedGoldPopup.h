@@ -1,10 +1,22 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The not-enough-gold popup of the ball collection screen.
+namespace plk {
+class GameObject;
+}
+class CoinText;
+
+// Over the ball collection when the gold is short: an ad for gold, or close.
 class NeedGoldPopup : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
+
+  plk::GameObject* getGoldBtn = nullptr;
+  CoinText* getGoldAmtTxt = nullptr;
+
+  void Open();
+  void Close();  // only hides: the pulse goes on until the next Open
+  void Pulse();
+  void KillPulse();
+
+  static NeedGoldPopup* Build(plk::GameObject* canvas);
 };

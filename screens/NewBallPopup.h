@@ -1,16 +1,29 @@
 #pragma once
-#include "game/pd.h"
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The popup that shows the skin just won in the chest room.
+namespace plk {
+class GameObject;
+class Text;
+}  // namespace plk
+class Ball;
+class UiBurst;
+
+// Shows the skin just won in the chest room, with an ad button for the special ball.
 class NewBallPopup : public plk::Component {
  public:
-  void Open() { gameObject().SetActive(true); }
-  void Close() { gameObject().SetActive(false); }
-  // The special-ball ad was watched.
-  void GotReward() {
-    if (pd::saveData) pd::saveData->isPremiumBall = 1;
-    Close();
-  }
+  static constexpr double kShowNextAfter = 0.5;
+
+  plk::GameObject* arrow = nullptr;  // the button that goes on
+  UiBurst* blaster = nullptr;
+  Ball* specialItem = nullptr;       // a display ball, when the scene has one
+  plk::Text* nameTxt = nullptr;      // the skin's name under the picture
+
+  void Open();
+  void Close();
+  void ShowNext();
+  void GotReward();  // the special-ball ad was watched
+  void Pulse();
+  void KillPulse();
+
+  static NewBallPopup* Build(plk::GameObject* canvas);
 };

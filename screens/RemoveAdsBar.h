@@ -2,10 +2,10 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-// The remove-ads bar; one of its four device frames is shown, chosen by the device mode.
+// The remove-ads bar; one of its device frames is shown, chosen by the device mode at start-up.
 class RemoveAdsBar : public plk::Component {
  public:
-  plk::GameObject* phone = nullptr;
+  plk::GameObject* phone = nullptr;  // never shown
   plk::GameObject* phoneOld = nullptr;
   plk::GameObject* tablet = nullptr;
   plk::GameObject* androidPhoneNew = nullptr;
@@ -13,4 +13,7 @@ class RemoveAdsBar : public plk::Component {
     for (plk::GameObject* f : {phone, phoneOld, tablet, androidPhoneNew})
       if (f) f->SetActive(false);
   }
+
+  // The bar and its four frames under `canvas`, all hidden.
+  static RemoveAdsBar* Build(plk::GameObject* canvas);
 };

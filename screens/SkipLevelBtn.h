@@ -1,20 +1,18 @@
 #pragma once
-#include "game/Core.h"
-#include "game/gv.h"
-#include "monetisation/Ads.h"
 #include "platform/Component.h"
-#include "platform/GameObject.h"
 
-// The skip-level offer button during play.
+namespace plk {
+class GameObject;
+}
+
+// The skip-level offer during play: pops in while a rewarded ad is loaded.
 class SkipLevelBtn : public plk::Component {
  public:
-  // Only offered while a rewarded ad is loaded.
-  void Show() {
-    if (gameObject().activeSelf() || !gv::core || !gv::core->adsRef || !gv::core->adsRef->GetRewardAvailable()) return;
-    gameObject().SetActive(true);
-  }
-  void Hide() {
-    gameObject().SetActive(false);
-    CancelInvoke("Show");
-  }
+  plk::GameObject* skipContent = nullptr;  // what pops in
+
+  // Nothing when already shown or no rewarded ad is loaded.
+  void Show();
+  void Hide();  // also drops a pending Show
+
+  static SkipLevelBtn* Build(plk::GameObject* canvas);
 };

@@ -51,9 +51,10 @@ class BulletWorld final : public WorldBase {
     // Overlap left in resting contact: pushing balls fully apart loses the contact and they
     // drop for a step, again and again (a jitter of g * dt).
     world_.getSolverInfo().m_linearSlop = 0.0005f;
-    // Sweeps ignore hits that end less than this deep, m; the 4 cm default lets a small ball
-    // at 2 m/s pass a 1 cm wall.
-    world_.getDispatchInfo().m_allowedCcdPenetration = 0.001f;
+    // Sweeps ignore approaches shorter than this per step, m: below the smallest ball's radius,
+    // so none skips a thin wall (the 4 cm default lets one through at 2 m/s), yet not so small
+    // that every ball in a stream is stopped against its neighbours.
+    world_.getDispatchInfo().m_allowedCcdPenetration = 0.01f;
     gContactAddedCallback = &CombineMaterials;
     gContactBreakingThreshold = def.contactMargin;  // process-wide in Bullet
   }

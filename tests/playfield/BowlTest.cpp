@@ -32,7 +32,11 @@ class BowlTest : public PlayfieldTest {
 
 // Two stages fill the bowl, the level's end completes it, closing empties it.
 TEST_F(BowlTest, ShowsOneSegmentPerStageAndEmptiesAfterTheLevel) {
-  struct Step { const char* mode; const char* shown; int balls; };
+  struct Step {
+    const char* mode;
+    const char* shown;
+    int balls;
+  };
   const Step steps[] = {{"fill", "25", 30}, {"fill", "50", 60}, {"complete", "75", 90}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.mode);
@@ -76,7 +80,13 @@ TEST_F(BowlTest, FillHandsBackToTheControllerAfter4Point3Seconds) {
 
 // Ball k of a shower spawns at start + k x spacing; the start is 0.2 s ("complete") or 1 s ("fill").
 TEST_F(BowlTest, ShowerTimingByModeAndStage) {
-  struct Case { const char* label; const char* mode; bool boss; double at; int balls; };
+  struct Case {
+    const char* label;
+    const char* mode;
+    bool boss;
+    double at;
+    int balls;
+  };
   const Case cases[] = {
       {"complete: nothing before 0.2 s", "complete", false, 0.18, 0},
       {"complete: 11 balls by 0.725 s", "complete", false, 0.725, 11},
@@ -160,7 +170,10 @@ TEST_F(BowlTest, NoShowerForZeroOrNegativeCounts) {
 }
 
 TEST_F(BowlTest, PriceBadgePopsAfterTheValueByMode) {
-  struct Case { const char* mode; double hiddenAt, shownAt; };
+  struct Case {
+    const char* mode;
+    double hiddenAt, shownAt;
+  };
   const Case cases[] = {{"complete", 1.15, 1.25}, {"fill", 2.95, 3.05}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -199,7 +212,13 @@ namespace {
 // above the rim, none seep through the floor.
 TEST_F(BowlTest, ShowerComesToRestInsideTheBowl) {
   plk::PhysicsSystem::Install(scene());
-  struct Case { const char* label; const char* mode; bool boss; double seconds; size_t balls; };
+  struct Case {
+    const char* label;
+    const char* mode;
+    bool boss;
+    double seconds;
+    size_t balls;
+  };
   const Case cases[] = {{"complete", "complete", false, 5, 30},
                         {"fill, while the bowl rises", "fill", false, 6, 30},
                         {"boss", "complete", true, 8, 150}};

@@ -5,9 +5,9 @@
 #include "playfield/CamShakeSimple.h"
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
+#include "playfield/FeedbackEffects.h"
 #include "playfield/Fever.h"
 #include "playfield/MeterManager.h"
-#include "playfield/FeedbackEffects.h"
 #include "playfield/TextSpam.h"
 
 namespace {
@@ -50,7 +50,10 @@ TEST_F(FeedbackEffectsTest, ResourcesAreRegisteredWithTheirComponents) {
 }
 
 TEST_F(FeedbackEffectsTest, ScoreTextRisesAtTheStageHeightAndFades) {
-  struct Case { bool boss; float height; };
+  struct Case {
+    bool boss;
+    float height;
+  };
   for (const Case c : {Case{false, -1.0f}, Case{true, -2.142f}}) {
     SCOPED_TRACE(c.boss ? "boss" : "normal");
     world_->isBoss = c.boss;
@@ -70,7 +73,10 @@ TEST_F(FeedbackEffectsTest, ScoreTextRisesAtTheStageHeightAndFades) {
 }
 
 TEST_F(FeedbackEffectsTest, LiveCountersDropExactlyOncePerEffect) {
-  struct Case { const char* label; bool destroyEarly; };
+  struct Case {
+    const char* label;
+    bool destroyEarly;
+  };
   const Case cases[] = {{"dies on its own", false}, {"destroyed before its end", true}};
   plk::GameObject* from = Marker("From", {100, 100, 0});
   plk::GameObject* to = Marker("To", {500, 1800, 0});

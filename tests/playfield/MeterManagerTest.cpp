@@ -3,9 +3,9 @@
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UICornersGradient.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/MeterManager.h"
-#include "platform/ui/UICornersGradient.h"
 #include "remoteconfig/FBRef.h"
 
 namespace {
@@ -28,7 +28,11 @@ class MeterManagerTest : public PlayfieldTest {
 };
 
 TEST_F(MeterManagerTest, FillTableByStagesDone) {
-  struct Case { int location; float fill; int coloured; };
+  struct Case {
+    int location;
+    float fill;
+    int coloured;
+  };
   const Case cases[] = {{0, 0, 0}, {1, 0.203f, 1}, {2, 0.488f, 2}, {3, 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
@@ -127,7 +131,11 @@ class BkgdManagerTest : public PlayfieldTest {
 
 TEST_F(BkgdManagerTest, ScrollRunsFromThisStageThroughASeamToTheNext) {
   bkgd_->ScrollBkgd();
-  struct Row { const char* label; plk::UICornersGradient* panel; plk::Color top, bottom; };
+  struct Row {
+    const char* label;
+    plk::UICornersGradient* panel;
+    plk::Color top, bottom;
+  };
   const Row rows[] = {{"bkgd0", bkgd_->bkgd0, kBlueTop, kBlueBottom},
                       {"seam", bkgd_->bkgd1, kBlueBottom, kRedTop},
                       {"bkgd2", bkgd_->bkgd2, kRedTop, kRedBottom}};

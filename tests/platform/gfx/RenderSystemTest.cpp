@@ -290,7 +290,7 @@ TEST(RenderSystemCanvas, TextRunsUseTheFontAndItsMeasureIsInstalled) {
   gfx::UiList out;
   RenderSystem::ConvertUi(ui, 1, font.get(), out);
   ASSERT_EQ(out.Batches().size(), 1u);
-  EXPECT_EQ(out.Batches()[0].font, font.get()) << "drawn from the font atlas";
+  EXPECT_EQ(out.Batches()[0].font, font.get());
   EXPECT_EQ(out.Batches()[0].quads, 4u);
   RenderSystem::ConvertUi(ui, 1, nullptr, out = {});
   EXPECT_TRUE(out.Empty());

@@ -1,0 +1,43 @@
+#include "screens/NeedGoldPopup.h"
+
+#include "collection/CoinText.h"
+#include "game/CoreTuning.h"
+#include "game/UiBuilder.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/ui/Text.h"
+#include "screens/ScreenKit.h"
+
+using plk::GameObject;
+namespace K = ScreenKit;
+
+void NeedGoldPopup::Open() {
+  KillPulse();
+  gameObject().SetActive(true);
+  if (getGoldAmtTxt) getGoldAmtTxt->SetAmt(CoreTuning::Get().ball_menu_reward_amount);
+  Pulse();
+}
+
+void NeedGoldPopup::Close() { gameObject().SetActive(false); }
+
+void NeedGoldPopup::Pulse() {
+  K::RepeatPulse(*this, "Pulse", getGoldBtn, 1, 1.1f, [this] { Pulse(); });
+}
+
+void NeedGoldPopup::KillPulse() {
+  K::StopPulse(*this, "Pulse", getGoldBtn);
+}
+
+NeedGoldPopup* NeedGoldPopup::Build(GameObject* canvas) {
+  GameObject* root = UiBuilder::Stretched("NeedGoldPopup", canvas);
+  root->SetActive(false);
+  NeedGoldPopup* p = root->AddComponent<NeedGoldPopup>();
+  K::Backdrop(root);
+  GameObject* card = K::Card("Card", root, {0, 40}, {860, 900});
+  K::Title("Title", card, {0, 380}, "NEED MORE GOLD", K::kHeadingSize * 0.9f);
+  K::Icon("Coins", card, "coin", {0, 140}, 260);
+  p->getGoldAmtTxt = CoinText::Build("Amount", card, {0, -60}, 80);
+  p->getGoldBtn = K::PillButton("ballMenuReward", card, {0, -250}, {640, 180}, "GET GOLD", K::kGo, K::kGoDark, "video");
+  K::TextButton("closeNeedGold", root, {0, -520}, "Close");
+  return p;
+}

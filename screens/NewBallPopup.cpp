@@ -1,0 +1,68 @@
+#include "screens/NewBallPopup.h"
+
+#include "collection/BallTypes.h"
+#include "game/UiBuilder.h"
+#include "game/pd.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playfield/Ball.h"
+#include "screens/ScreenKit.h"
+#include "screens/UiBurst.h"
+
+using plk::GameObject;
+namespace K = ScreenKit;
+
+void NewBallPopup::Open() {
+  gameObject().SetActive(true);
+  if (arrow) arrow->SetActive(false);
+  Invoke("ShowNext", kShowNextAfter, [this] { ShowNext(); });
+  Pulse();
+  if (blaster) blaster->Play();
+  const BallType* skin = BallTypes::GetActiveBall();
+  if (specialItem) specialItem->SetType(skin);
+  if (nameTxt && skin) nameTxt->text = skin->_name;
+}
+
+void NewBallPopup::ShowNext() {
+  if (arrow) arrow->SetActive(true);
+}
+
+void NewBallPopup::Close() {
+  KillPulse();
+  CancelInvoke("ShowNext");
+  gameObject().SetActive(false);
+}
+
+void NewBallPopup::GotReward() {
+  if (pd::saveData) pd::saveData->isPremiumBall = 1;
+  Close();
+}
+
+void NewBallPopup::Pulse() {
+  K::RepeatPulse(*this, "Pulse", arrow, 1, 1.1f, [this] { Pulse(); });
+}
+
+void NewBallPopup::KillPulse() {
+  K::StopPulse(*this, "Pulse", arrow);
+}
+
+NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
+  GameObject* root = UiBuilder::Stretched("NewBallPopup", canvas);
+  root->SetActive(false);
+  NewBallPopup* p = root->AddComponent<NewBallPopup>();
+  K::Backdrop(root);
+  K::StarBurst(root, {0, 260}, 520);
+  K::Title("Title", root, {0, 720}, "NEW BALL!", K::kTitleSize);
+  plk::Image* ball = UiBuilder::Panel("Ball", root, {0, 260}, {340, 340}, {1.0f, 0.33f, 0.33f, 1});
+  ball->shape = plk::UiShape::Circle;
+  ball->raycastTarget = false;
+  UiBuilder::Panel("Gloss", &ball->gameObject(), {-60, 70}, {90, 90}, {1, 1, 1, 0.5f})->shape = plk::UiShape::Circle;
+  p->nameTxt = K::Title("Name", root, {0, 20}, "", K::kHeadingSize, K::kGold);
+  p->blaster = UiBurst::Build("Blaster", root, {0, 260},
+                              {.icon = "", .color = K::kGold, .size = 40, .distance = 480, .lifetime = 1.0f, .count = 24});
+  K::PillButton("getSpecialBall", root, {0, -250}, {700, 190}, "SPECIAL BALL", K::kGo, K::kGoDark, "video");
+  p->arrow = K::PillButton("nextNewBall", root, {0, -480}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
+  return p;
+}

@@ -1,0 +1,62 @@
+#include "screens/RemoveAdsPopup.h"
+
+#include "game/UiBuilder.h"
+#include "game/gv.h"
+#include "monetisation/StoreCore.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/PlayControls.h"
+#include "screens/ScreenKit.h"
+
+using plk::GameObject;
+namespace K = ScreenKit;
+
+void RemoveAdsPopup::Open() {
+  PlayControls::Block(true);
+  gameObject().SetActive(true);
+  if (noThanksBtn) noThanksBtn->SetActive(false);
+  Invoke("ShowNoThanks", kNoThanksAfter, [this] { ShowNoThanks(); });
+  Pulse();
+  if (oldPriceTxt) oldPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsIAP);
+  if (newPriceTxt) newPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsDealIAP);
+}
+
+void RemoveAdsPopup::Close() {
+  if (!gameObject().activeSelf()) return;
+  gv::shouldShowRemoveAdsPopup = false;
+  KillPulse();
+  gameObject().SetActive(false);
+  PlayControls::Block(false);
+}
+
+void RemoveAdsPopup::ShowNoThanks() {
+  if (noThanksBtn) noThanksBtn->SetActive(true);
+}
+
+void RemoveAdsPopup::Pulse() {
+  K::RepeatPulse(*this, "Pulse", buyBtn, 1, 1.1f, [this] { Pulse(); });
+}
+
+void RemoveAdsPopup::KillPulse() {
+  K::StopPulse(*this, "Pulse", buyBtn);
+}
+
+RemoveAdsPopup* RemoveAdsPopup::Build(GameObject* canvas) {
+  GameObject* root = UiBuilder::Stretched("RemoveAdsPopup", canvas);
+  root->SetActive(false);
+  RemoveAdsPopup* p = root->AddComponent<RemoveAdsPopup>();
+  K::Backdrop(root);
+  GameObject* card = K::Card("Card", root, {0, 60}, {860, 1040});
+  p->titleTxt = K::Title("Title", card, {0, 450}, "SPECIAL OFFER", K::kHeadingSize);
+  K::Icon("Badge", card, "removeAds", {0, 170}, 300, {1.0f, 0.33f, 0.33f, 1});
+  UiBuilder::Label("Pitch", card, {0, -50}, {760, 130}, "No more ads between levels!", K::kBodySize, K::kInk);
+  p->oldPriceTxt = UiBuilder::Label("OldPrice", card, {-150, -170}, {260, 80}, "", K::kBodySize, K::kMuted);
+  UiBuilder::Panel("Strike", &p->oldPriceTxt->gameObject(), {0, 0}, {200, 8}, {1.0f, 0.33f, 0.33f, 1}, 4)
+      ->raycastTarget = false;
+  p->newPriceTxt = K::Title("NewPrice", card, {150, -170}, "", K::kHeadingSize, K::kGold);
+  p->buyBtn = K::PillButton("removeAdsDiscount", card, {0, -350}, {640, 180}, "BUY NOW", K::kGo, K::kGoDark);
+  p->noThanksBtn = K::TextButton("noThanksAds", root, {0, -600}, "No thanks");
+  return p;
+}

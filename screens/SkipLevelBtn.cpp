@@ -1,0 +1,38 @@
+#include "screens/SkipLevelBtn.h"
+
+#include "game/UiBuilder.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/PlayControls.h"
+#include "screens/ScreenKit.h"
+
+namespace K = ScreenKit;
+
+void SkipLevelBtn::Show() {
+  if (gameObject().activeSelf() || !PlayControls::RewardAvailable()) return;
+  gameObject().SetActive(true);
+  if (!skipContent) return;
+  plk::Tween::Cancel(skipContent);
+  K::SetScale(skipContent, 0);
+  plk::Tween::Scale(skipContent, {1, 1, 1}, 0.5, K::Eased(plk::Ease::OutBack));
+}
+
+void SkipLevelBtn::Hide() {
+  gameObject().SetActive(false);
+  CancelInvoke("Show");
+}
+
+SkipLevelBtn* SkipLevelBtn::Build(plk::GameObject* canvas) {
+  // Right edge, above the remove-ads bar and the banner.
+  plk::GameObject* root = UiBuilder::Element("SkipLevelBtn", canvas, {385, -560}, {270, 250});
+  root->SetActive(false);
+  SkipLevelBtn* s = root->AddComponent<SkipLevelBtn>();
+  s->skipContent = UiBuilder::Element("SkipContent", root, {0, 0}, {270, 250});
+  plk::GameObject* btn = K::PillButton("skipLevel", s->skipContent, {0, -30}, {250, 120}, "SKIP", K::kGold,
+                                       K::kGoldDark);
+  K::Icon("Video", s->skipContent, "video", {0, 70}, 80, K::kWhite);
+  (void)btn;
+  return s;
+}
