@@ -7,6 +7,7 @@
 #include "game/GameScene.h"
 #include "game/LoaderScene.h"
 #include "remoteconfig/Config.h"
+#include "game/StageReport.h"
 #include "platform/DemoScene.h"
 #include "platform/Harness.h"
 #include "platform/Scene.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     std::cerr << "plinkra: --scene is game or demo\n";
     return 2;
   }
+  if (!options.stageReport.empty()) return StageReport::Run(options.stageReport);
   const bool game = options.scene == "game";
   // Windows start through the loader; headless runs build the game at once unless asked.
   const bool loader = !options.headless ||

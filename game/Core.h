@@ -158,6 +158,9 @@ class Core : public plk::Component, public plk::PurchaseListener {
   void CheckAskRate();
   void AskRate();
   void DebugLoad(int32_t id, bool isBoss);
+  // Builds the stage at `path` in place of the one in play, as stage `location` (0-2) of its
+  // level, and drops its ball: the stage tools' and the harness's way into one stage.
+  void PlayStagePath(const std::string& path, int32_t location);
   void DebugPickChest();
   bool GetIsOldLevel(const std::string& path) const;
   void BeginLevel();

@@ -267,6 +267,24 @@ void Core::DebugLoad(int32_t id, bool isBoss) {
   SendBall(false);
 }
 
+void Core::PlayStagePath(const std::string& path, int32_t location) {
+  for (const char* call : {"NextLevel", "RoundComplete", "ForcedFireComplete", "ExtraBallSign"}) CancelInvoke(call);
+  KillBalls();
+  DestroyStage(world);
+  DestroyStage(nextWorld);
+  DestroyStage(previousWorld);
+  if (outOfBalls) outOfBalls->Close();
+  gv::levelLocation = location;
+  gv::levelDone = false;
+  gv::levelTransition = false;
+  gv::hasScored = false;
+  gv::score = 0;
+  gv::totalBallsSpawning = 0;
+  savedOldLevel = path;
+  world = MakeWorld(true, true, -1, false);
+  SendBall(false);
+}
+
 void Core::DebugPickChest() {
   if (pickChestPopup) pickChestPopup->Open();
 }

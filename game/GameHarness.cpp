@@ -12,6 +12,7 @@
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/SaveDataCodec.h"
+#include "game/StagePlay.h"
 #include "game/ScreenButton.h"
 #include "game/Services.h"
 #include "game/gv.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
 #include "playfield/GoalTrigger.h"
@@ -400,6 +402,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
 
   CollectionHarness::Register(core);
   H::AddDumpSection("gv", [] { return GvSection(); });
+  H::AddDumpSection("play", [] { return StagePlay::Summary(); });
   H::AddDumpSection("save", [] { return SaveSection(); });
   H::AddDumpSection("tuning", [] { return TuningSection(); });
   H::AddDumpSection("localizer", [] { return LocalizerSection(); });
@@ -437,6 +440,25 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     if (a.size() != 1 || !kCodes.count(a[0])) return *error = "language eng|fr|de|es|ru|zh|ja|ko", false;
     LocalizedText::AttachMatching(scene);
     gv::SetLanguage(a[0]);
+      return true;
+    });
+  H::RegisterCommand("autoplay", [](const std::vector<std::string>& a, std::string* error) {
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return *error = "autoplay on|off", false;
+    AutoPlayer::SetEnabled(a[0] == "on");
+    return true;
+  });
+  H::RegisterCommand("stage", [&core](const std::vector<std::string>& a, std::string* error) {
+    const char* usage = "stage PATH [SEED]";
+    if (a.empty() || a.size() > 2) return *error = usage, false;
+    uint64_t seed = 1;
+    if (a.size() == 2) {
+      try {
+        seed = std::stoull(a[1]);
+      } catch (const std::exception&) {
+        return *error = usage, false;
+      }
+    }
+    StagePlay::Start(core, a[0], seed);
     return true;
   });
   // Stands in for a player's skill on any stage: every ball in play reaches the stage's goal, or

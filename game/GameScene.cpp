@@ -8,6 +8,8 @@
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/GameHarness.h"
+#include "game/StagePlay.h"
+#include "playfield/AutoPlayer.h"
 #include "game/GameSettings.h"
 #include "game/Services.h"
 #include "game/UiBuilder.h"
@@ -268,6 +270,9 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->nbsdkManager = scene.CreateObject("NBSDKManager")->AddComponent<NBSDK::NBSDKManager>();
 
   GameHarness::Register(scene, *core);
+  StagePlay::Reset();
+  AutoPlayer::Reset();
+  AutoPlayer::SetEnabled(plk::App::options().autoplay);
   if (wake) Wake(*core);
   return core;
 }
@@ -284,4 +289,6 @@ void GameScene::BeforeFrame(plk::Scene&) {
                         static_cast<double>(plk::Time::frameCount() + 1) * plk::kHeadlessFrameSeconds);
   // The services' clock keeps running while an ad covers the game and the game clock is held.
   Services::sdk().Update(plk::Time::unscaledTime());
+  AutoPlayer::Frame();
+  StagePlay::Frame();
 }

@@ -1,0 +1,207 @@
+#include "playfield/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/Core.h"
+#include "game/CoreTuning.h"
+#include "game/gv.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Input.h"
+#include "playfield/Ball.h"
+#include "playfield/Doubler.h"
+#include "playfield/LockZone.h"
+#include "playfield/Teleporter.h"
+#include "playfield/TouchLayer.h"
+#include "playfield/World.h"
+#include "screens/OutOfBalls.h"
+
+namespace {
+
+constexpr float kRefW = 1080, kRefH = 1920;
+constexpr float kPressX = 540, kPressY = 1300;  // reference units, top-left origin: the board
+constexpr float kGain = 110.0f;                 // degrees of tilt per stage unit off target
+constexpr float kDamping = 26.0f;               // degrees per stage unit/s of sideways drift
+constexpr float kLookAhead = 0.75f;             // stage units below the cloud a gate is planned for
+constexpr float kPassedMargin = 0.03f;          // a gate this close above the cloud is behind it
+constexpr float kSettleTilt = 6.0f;             // degrees: balls in a dish roll to its middle
+constexpr double kStuckAfter = 1.2;             // s without the cloud coming down: rock the board
+constexpr double kRockPeriod = 0.5;             // s per lean while rocking
+constexpr float kOnBoardY = -0.09f;             // stage y: balls above it still roll on the board
+
+struct State {
+  bool enabled = false;
+  bool held = false;
+  float startDown = 0, startAngle = 0;  // the press's pointer x (reference) and stage z angle
+  bool haveLast = false;
+  float lastX = 0, lastZ = 0;
+  float bestZ = 0;         // the lowest the cloud has come since it last made progress
+  double sinceProgress = 0;  // seconds
+};
+State state;
+
+plk::Vec2 ToScreen(float refX, float refYDown) {
+  float w = static_cast<float>(plk::Input::screenWidth()), h = static_cast<float>(plk::Input::screenHeight());
+  return {refX * w / kRefW, h - refYDown * h / kRefH};
+}
+
+float SignedZ(const plk::GameObject& stage) {
+  float z = stage.localEulerAngles().z;
+  return z > TouchLayer::kWrapAbove ? z - 360.0f : z;
+}
+
+void Release() {
+  if (!state.held) return;
+  plk::Vec2 p = plk::Input::mousePosition();
+  plk::Input::PointerUp(p.x, p.y);
+  state.held = false;
+}
+
+struct Target {
+  float x = 0, z = 0, halfWidth = 0.05f, value = 0;
+};
+
+plk::Vec3 Local(const plk::GameObject& stage, const plk::GameObject& o) {
+  return stage.InverseTransformPoint(o.position());
+}
+
+// How much of a target the cloud can still reach: 1 straight below, 0 beyond the sideways
+// distance the tilt can make up over the depth left.
+float Reach(float dx, float dz) {
+  float reach = 0.12f + 1.1f * dz;
+  return std::max(0.0f, 1.0f - std::max(0.0f, std::fabs(dx) - 0.03f) / reach);
+}
+
+// The x to lead the cloud to: the best target below it, weighed by value and reach.
+float ChooseX(const plk::GameObject& stage, const World& world, float cx, float cz, int live) {
+  std::vector<Target> gates;
+  std::vector<Doubler*> doublers;
+  stage.GetComponentsInChildren<Doubler>(doublers);
+  for (Doubler* d : doublers) {
+    plk::Vec3 p = Local(stage, d->gameObject());
+    gates.push_back({p.x, p.z, 0.05f, static_cast<float>(d->doubleAmt)});
+  }
+  std::vector<Target> targets = gates;
+  // A portal is worth the best gate between its exit and its entrance that the ball would
+  // otherwise miss.
+  std::vector<Teleporter*> portals;
+  stage.GetComponentsInChildren<Teleporter>(portals);
+  for (Teleporter* t : portals) {
+    if (!t->isIn || !t->outTeleport) continue;
+    plk::Vec3 in = Local(stage, t->gameObject()), out = Local(stage, t->outTeleport->gameObject());
+    float best = 0;
+    for (const Target& g : gates)
+      if (g.z < out.z && (g.z > in.z || out.z < in.z)) best = std::max(best, g.value);
+    if (out.z < in.z) best = std::max(best, 1.5f);  // a shortcut past what stands below
+    if (best > 0) targets.push_back({in.x, in.z, 0.04f, best});
+  }
+  // A lock opens for the balls it holds; worth aiming for only with enough balls to open it.
+  std::vector<LockZone*> locks;
+  stage.GetComponentsInChildren<LockZone>(locks);
+  for (LockZone* l : locks) {
+    if (l->hasExploded || live < l->lockCurrentLeft) continue;
+    plk::Vec3 p = Local(stage, l->gameObject());
+    targets.push_back({p.x, p.z, 0.05f, 1.6f});
+  }
+
+  float bestScore = 0, x = 0, z = -100;
+  bool found = false;
+  for (const Target& t : targets) {
+    float dz = cz - t.z;
+    if (dz < kPassedMargin || dz > kLookAhead) continue;
+    float score = t.value * Reach(cx - t.x, dz) / (1.0f + 0.6f * dz);
+    if (score > bestScore) bestScore = score, x = t.x, z = t.z, found = true;
+  }
+  if (!found) {
+    const plk::GameObject* goal =
+        world.CompleteDish && world.CompleteDish->activeSelf() ? world.CompleteDish : world.LevelFunnel;
+    x = goal ? Local(stage, *goal).x : 0.0f;
+  }
+  // Steer round a lock the cloud cannot open on the way: it would swallow the balls.
+  for (LockZone* l : locks) {
+    if (l->hasExploded || live >= l->lockCurrentLeft) continue;
+    plk::Vec3 p = Local(stage, l->gameObject());
+    if (p.z > cz || p.z < z) continue;
+    const plk::BoxCollider* box = l->gameObject().GetComponent<plk::BoxCollider>();
+    float half = (box ? box->size().x * 0.5f : 0.15f) + 0.06f;
+    if (std::fabs(x - p.x) < half) x = cx < p.x ? p.x - half : p.x + half;
+  }
+  return x;
+}
+
+}  // namespace
+
+void AutoPlayer::SetEnabled(bool on) {
+  if (!on) Release();
+  state.enabled = on;
+}
+
+bool AutoPlayer::enabled() { return state.enabled; }
+
+void AutoPlayer::Reset() { state = {}; }
+
+void AutoPlayer::Frame() {
+  if (!state.enabled) return;
+  Core* core = gv::core;
+  World* world = core ? core->world.Get() : nullptr;
+  bool blocked = !world || gv::levelTransition || gv::levelDone ||
+                 (core->outOfBalls && core->outOfBalls->gameObject().activeSelf());
+  // The live cloud in the stage's space.
+  // The balls still on the board steer; once none are, those in the funnel or dish do.
+  float sx = 0, sz = 0, gx = 0, gz = 0;
+  int live = 0, inGoal = 0;
+  if (!blocked) {
+    for (const plk::Handle<Ball>& h : core->balls) {
+      const Ball* b = h.Get();
+      if (!b || b->scored || b->lost || !b->gameObject().activeInHierarchy()) continue;
+      plk::Vec3 p = b->gameObject().localPosition();
+      if (p.y > kOnBoardY)
+        sx += p.x, sz += p.z, ++live;
+      else
+        gx += p.x, gz += p.z, ++inGoal;
+    }
+  }
+  bool settling = live == 0 && inGoal > 0;
+  if (settling) sx = gx, sz = gz, live = inGoal;
+  if (blocked || live == 0) {
+    Release();
+    state.haveLast = false;
+    return;
+  }
+  plk::GameObject& stage = world->gameObject();
+  float cx = sx / static_cast<float>(live), cz = sz / static_cast<float>(live);
+  float dt = std::max(1e-3f, plk::Time::deltaTime());
+  float vx = state.haveLast ? (cx - state.lastX) / dt : 0.0f;
+  // A split adds balls at the gate: the centroid jumps, which is no drift.
+  if (std::fabs(vx) > 3.0f) vx = 0;
+  if (!state.haveLast || cz < state.bestZ - 0.02f) state.bestZ = cz, state.sinceProgress = 0;
+  state.sinceProgress += dt;
+  state.lastX = cx, state.lastZ = cz, state.haveLast = true;
+
+  float limit = CoreTuning::Get().rotation_max;
+  float tx = ChooseX(stage, *world, cx, cz, live);
+  float angle = std::clamp(kGain * (cx - tx) + kDamping * vx, -limit, limit);
+  if (settling) angle = std::clamp(angle, -kSettleTilt, kSettleTilt);
+  // Balls held against something: rock the board both ways, as a player shakes them loose.
+  if (state.sinceProgress > kStuckAfter) {
+    bool left = std::fmod(state.sinceProgress - kStuckAfter, 2 * kRockPeriod) < kRockPeriod;
+    angle = (left ? 1.0f : -1.0f) * limit;
+    if (state.sinceProgress > kStuckAfter + 4 * kRockPeriod) state.sinceProgress = 0, state.bestZ = cz;
+  }
+
+  if (!state.held) {
+    plk::Vec2 p = ToScreen(kPressX, kPressY);
+    plk::Input::PointerDown(p.x, p.y);
+    state.held = true;
+    state.startDown = kPressX;
+    state.startAngle = SignedZ(stage);
+    return;  // the touch layer anchors the drag on this frame's position
+  }
+  // The touch layer tilts to startAngle + kDegreesPerUnit * (startDown - pointer x).
+  float refX = state.startDown - (angle - state.startAngle) / TouchLayer::kDegreesPerUnit;
+  plk::Vec2 p = ToScreen(refX, kPressY);
+  plk::Input::PointerMove(p.x, p.y);
+}
