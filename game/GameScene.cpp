@@ -1,7 +1,9 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
@@ -23,6 +25,7 @@
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
+#include "platform/Harness.h"
 #include "platform/HttpFixture.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -132,6 +135,32 @@ T* Hidden(const char* name, GameObject* canvas) {
   return o->AddComponent<T>();
 }
 
+// The game camera looks down onto the stage at rest, nearly square to its tilted board, from a
+// little below the board's top edge, so the board fills the width under the meter bar, the bowl
+// takes the stage's place between stages, an incoming stage rises from the bottom edge and the
+// finished one tips away up the screen.
+constexpr plk::Vec3 kCameraPosition{0, 1.35f, -4.80f};
+constexpr float kCameraPitch = 80.0f;           // degrees down about x
+constexpr float kCameraHalfWidthTan = 0.344f;   // tan of half the horizontal view: the board's width
+constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
+
+void PlaceCamera(GameObject& camera) {
+  camera.SetPosition(kCameraPosition);
+  camera.SetRotation(plk::Quat::Euler(kCameraPitch, 0, 0));
+  camera.AddComponent<plk::Camera>()->isMain = true;
+}
+
+// Keeps the horizontal view fixed across screen shapes: a taller screen sees more above and below
+// the board, never less of its width; a squat one (a tablet) keeps the tallest view that still
+// shows the whole board.
+void FitCameraToScreen() {
+  plk::Camera* cam = plk::Camera::main();
+  if (!cam || plk::Camera::aspect <= 0) return;
+  const float halfHeightTan = std::min(kCameraHalfWidthTan / plk::Camera::aspect, kCameraMaxHalfHeightTan);
+  const float fov = 2 * std::atan(std::max(halfHeightTan, 0.42f)) * plk::kRad2Deg;
+  cam->fieldOfView = fov;
+}
+
 // The stage's steering surface.
 void BuildTouchLayer(Core& core, GameObject* canvas) {
   GameObject* touch = ScreenObject("TouchLayer", canvas);
@@ -166,8 +195,7 @@ Core* GameScene::Build(plk::Scene& scene) {
   // The controller wakes once every reference is set: its object is activated last.
   GameObject* camera = scene.CreateObject("Main Camera");
   camera->SetActive(false);
-  camera->SetPosition({0, 0, -10});
-  camera->AddComponent<plk::Camera>()->isMain = true;
+  PlaceCamera(*camera);
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
@@ -228,12 +256,23 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
 
   GameHarness::Register(scene, *core);
+  // Builds a stage in place as the debug menu does: `debugLoad 3` is World1a, `debugLoad 0 boss`
+  // is Boss0; used for pictures of stages a script cannot reach by playing.
+  plk::Harness::RegisterCommand("debugLoad", [core](const std::vector<std::string>& a, std::string* error) {
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "boss")) return *error = "debugLoad ID [boss]", false;
+    char* end = nullptr;
+    const long id = std::strtol(a[0].c_str(), &end, 10);
+    if (*end != 0 || id < 0) return *error = "debugLoad ID [boss]: ID is a stage number", false;
+    core->DebugLoad(static_cast<int32_t>(id), a.size() == 2);
+    return true;
+  });
   adsObject->SetActive(true);
   camera->SetActive(true);
   return core;
 }
 
 void GameScene::BeforeFrame(plk::Scene&) {
+  FitCameraToScreen();
   // Counted from the frame number, so that whole simulated seconds stay whole.
   if (plk::App::IsHeadless() && plk::Time::clockPinned())
     plk::Time::PinClock(static_cast<double>(headlessEpoch) +
