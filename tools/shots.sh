@@ -13,6 +13,12 @@ SHOTS=(
   "consent-tablet    900x1200  --screenshot-at 1.5"
   "start-phone       540x960   --script tools/shots/start.plk"
   "start-tablet      900x1200  --script tools/shots/start.plk"
+  "play-few          540x960   --script tools/shots/play-few.plk"
+  "play-boss         540x960   --script tools/shots/play-boss.plk"
+  "play-many         540x960   --script tools/shots/play-many.plk"
+  "bowl              540x960   --script tools/shots/bowl.plk"
+  "entry             540x960   --script tools/shots/entry.plk"
+  "play-tablet       900x1200  --script tools/shots/play-boss.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots
