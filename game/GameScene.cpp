@@ -142,6 +142,7 @@ T* Hidden(const char* name, GameObject* canvas) {
 constexpr plk::Vec3 kCameraPosition{0, 1.35f, -4.80f};
 constexpr float kCameraPitch = 80.0f;           // degrees down about x
 constexpr float kCameraHalfWidthTan = 0.344f;   // tan of half the horizontal view: the board's width
+constexpr float kCameraMinHalfHeightTan = 0.61f;  // the stage's height with the funnel's rim
 constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
 
 void PlaceCamera(GameObject& camera) {
@@ -150,15 +151,15 @@ void PlaceCamera(GameObject& camera) {
   camera.AddComponent<plk::Camera>()->isMain = true;
 }
 
-// Keeps the horizontal view fixed across screen shapes: a taller screen sees more above and below
-// the board, never less of its width; a squat one (a tablet) keeps the tallest view that still
-// shows the whole board.
+// Keeps the horizontal view fixed across phone shapes: a taller screen sees more above and below
+// the board, never less of its width. A squat screen (a tablet) keeps the phone's vertical view
+// instead, so the whole stage still shows, with margins at the sides.
 void FitCameraToScreen() {
   plk::Camera* cam = plk::Camera::main();
   if (!cam || plk::Camera::aspect <= 0) return;
-  const float halfHeightTan = std::min(kCameraHalfWidthTan / plk::Camera::aspect, kCameraMaxHalfHeightTan);
-  const float fov = 2 * std::atan(std::max(halfHeightTan, 0.42f)) * plk::kRad2Deg;
-  cam->fieldOfView = fov;
+  const float halfHeightTan =
+      std::clamp(kCameraHalfWidthTan / plk::Camera::aspect, kCameraMinHalfHeightTan, kCameraMaxHalfHeightTan);
+  cam->fieldOfView = 2 * std::atan(halfHeightTan) * plk::kRad2Deg;
 }
 
 // The stage's steering surface.
