@@ -34,6 +34,7 @@
 #include "platform/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -232,6 +233,13 @@ Core* GameScene::Build(plk::Scene& scene) {
   core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
   core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
   core->bowl = Bowl::Build(scene);
+  // The camera looks steeply down into the bowl: its value and badge turn up to face it.
+  core->bowl->coinTxt->faceCamera = true;
+  if (auto* badge = core->bowl->bowlPrice->GetComponent<plk::TextMesh>()) badge->faceCamera = true;
+  // Seen from above, the badge would sit on the value: it goes to the bowl's far rim instead,
+  // which is above the value on the screen.
+  const plk::Vec3 badgeAt = core->bowl->bowlPrice->localPosition();
+  core->bowl->bowlPrice->SetLocalPosition({badgeAt.x, badgeAt.y, badgeAt.z + 0.22f});
   FeedbackEffects::Register();
   core->startScreen = ScreenObject("StartScreen", canvas)->AddComponent<StartScreen>();
   core->startScreen->gameObject().SetActive(false);

@@ -18,6 +18,7 @@ SHOTS=(
   "play-many         540x960   --script tools/shots/play-many.plk"
   "bowl              540x960   --script tools/shots/bowl.plk"
   "entry             540x960   --script tools/shots/entry.plk"
+  "bowl-complete     540x960   --script tools/shots/bowl-complete.plk"
   "play-tablet       900x1200  --script tools/shots/play-boss.plk"
 )
 
