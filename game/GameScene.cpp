@@ -1,7 +1,9 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
@@ -29,6 +31,7 @@
 #include "platform/AppRunner.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
+#include "platform/Harness.h"
 #include "platform/HttpFixture.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -37,6 +40,7 @@
 #include "platform/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -162,6 +166,33 @@ T* Hidden(const char* name, GameObject* canvas) {
   return o->AddComponent<T>();
 }
 
+// The game camera looks down onto the stage at rest, nearly square to its tilted board, from a
+// little below the board's top edge, so the board fills the width under the meter bar, the bowl
+// takes the stage's place between stages, an incoming stage rises from the bottom edge and the
+// finished one tips away up the screen.
+constexpr plk::Vec3 kCameraPosition{0, 1.35f, -4.80f};
+constexpr float kCameraPitch = 80.0f;           // degrees down about x
+constexpr float kCameraHalfWidthTan = 0.344f;   // tan of half the horizontal view: the board's width
+constexpr float kCameraMinHalfHeightTan = 0.61f;  // the stage's height with the funnel's rim
+constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
+
+void PlaceCamera(GameObject& camera) {
+  camera.SetPosition(kCameraPosition);
+  camera.SetRotation(plk::Quat::Euler(kCameraPitch, 0, 0));
+  camera.AddComponent<plk::Camera>()->isMain = true;
+}
+
+// Keeps the horizontal view fixed across phone shapes: a taller screen sees more above and below
+// the board, never less of its width. A squat screen (a tablet) keeps the phone's vertical view
+// instead, so the whole stage still shows, with margins at the sides.
+void FitCameraToScreen() {
+  plk::Camera* cam = plk::Camera::main();
+  if (!cam || plk::Camera::aspect <= 0) return;
+  const float halfHeightTan =
+      std::clamp(kCameraHalfWidthTan / plk::Camera::aspect, kCameraMinHalfHeightTan, kCameraMaxHalfHeightTan);
+  cam->fieldOfView = 2 * std::atan(halfHeightTan) * plk::kRad2Deg;
+}
+
 // The stage's steering surface.
 void BuildTouchLayer(Core& core, GameObject* canvas) {
   GameObject* touch = ScreenObject("TouchLayer", canvas);
@@ -220,8 +251,7 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   // The controller wakes once every reference is set: its object is activated last.
   GameObject* camera = scene.CreateObject("Main Camera");
   camera->SetActive(false);
-  camera->SetPosition({0, 0, -10});
-  camera->AddComponent<plk::Camera>()->isMain = true;
+  PlaceCamera(*camera);
   Core* core = camera->AddComponent<Core>();
   core->mainCamera = camera;
   core->adsRef = camera->AddComponent<Ads>();
@@ -254,6 +284,13 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->bkgdManager = BkgdManager::Build(*ScreenObject("BkgdManager", bkgdCanvas));
   core->meterManager = MeterManager::Build(*ScreenObject("MeterManager", canvas));
   core->bowl = Bowl::Build(scene);
+  // The camera looks steeply down into the bowl: its value and badge turn up to face it.
+  core->bowl->coinTxt->faceCamera = true;
+  if (auto* badge = core->bowl->bowlPrice->GetComponent<plk::TextMesh>()) badge->faceCamera = true;
+  // Seen from above, the badge would sit on the value: it goes to the bowl's far rim instead,
+  // which is above the value on the screen.
+  const plk::Vec3 badgeAt = core->bowl->bowlPrice->localPosition();
+  core->bowl->bowlPrice->SetLocalPosition({badgeAt.x, badgeAt.y, badgeAt.z + 0.22f});
   FeedbackEffects::Register();
   core->startScreen = StartScreen::Build(canvas);
   core->ballsMenuBtn = BallsMenuBtn::Build(canvas);
@@ -273,6 +310,16 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   StagePlay::Reset();
   AutoPlayer::Reset();
   AutoPlayer::SetEnabled(plk::App::options().autoplay);
+  // Builds a stage in place as the debug menu does: `debugLoad 3` is World1a, `debugLoad 0 boss`
+  // is Boss0; used for pictures of stages a script cannot reach by playing.
+  plk::Harness::RegisterCommand("debugLoad", [core](const std::vector<std::string>& a, std::string* error) {
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "boss")) return *error = "debugLoad ID [boss]", false;
+    char* end = nullptr;
+    const long id = std::strtol(a[0].c_str(), &end, 10);
+    if (*end != 0 || id < 0) return *error = "debugLoad ID [boss]: ID is a stage number", false;
+    core->DebugLoad(static_cast<int32_t>(id), a.size() == 2);
+    return true;
+  });
   if (wake) Wake(*core);
   return core;
 }
@@ -283,6 +330,7 @@ void GameScene::Wake(Core& core) {
 }
 
 void GameScene::BeforeFrame(plk::Scene&) {
+  FitCameraToScreen();
   // Counted from the frame number, so that whole simulated seconds stay whole.
   if (plk::App::IsHeadless() && plk::Time::clockPinned())
     plk::Time::PinClock(static_cast<double>(headlessEpoch) +

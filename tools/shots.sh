@@ -34,6 +34,13 @@ SHOTS=(
   "chestroom-after-phone    540x960  --script tools/shots/chestroom-after.plk"
   "chestroom-before-tablet  900x1200 --script tools/shots/chestroom-before.plk"
   "settings-phone           540x960  --script tools/shots/settings.plk"
+  "play-few          540x960   --script tools/shots/play-few.plk"
+  "play-boss         540x960   --script tools/shots/play-boss.plk"
+  "play-many         540x960   --script tools/shots/play-many.plk"
+  "bowl              540x960   --script tools/shots/bowl.plk"
+  "entry             540x960   --script tools/shots/entry.plk"
+  "bowl-complete     540x960   --script tools/shots/bowl-complete.plk"
+  "play-tablet       900x1200  --script tools/shots/play-boss.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots
