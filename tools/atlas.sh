@@ -15,7 +15,7 @@ stages=()
 for d in $(seq 0 17); do for l in a b c; do stages+=("World$d$l"); done; done
 for b in $(seq 0 19); do stages+=("Boss$b"); done
 for s in "${stages[@]}"; do
-  printf 'wait 0.5s\nclick consentPlay\nwait 1 frame\nstage %s 1\nwait 0.3s\nscreenshot\n' "$s" > "$tmp/$s.plk"
+  printf 'wait until screens.consent.shown == true within 20s\nclick consentPlay\nwait 1 frame\nstage %s 1\nwait 0.3s\nscreenshot\n' "$s" > "$tmp/$s.plk"
   timeout 120 "$root/build/plinkra" --window "$size" --seed 1 --fresh --data-dir "$tmp/$s" --windowed \
     --script "$tmp/$s.plk" --screenshot "$tmp/$s.png" >"$tmp/$s.out" 2>&1 || { echo "atlas: $s FAILED" >&2; tail -5 "$tmp/$s.out" >&2; exit 1; }
 done
