@@ -42,6 +42,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
+#include "screens/AdScreens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -124,7 +125,14 @@ void GameScene::StartServices() {
                      "Play without interstitial ads and banners"},
                     {StoreCore::RemoveAdsDealIAP, plk::ProductType::NonConsumable, 1.99, "Remove Ads (offer)",
                      "Play without interstitial ads and banners"}};
+  // A person answers ads and the purchase sheet in a window; headless runs keep the simulated one.
+  store.interactive = !plk::App::IsHeadless();
   sdk.store.SetSettings(store);
+  if (!plk::App::IsHeadless()) {
+    plk::AdSettings ads = sdk.ads.Settings();
+    ads.interactive = true;
+    sdk.ads.SetSettings(ads);
+  }
   sdk.SetDataFolder(data);
   gv::links.randomRange = [](int32_t lo, int32_t hi) { return plk::Random::Range(lo, hi); };
   gv::links.utcNow = [] {
@@ -298,6 +306,7 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->maxOverlay = MaxOverlay::Build(canvas);  // its settings window covers the bar
   BuildPlayScreens(*core, canvas);  // below the processing layer and the lock
   core->processing = Processing::Build(canvas);
+  AdScreens::Build(scene);
   core->Lock = ScreenObject("Lock", canvas);
   core->Lock->AddComponent<plk::Image>()->color = {0, 0, 0, 0};  // catches touches, draws nothing
   core->Lock->SetActive(false);

@@ -41,6 +41,8 @@ SHOTS=(
   "entry             540x960   --script tools/shots/entry.plk"
   "bowl-complete     540x960   --script tools/shots/bowl-complete.plk"
   "play-tablet       900x1200  --script tools/shots/play-boss.plk"
+  "ad-interstitial-phone    540x960  --script tools/shots/interstitial.plk"
+  "ad-rewarded-phone        540x960  --script tools/shots/rewarded.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots
