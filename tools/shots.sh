@@ -43,6 +43,7 @@ SHOTS=(
   "play-tablet       900x1200  --script tools/shots/play-boss.plk"
   "ad-interstitial-phone    540x960  --script tools/shots/interstitial.plk"
   "ad-rewarded-phone        540x960  --script tools/shots/rewarded.plk"
+  "ad-rewarded-close-phone  540x960  --script tools/shots/rewarded-close.plk"
 )
 
 only=${1:-}  # a name (or part of one) renders just the matching shots
