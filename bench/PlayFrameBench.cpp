@@ -99,23 +99,7 @@ struct ShowerGame {
   ~ShowerGame() {
     if (scene) scene->SendQuit();
     scene.reset();
-    Services::sdk().Reset();
-    gv::Reset();
-    DataManager::Reset();
-    StoreCore::Reset();
-    Ads::Reset();
-    TJ::Reset();
-    Util::Reset();
-    NBSDK::Config::Reset();
-    DVR::Reset();
-    plk::Prefs::Reset();
-    plk::Harness::Reset();
-    plk::Time::Reset();
-    plk::Tween::Reset();
-    plk::App::Reset();
-    plk::Input::Reset();
-    plk::UiSystem::Reset();
-    plk::Log::Reset();
+    GameScene::ResetProcessState();
   }
 };
 

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analytics/TJ.h"
 #include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/GameHarness.h"
-#include "game/StagePlay.h"
-#include "playfield/AutoPlayer.h"
 #include "game/GameSettings.h"
-#include "game/Services.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
 #include "game/NBSDKAttribution.h"
-#include "remoteconfig/NBSDKManager.h"
+#include "game/Services.h"
+#include "game/StagePlay.h"
+#include "game/UiBuilder.h"
+#include "game/Util.h"
+#include "game/gv.h"
 #include "game/pd.h"
 #include "localisation/Localizer.h"
 #include "monetisation/AdNetworkStarter.h"
@@ -38,16 +38,17 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
-#include "screens/AdScreens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
@@ -57,13 +58,16 @@
 #include "playfield/PlayfieldResources.h"
 #include "playfield/TouchLayer.h"
 #include "remoteconfig/Config.h"
+#include "remoteconfig/DVR.h"
+#include "remoteconfig/NBSDKManager.h"
 #include "remoteconfig/Settings.h"
+#include "screens/AdScreens.h"
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
-#include "screens/FPSDisplay.h"
 #include "screens/DoubleMultipliers.h"
+#include "screens/FPSDisplay.h"
 #include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
@@ -179,8 +183,8 @@ T* Hidden(const char* name, GameObject* canvas) {
 // takes the stage's place between stages, an incoming stage rises from the bottom edge and the
 // finished one tips away up the screen.
 constexpr plk::Vec3 kCameraPosition{0, 1.35f, -4.80f};
-constexpr float kCameraPitch = 80.0f;           // degrees down about x
-constexpr float kCameraHalfWidthTan = 0.344f;   // tan of half the horizontal view: the board's width
+constexpr float kCameraPitch = 80.0f;             // degrees down about x
+constexpr float kCameraHalfWidthTan = 0.344f;     // tan of half the horizontal view: the board's width
 constexpr float kCameraMinHalfHeightTan = 0.61f;  // the stage's height with the funnel's rim
 constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
 
@@ -304,7 +308,7 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->ballsMenuBtn = BallsMenuBtn::Build(canvas);
   core->removeAdsBar = RemoveAdsBar::Build(canvas);
   core->maxOverlay = MaxOverlay::Build(canvas);  // its settings window covers the bar
-  BuildPlayScreens(*core, canvas);  // below the processing layer and the lock
+  BuildPlayScreens(*core, canvas);               // below the processing layer and the lock
   core->processing = Processing::Build(canvas);
   AdScreens::Build(scene);
   core->Lock = ScreenObject("Lock", canvas);
@@ -322,7 +326,8 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   // Builds a stage in place as the debug menu does: `debugLoad 3` is World1a, `debugLoad 0 boss`
   // is Boss0; used for pictures of stages a script cannot reach by playing.
   plk::Harness::RegisterCommand("debugLoad", [core](const std::vector<std::string>& a, std::string* error) {
-    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "boss")) return *error = "debugLoad ID [boss]", false;
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "boss"))
+      return *error = "debugLoad ID [boss]", false;
     char* end = nullptr;
     const long id = std::strtol(a[0].c_str(), &end, 10);
     if (*end != 0 || id < 0) return *error = "debugLoad ID [boss]: ID is a stage number", false;
@@ -348,4 +353,25 @@ void GameScene::BeforeFrame(plk::Scene&) {
   Services::sdk().Update(plk::Time::unscaledTime());
   AutoPlayer::Frame();
   StagePlay::Frame();
+}
+
+void GameScene::ResetProcessState() {
+  Services::sdk().Reset();
+  gv::Reset();
+  Localizer::Reset();
+  DataManager::Reset();
+  StoreCore::Reset();
+  Ads::Reset();
+  TJ::Reset();
+  Util::Reset();
+  NBSDK::Config::Reset();
+  DVR::Reset();
+  plk::Prefs::Reset();
+  plk::Harness::Reset();
+  plk::Time::Reset();
+  plk::Tween::Reset();
+  plk::App::Reset();
+  plk::Input::Reset();
+  plk::UiSystem::Reset();
+  plk::Log::Reset();
 }

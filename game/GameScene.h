@@ -18,4 +18,7 @@ class GameScene {
   static void Wake(Core& core);
   // Once per frame before the scene ticks: pumps the simulated SDKs.
   static void BeforeFrame(plk::Scene& scene);
+  // Puts every process-wide static back to its launch value, as a new process would have it:
+  // for tests and benchmarks that start the game more than once in one process.
+  static void ResetProcessState();
 };

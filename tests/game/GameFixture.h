@@ -76,24 +76,7 @@ class GameTest : public ::testing::Test {
     if (scene_) scene_->SendQuit();
     scene_.reset();
     core_ = nullptr;
-    Services::sdk().Reset();
-    gv::Reset();
-    Localizer::Reset();
-    DataManager::Reset();
-    StoreCore::Reset();
-    Ads::Reset();
-    TJ::Reset();
-    Util::Reset();
-    NBSDK::Config::Reset();
-    DVR::Reset();
-    plk::Prefs::Reset();
-    plk::Harness::Reset();
-    plk::Time::Reset();
-    plk::Tween::Reset();
-    plk::App::Reset();
-    plk::Input::Reset();
-    plk::UiSystem::Reset();
-    plk::Log::Reset();
+    GameScene::ResetProcessState();
   }
   void Run(double seconds) {
     int frames = static_cast<int>(seconds / plk::kHeadlessFrameSeconds + 0.5);
