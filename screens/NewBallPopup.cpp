@@ -18,6 +18,7 @@ void NewBallPopup::Open() {
   gameObject().SetActive(true);
   if (arrow) arrow->SetActive(false);
   Invoke("ShowNext", kShowNextAfter, [this] { ShowNext(); });
+  K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the special ball
   Pulse();
   if (blaster) blaster->Play();
   const BallType* skin = BallTypes::GetActiveBall();
@@ -30,6 +31,7 @@ void NewBallPopup::ShowNext() {
 }
 
 void NewBallPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   CancelInvoke("ShowNext");
   gameObject().SetActive(false);

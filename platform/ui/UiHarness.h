@@ -18,6 +18,8 @@ class UiHarness {
   // The command a button carries, read from the game's own component; empty for none.
   using CommandOf = std::function<std::string(const Button&)>;
   static void Install(CommandOf commandOf);
+  // Only "back" and "backStack", for a harness that finds its buttons itself.
+  static void InstallBack();
 
   static Vec2 ReferenceToScreen(Vec2 topLeftReference);
   static Vec2 ScreenToReference(Vec2 screenPx);
