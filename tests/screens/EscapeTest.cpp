@@ -119,6 +119,12 @@ class EscapeTest : public ScreenTest {
     return Snapshot();
   }
 
+  // In play once the services are up: the rewarded ad and the banner strip loaded, the store open.
+  void Playing() {
+    StartPlaying();
+    Run(3);
+    ASSERT_TRUE(core_->adsRef->GetRewardAvailable());
+  }
   void FreshInstall() {
     Stop();
     std::filesystem::remove_all(folder_);
@@ -137,8 +143,7 @@ class EscapeTest : public ScreenTest {
     g->PlayBtn2();
   }
   void AskingToCloseTheAd() {
-    StartPlaying();
-    Run(3);  // the rewarded unit loads
+    Playing();
     core_->ButtonClick("doubleXP");
     Run(1);
     Services::sdk().ads.CloseAd();
@@ -152,15 +157,14 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
   const Case cases[] = {
       {"double multipliers",
        [this] {
-         StartPlaying();
-         Run(3);  // a rewarded ad loads
+         Playing();
          core_->doubleMultipliers->Open();
        },
        [this] { return &core_->doubleMultipliers->gameObject(); },
        [this] { return core_->doubleMultipliers->noThanksBtn; }, DoubleMultipliers::kNoThanksAfter},
       {"remove-ads offer",
        [this] {
-         StartPlaying();
+         Playing();
          gv::shouldShowRemoveAdsPopup = true;
          core_->removeAdsPopup->Open();
        },
@@ -168,16 +172,14 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        [this] { return core_->removeAdsPopup->noThanksBtn; }, RemoveAdsPopup::kNoThanksAfter},
       {"out of balls with the extra-ball ad",
        [this] {
-         StartPlaying();
-         Run(3);
+         Playing();
          core_->outOfBalls->Open();
        },
        [this] { return &core_->outOfBalls->gameObject(); },
        [this] { return core_->outOfBalls->noThanksBtn; }, OutOfBalls::kNoThanksAfter},
       {"present",
        [this] {
-         StartPlaying();
-         Run(3);
+         Playing();
          gv::gotChest = true;
          core_->chestPopup->Open();
        },
@@ -185,14 +187,14 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        [this] { return core_->chestPopup->noThanksBtn; }, 3},
       {"new ball",
        [this] {
-         StartPlaying();
+         Playing();
          core_->newBallPopup->Open();
        },
        [this] { return &core_->newBallPopup->gameObject(); },
        [this] { return core_->newBallPopup->arrow; }, NewBallPopup::kShowNextAfter},
       {"need gold, over the collection",
        [this] {
-         StartPlaying();
+         Playing();
          core_->ButtonClick("ballsMenuOpen");
          core_->ButtonClick("ballMenuCoins");
        },
@@ -200,8 +202,7 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        [this] { return core_->needGold->closeBtn; }, 0},
       {"level complete: next instead of the coins ad",
        [this] {
-         StartPlaying();
-         Run(3);
+         Playing();
          core_->levelComplete->Open();
        },
        [this] { return &core_->levelComplete->gameObject(); },
@@ -209,15 +210,14 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        false, [this] { return core_->levelComplete->arrow; }},
       {"collection",
        [this] {
-         StartPlaying();
+         Playing();
          core_->ButtonClick("ballsMenuOpen");
        },
        [this] { return &core_->ballMenu->gameObject(); },
        [this] { return core_->ballMenu->backBtn; }, 0},
       {"chest room, keys used up",
        [this] {
-         StartPlaying();
-         Run(3);
+         Playing();
          OwnAllBut(pd::saveData->keyBalls, -1);  // gold in every chest: no new-ball popup
          core_->pickChestPopup->Open();
          Run(1.5);
@@ -227,7 +227,7 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        [this] { return core_->pickChestPopup->noThanksBtn; }, 2},
       {"chest room, every chest open",
        [this] {
-         StartPlaying();
+         Playing();
          OwnAllBut(pd::saveData->keyBalls, -1);
          core_->pickChestPopup->Open();
          Run(1.5);
@@ -240,22 +240,21 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        [this] { return core_->pickChestPopup->continueBtn; }, 0},
       {"settings",
        [this] {
-         StartPlaying();
+         Playing();
          core_->ButtonClick("settings");
        },
        [this] { return core_->maxOverlay->settingsWindow; },
        [this] { return core_->maxOverlay->closeBtn; }, 0},
       {"debug level picker",
        [this] {
-         StartPlaying();
+         Playing();
          core_->ButtonClick("settings");
        },
        [this] { return &core_->debugMenu->gameObject(); },
        [this] { return Named(&core_->debugMenu->gameObject(), "debugClose"); }, 0, true},
       {"rewarded ad: its close button asks first",
        [this] {
-         StartPlaying();
-         Run(3);
+         Playing();
          core_->ButtonClick("doubleXP");
          Run(0.1);
        },
@@ -263,8 +262,7 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        [this] { return Ads()->closeButton; }, 0, false, [this] { return Ads()->closeButton; }},
       {"purchase sheet: cancel",
        [this] {
-         StartPlaying();
-         Run(1);  // the store is up
+         Playing();
          plk::StoreSettings store = Services::sdk().store.Settings();
          store.interactive = true;  // the sheet waits for a person
          Services::sdk().store.SetSettings(store);
@@ -300,7 +298,7 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
 // The collection with the need-gold popup over it: the top one goes first, a popup closed by its
 // own button leaves nothing behind, and the roulette's input lock holds Escape as it holds a press.
 TEST_F(EscapeTest, StackedScreensCloseTopFirstAndTheInputLockHoldsEscape) {
-  StartPlaying();
+  Playing();
   core_->ButtonClick("ballsMenuOpen");
   core_->ButtonClick("ballMenuCoins");  // no gold
   ASSERT_TRUE(Shown(&core_->needGold->gameObject()));
