@@ -171,7 +171,8 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   a->sheetButtons_ = UiBuilder::Element("Buttons", p, {0, -130}, {1080, 300});
   Pill("sheetBuy", a->sheetButtons_, {0, 50}, {700, 150}, "Buy", K::kGo, K::kGoDark,
        [&sdk] { sdk.store.ConfirmSheet(); });
-  a->sheetCancel_ = Pill("sheetCancel", a->sheetButtons_, {0, -110}, {700, 120}, "Cancel", K::kMuted, {0.55f, 0.58f, 0.7f, 1},
+  a->sheetCancel_ = Pill("sheetCancel", a->sheetButtons_, {0, -110}, {700, 120}, "Cancel", K::kMuted,
+                         {0.55f, 0.58f, 0.7f, 1},
        [&sdk] { sdk.store.CancelSheet(); });
   a->sheetProcessing_ = Line("Processing", p, {0, -80}, {900, 80}, K::kBodySize, {0.45f, 0.47f, 0.6f, 1});
   a->sheetProcessing_->text = "Processing payment...";

@@ -36,7 +36,8 @@ class AdScreens : public plk::Component {
 
  private:
   // Keeps `entry` on the back stack while `want`, pressing `decline` on Escape.
-  static void TakeEscape(plk::BackStack::Entry& entry, bool want, plk::GameObject* part, plk::GameObject* decline);
+  static void TakeEscape(plk::BackStack::Entry& entry, bool want, plk::GameObject* part,
+                         plk::GameObject* decline);
 
   plk::GameObject* keepWatching_ = nullptr;
   plk::GameObject* sheetCancel_ = nullptr;

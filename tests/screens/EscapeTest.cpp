@@ -1,5 +1,6 @@
 // Escape on every screen that has a way out: nothing until the decline button shows, then exactly
 // what pressing that button does.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,8 +11,8 @@
 #include "platform/ui/Button.h"
 #include "screens/AdScreens.h"
 #include "screens/BallMenu.h"
-#include "screens/ChestPopup.h"
 #include "screens/Chest.h"
+#include "screens/ChestPopup.h"
 #include "screens/DebugMenu.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
@@ -101,7 +102,9 @@ class EscapeTest : public ScreenTest {
     GameObject* popup = c.popup();
     EXPECT_TRUE(Shown(popup)) << "opened";
     if (c.declineAfter > 0) {
-      if (escape) EXPECT_FALSE(BackStack::Back()) << "Escape before the decline button shows";
+      if (escape) {
+        EXPECT_FALSE(BackStack::Back()) << "Escape before the decline button shows";
+      }
       Frames(1);
       EXPECT_TRUE(Shown(popup)) << "stays open";
     }
@@ -114,7 +117,8 @@ class EscapeTest : public ScreenTest {
       Click(c.decline());
     }
     Frames(1);  // the services answer in their next update
-    EXPECT_FALSE(Shown(c.gone ? c.gone() : popup)) << (escape ? "Escape" : "the button") << " took the way out";
+    EXPECT_FALSE(Shown(c.gone ? c.gone() : popup))
+        << (escape ? "Escape" : "the button") << " took the way out";
     Run(2);
     return Snapshot();
   }
@@ -150,7 +154,9 @@ class EscapeTest : public ScreenTest {
     Run(0.1);
   }
   AdScreens* Ads() const { return scene_->Find("AdScreens")->GetComponent<AdScreens>(); }
-  GameObject* Named(GameObject* under, const char* path) const { return under ? under->FindChild(path) : nullptr; }
+  GameObject* Named(GameObject* under, const char* path) const {
+    return under ? under->FindChild(path) : nullptr;
+  }
 };
 
 TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
@@ -206,8 +212,9 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
          core_->levelComplete->Open();
        },
        [this] { return &core_->levelComplete->gameObject(); },
-       [this] { return core_->levelComplete->arrow; }, LevelComplete::kArrowAfter + LevelComplete::kNextBtnAfter,
-       false, [this] { return core_->levelComplete->arrow; }},
+       [this] { return core_->levelComplete->arrow; },
+       LevelComplete::kArrowAfter + LevelComplete::kNextBtnAfter, false,
+       [this] { return core_->levelComplete->arrow; }},
       {"collection",
        [this] {
          Playing();
