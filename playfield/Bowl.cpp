@@ -134,6 +134,9 @@ void Bowl::TweenValue() {
   plk::Tween::Value(target, static_cast<float>(from), static_cast<float>(bowlValue), 0,
                     [this](float v) { ShowValue(static_cast<int32_t>(v)); });
   plk::Sfx::Play(plk::audio::SoundId::Coin, 0.7f);
+  // The value jumps with a little bump as the shower's worth is added.
+  if (coinTxt)
+    plk::Tween::Scale(target, plk::Vec3{1, 1, 1} * kValueBump, kValueBumpSeconds, TweenOpts::Eased(plk::Ease::Punch));
   Invoke("ShowPrice", savedMode == "complete" ? 0.7 : 1.7, [this] { ShowPrice(); });
 }
 
