@@ -6,6 +6,7 @@
 #include "screens/ScreenKit.h"
 
 void PopIn::OnEnable() {
+  if (plk::Time::frameCount() == bornFrame_) return;
   if (sound) plk::Sfx::Play(plk::audio::SoundId::Whoosh, 0.6f);
   for (const plk::Handle<plk::GameObject>& h : targets) {
     plk::GameObject* o = h.Get();

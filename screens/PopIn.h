@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Time.h"
 
 namespace plk {
 class GameObject;
@@ -10,7 +12,8 @@ class GameObject;
 
 // The entrance of a popup or screen: each time its object is shown, a soft whoosh, and the
 // `targets` (a card and its shadow) grow from a little small to full size with a springy
-// overshoot. Hidden mid-way, they are put back at full size.
+// overshoot. Hidden mid-way, they are put back at full size. Being shown in the frame it was
+// added (a screen built visible) is no entrance.
 class PopIn : public plk::Component {
  public:
   static constexpr float kFrom = 0.86f;
@@ -21,4 +24,7 @@ class PopIn : public plk::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  int64_t bornFrame_ = plk::Time::frameCount();
 };
