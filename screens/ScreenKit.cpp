@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/PopupBackdrop.h"
 
 using plk::GameObject;
 
@@ -26,6 +27,7 @@ plk::Image* Backdrop(GameObject* parent) {
   GameObject* o = UiBuilder::Stretched("Backdrop", parent);
   plk::Image* img = o->AddComponent<plk::Image>();
   img->color = kDim;
+  o->AddComponent<PopupBackdrop>();
   return img;
 }
 
