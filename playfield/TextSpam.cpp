@@ -22,11 +22,15 @@ float Hash01(float a, float b, uint32_t salt) {
   for (float f : {a, b}) {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
-    h ^= bits + 0x7F4A7C15u + (h << 6) + (h >> 2);
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
+    h = (h ^ bits) * 0xCC9E2D51u;
+    h = (h << 15 | h >> 17) * 0x1B873593u;
   }
-  return float(h & 0xFFFFFF) / float(0xFFFFFF);
+  h ^= h >> 16;  // the finaliser spreads a change in any input bit over every output bit
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return float(h >> 8) / float(0xFFFFFF);
 }
 }  // namespace
 
@@ -86,7 +90,7 @@ plk::GameObject* TextSpam::Create(plk::GameObject* parent) {
   plk::GameObject* root = scene->CreateObject("textSpam", parent);
   TextSpam* t = root->AddComponent<TextSpam>();
   plk::GameObject* label = scene->CreateObject("Text", root);
-  t->textRef = label->AddComponent<plk::TextMesh>("+1", 0.16f);
+  t->textRef = label->AddComponent<plk::TextMesh>("+1", 0.14f);
   // A thin violet edge instead of a heavy dark one: dozens of texts over one goal stay light, not a smear.
   t->textRef->outlineColor = {0.45f, 0.33f, 0.98f, 1};
   t->textRef->outlineWidth = 0.07f;

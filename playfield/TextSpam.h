@@ -14,9 +14,9 @@ class TextSpam : public plk::Component {
   static constexpr float kHeight = -1.0f;  // world y of the text on a normal stage
   static constexpr float kBossHeight = -2.142f;
   static constexpr double kLife = 0.9;
-  static constexpr float kJitterX = 0.15f;  // world units either side of the ball
-  static constexpr float kDriftMin = 0.03f;  // extra rise of the label over its life, world units
-  static constexpr float kDriftMax = 0.12f;
+  static constexpr float kJitterX = 0.22f;  // world units either side of the ball
+  static constexpr float kDriftMin = 0.04f;  // extra rise of the label over its life, world units
+  static constexpr float kDriftMax = 0.16f;
 
   plk::TextMesh* textRef = nullptr;
   plk::ParticleEmitter* coinBlast = nullptr;
