@@ -36,9 +36,14 @@ bool DeclineShows(const Item& i) {
   return !button || UiSystem::Reachable(*button);
 }
 
+// A whole press, as the pointer gives it: its sound and squash, then the click.
 void Press(GameObject* decline) {
   Button* button = decline ? decline->GetComponent<Button>() : nullptr;
-  if (button) button->OnPointerClick(PointerEvent{});
+  if (!button) return;
+  const PointerEvent at{};
+  button->OnPointerDown(at);
+  button->OnPointerUp(at);
+  button->OnPointerClick(at);
 }
 
 }  // namespace

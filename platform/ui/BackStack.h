@@ -18,13 +18,13 @@ class BackStack {
   // button; while a press could not reach it (hidden on its delay, scaled flat, or covered by the
   // input lock or a screen above) Escape leaves the popup open, and the popups under it too. Null:
   // Escape always closes it. `close`: what Escape does; null presses `decline` (its Button's
-  // click, as the player's press would), so Escape has exactly the button's effect.
+  // down, up and click, as the player's press gives them), so Escape has the button's own effect.
   static Entry Push(GameObject* popup, GameObject* decline, std::function<void()> close = nullptr);
   // Removes the entry wherever it is; popping it again, or after it was dropped, does nothing.
   static void Pop(Entry entry);
   // The entry is on the stack and its popup still shows.
   static bool Holds(Entry entry);
-  // Closes the top popup if its decline button shows: removes its entry, then calls `close`.
+  // Closes the top popup if its decline button shows: removes its entry, then presses it.
   // False when nothing was closed.
   static bool Back();
   static size_t Size();  // entries whose popup still shows
