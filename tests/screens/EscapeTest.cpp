@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "monetisation/ConsentToggle.h"
+#include "monetisation/NimboAdManager.h"
 #include "platform/Json.h"
 #include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
@@ -259,6 +260,18 @@ TEST_F(EscapeTest, EveryWayOutTakesEscapeOnceItShowsWithTheButtonsOwnEffect) {
        },
        [this] { return &core_->debugMenu->gameObject(); },
        [this] { return Named(&core_->debugMenu->gameObject(), "debugClose"); }, 0, true},
+      {"interstitial in a window: its close button",
+       [this] {
+         Playing();
+         plk::AdSettings ads = Services::sdk().ads.Settings();
+         ads.interactive = true;  // a person closes it
+         Services::sdk().ads.SetSettings(ads);
+         core_->nimboAdManager->ShowInterstitial();
+         Run(0.1);
+       },
+       [this] { return Ads()->fullscreen; },
+       [this] { return Ads()->closeButton; },
+       Services::sdk().ads.Settings().interstitialCloseDelaySeconds},
       {"rewarded ad: its close button asks first",
        [this] {
          Playing();
