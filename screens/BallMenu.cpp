@@ -18,7 +18,6 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -29,6 +28,7 @@
 #include "screens/MaxOverlay.h"
 #include "screens/MenuBlock.h"
 #include "screens/NeedGoldPopup.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScrollContainer.h"
 #include "screens/StartScreen.h"
@@ -237,7 +237,6 @@ void BallMenu::GiveReward() {
 }
 
 void BallMenu::FireCoin() {
-  plk::Sfx::Play(plk::audio::SoundId::Coin, 0.5f);
   if (gv::core && menuDots.size() > 1 && coinDisplay)
     gv::core->FireCoin(&menuDots[1]->gameObject(), &coinDisplay->gameObject(), true);
 }
@@ -272,6 +271,7 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("BallMenu", canvas);
   root->SetActive(false);
   BallMenu* m = root->AddComponent<BallMenu>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   plk::Image* bg = root->AddComponent<plk::Image>();
   bg->color = {1, 1, 1, 1};
   plk::UICornersGradient* g = root->AddComponent<plk::UICornersGradient>();

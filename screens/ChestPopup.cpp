@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -140,6 +141,7 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("ChestPopup", canvas);
   root->SetActive(false);
   ChestPopup* c = root->AddComponent<ChestPopup>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   K::Backdrop(root);
   c->starBurst = K::StarBurst(root, {0, 200}, 560);
   K::Title("Title", root, {0, 720}, "A PRESENT!", K::kTitleSize);

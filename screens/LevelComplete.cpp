@@ -12,6 +12,7 @@
 #include "monetisation/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/Bowl.h"
@@ -49,6 +50,8 @@ void LevelComplete::Open() {
   willShowKeyBtn = false;
   PlayControls::Touch(false);
   gameObject().SetActive(true);
+  if (confetti) confetti->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   PlayControls::Meter(false);
   K::Show(chestRoomBtn, false);
   K::Show(doubleXPBtn, true);
@@ -174,6 +177,8 @@ void LevelComplete::ContinueKey() {
   K::Show(arrow, false);
   if (gv::core && gv::core->bowl) gv::core->bowl->Close();
   if (coinBlaster) coinBlaster->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Coin);
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.6f);
   if (coinGotTxt) {
     GameObject* o = &coinGotTxt->gameObject();
     coinGotTxt->SetAmt(totalCollected);
@@ -268,5 +273,10 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                    "chest");
   lc->chestRoomBtn->SetActive(false);
   lc->arrow = K::PillButton("next", root, {0, -540}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
+  // Over everything else on the screen, from just above its top edge down past the bottom.
+  lc->confetti = UiBurst::Build("Confetti", root, {0, 1000},
+                                {.size = 34, .distance = 170, .lifetime = 2.4f, .gravity = 2150, .count = 60,
+                                 .colors = {K::kPink, K::kGold, K::kGo, K::kNext, K::kCardTop, K::kWhite},
+                                 .aspect = 0.55f, .spin = 720, .width = 1180});
   return lc;
 }

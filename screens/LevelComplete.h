@@ -40,6 +40,7 @@ class LevelComplete : public plk::Component {
   plk::GameObject* chestRoomBtn = nullptr;
   UiBurst* lightning = nullptr;
   UiBurst* coinBlaster = nullptr;
+  UiBurst* confetti = nullptr;  // one shower from the top as the screen opens
   CoinText* coinGotTxt = nullptr;
   float percToNewBall = 0;
   bool isMaxed = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/Ball.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -52,6 +53,7 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("NewBallPopup", canvas);
   root->SetActive(false);
   NewBallPopup* p = root->AddComponent<NewBallPopup>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   K::Backdrop(root);
   K::StarBurst(root, {0, 260}, 520);
   K::Title("Title", root, {0, 720}, "NEW BALL!", K::kTitleSize);

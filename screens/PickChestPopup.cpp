@@ -19,6 +19,7 @@
 #include "playfield/KeyDisplay.h"
 #include "screens/Chest.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -120,6 +121,7 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("PickChestPopup", canvas);
   root->SetActive(false);
   PickChestPopup* p = root->AddComponent<PickChestPopup>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   // A room of its own: opaque, so the stage and the overlay stay out of sight.
   plk::Image* bg = root->AddComponent<plk::Image>();
   bg->color = {1, 1, 1, 1};

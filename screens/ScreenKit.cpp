@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/PopIn.h"
 #include "screens/PopupBackdrop.h"
 
 using plk::GameObject;
@@ -38,6 +39,8 @@ GameObject* Card(const std::string& name, GameObject* parent, plk::Vec2 pos, plk
   plk::Image* band = UiBuilder::Panel("Header", &card->gameObject(), {0, size.y * 0.5f - 70}, {size.x, 140},
                                       kCardTop, 56);
   band->raycastTarget = false;
+  // Lives on the card, so it follows the card's own showing and hiding.
+  card->gameObject().AddComponent<PopIn>()->targets = {&card->gameObject(), &shadow->gameObject()};
   return &card->gameObject();
 }
 

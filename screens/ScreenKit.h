@@ -41,7 +41,7 @@ inline constexpr float kSmallSize = 40;
 
 // A full-screen dim layer that also keeps touches off the stage below.
 plk::Image* Backdrop(plk::GameObject* parent);
-// A white rounded card with a coloured header band.
+// A white rounded card with a coloured header band; it pops in with a whoosh each time it shows.
 plk::GameObject* Card(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size);
 // A bold outlined label, the titles' style.
 plk::Text* Title(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, const std::string& text,

@@ -69,10 +69,11 @@ void Visit(GameObject* o, const Mat4& parentToWorld, int clip, float ls, Vec2 lo
   const Mat4 world = parentToWorld * Mat4::TRS(o->localPosition(), o->localRotation(), o->localScale());
   const Parts& parts = PartsOf(o);
   for (Button* b : parts.buttons) {
-    if (!b->enabled() || !b->isPressed()) continue;
+    if (!b->enabled()) continue;
+    const float k = b->lookScale();
+    if (k == 1) continue;
     // Scale the subtree about the button's pivot: p -> c + (p - c) * k, after the looks around it.
     Vec2 c = Vec2{world.m[12], world.m[13]} * ls + lo;
-    float k = b->pressedScale;
     ls *= k;
     lo = lo * k + c * (1 - k);
   }

@@ -1,5 +1,6 @@
 #include "PlayfieldFixture.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
 #include "playfield/CamShakeSimple.h"
@@ -151,6 +152,27 @@ TEST_F(FeedbackEffectsTest, LandedCoinRefreshesTheGoldWithABounce) {
   Simulate(0.1);
   EXPECT_EQ(core_->meterManager->coinTxt->text, "1234");
   EXPECT_TRUE(plk::Tween::IsTweening(core_->meterManager->scoreHolder));
+}
+
+TEST_F(FeedbackEffectsTest, CoinLandingsChimeInARisingRunThatRestartsAfterAPause) {
+  plk::Sfx::Open(true);
+  plk::Sfx::ResetHistory();
+  plk::GameObject* from = Marker("From", {200, 300, 0});
+  plk::GameObject* to = Marker("To", {800, 1700, 0});
+  for (int i = 0; i < 3; ++i) FireCoin(from, to, false);
+  Simulate(CoinSender::kFlight + 0.05);
+  size_t chimes = 0;
+  for (const plk::Sfx::PlayRecord& r : plk::Sfx::History()) chimes += r.name == "coin";
+  EXPECT_EQ(chimes, 3u) << "one chime per landing; the mixer may thin them";
+  plk::Sfx::Close();
+
+  // The pitch climbs by a step per close landing, stops climbing at the cap, and starts over.
+  double t = 100;
+  const float first = CoinSender::LandingPitch(t);
+  EXPECT_FLOAT_EQ(CoinSender::LandingPitch(t += 0.1), first + CoinSender::kStreakStep);
+  for (int i = 0; i < 20; ++i) CoinSender::LandingPitch(t += 0.1);
+  EXPECT_FLOAT_EQ(CoinSender::LandingPitch(t += 0.1), 1 + CoinSender::kStreakStep * CoinSender::kStreakSteps);
+  EXPECT_FLOAT_EQ(CoinSender::LandingPitch(t += 1), 1);
 }
 
 TEST_F(FeedbackEffectsTest, ExtraBallSignPopsUpAndIsRemovedByKill) {
