@@ -590,6 +590,9 @@ PhysicsSystem::~PhysicsSystem() {
 Vec3 PhysicsSystem::gravity() const { return impl_->world->GetGravity(); }
 void PhysicsSystem::SetGravity(Vec3 g) { impl_->world->SetGravity(g); }
 int PhysicsSystem::bodyCount() const { return impl_->liveBodies; }
+int PhysicsSystem::colliderCount() const {
+  return static_cast<int>(impl_->parts.size() - impl_->freeParts.size());
+}
 StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepStats(); }
 PhysicsWorld& PhysicsSystem::world() { return *impl_->world; }
 
