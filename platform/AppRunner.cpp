@@ -10,6 +10,7 @@
 #include "platform/Harness.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/ProcessStats.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -59,6 +60,8 @@ void RegisterProcessStats(Scene& scene) {
     Json j = Json::Object();
     j.Set("rssKiB", ProcessStats::ResidentKiB());
     j.Set("peakRssKiB", ProcessStats::PeakResidentKiB());
+    j.Set("heapKiB", ProcessStats::HeapInUseKiB());
+    j.Set("peakObjects", static_cast<int64_t>(Object::PeakCount()));
     const PhysicsSystem* physics = PhysicsSystem::Of(&scene);
     j.Set("bodies", physics ? Json(static_cast<int64_t>(physics->bodyCount())) : Json(nullptr));
     j.Set("colliders", physics ? Json(static_cast<int64_t>(physics->colliderCount())) : Json(nullptr));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace plk {
@@ -52,6 +53,11 @@ int64_t ProcessStats::ResidentKiB() {
 }
 
 int64_t ProcessStats::PeakResidentKiB() { return StatusKiB("VmHWM"); }
+
+int64_t ProcessStats::HeapInUseKiB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<int64_t>((m.uordblks + m.hblkhd) / 1024);
+}
 
 void ProcessStats::RecordFrame(double ms) {
   ++Count();

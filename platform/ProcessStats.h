@@ -12,6 +12,9 @@ class ProcessStats {
   // Resident set and its peak in KiB, from /proc/self; 0 where it cannot be read.
   static int64_t ResidentKiB();
   static int64_t PeakResidentKiB();
+  // The heap in use (allocated and not yet freed) in KiB: unlike the resident set, it falls when
+  // memory is freed, so it shows a leak under the allocator's high-water mark.
+  static int64_t HeapInUseKiB();
 
   // Called by the frame loop with the milliseconds one frame took.
   static void RecordFrame(double ms);

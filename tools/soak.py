@@ -30,10 +30,15 @@ import time
 LEVEL_LIMIT_S = 300
 # Save members that a relaunch may change by design.
 RELAUNCH_MAY_CHANGE = {"secondsPlayedGame"}
-# Growth allowed from the first level to the last at the same kind of level start: stages differ
-# a little in size, so counts are compared with a margin; a leak of one object a level over a
-# long run exceeds it.
-GROWTH_MARGIN = {"objects": 40, "bodies": 4, "colliders": 12, "tweens": 12, "scheduled": 12}
+# Growth allowed from the early levels to the late ones at the same kind of level start: stages
+# differ a little in size and a popup may be popping in (tweens), so counts are compared with a
+# margin; a leak of a few objects a level over a long run exceeds it. The heap in use, not the
+# resident set, is judged: the allocator keeps the pages of a peak resident. The heap itself keeps
+# the capacity of the tables a peak filled (a gate's shower of balls, each carrying every skin's
+# model, can put 100,000 objects alive at once), so it is compared only between level starts
+# with the same peak of objects so far.
+GROWTH_MARGIN = {"objects": 40, "bodies": 4, "colliders": 12, "tweens": 40, "scheduled": 12}
+HEAP_MARGIN_KIB = 768
 
 
 def level_lines(first, last, lose_every, dump_dir, tag):
@@ -107,7 +112,7 @@ def sample(path, level, process):
         "boss": bool(d["core"]["stage"] and d["core"]["stage"]["isBoss"]),
         "objects": d["scene"]["objects"], "bodies": p["bodies"], "colliders": p["colliders"],
         "tweens": p["tweens"], "scheduled": p["scheduled"], "rssKiB": p["rssKiB"],
-        "peakRssKiB": p["peakRssKiB"], "frames": p["frames"], "gold": d["save"]["gold"],
+        "peakRssKiB": p["peakRssKiB"], "heapKiB": p["heapKiB"], "peakObjects": p["peakObjects"], "frames": p["frames"], "gold": d["save"]["gold"],
         "keys": d["save"]["keys"], "skins": skins(d["save"]), "time": d["time"],
         "presses": d["autoplay"]["presses"],
     }
@@ -141,6 +146,14 @@ def growth(samples):
                     kind = "boss" if boss else "normal"
                     found.append(f"{key} grew by {rise:g} from levels {early[0]['level']}-{early[-1]['level']} "
                                  f"to levels {late[0]['level']}-{late[-1]['level']} ({kind} level starts, process {process})")
+    for process in (1, 2):
+        run_of = [s for s in samples if s["process"] == process and s["level"] > 1]
+        for peak in sorted({s["peakObjects"] for s in run_of}):
+            same = [s for s in run_of if s["peakObjects"] == peak]
+            if len(same) >= 2 and same[-1]["heapKiB"] - same[0]["heapKiB"] > HEAP_MARGIN_KIB:
+                found.append(f"heap grew by {same[-1]['heapKiB'] - same[0]['heapKiB']} KiB from level "
+                             f"{same[0]['level']} to level {same[-1]['level']} with no new peak of objects "
+                             f"(process {process})")
     return found
 
 
@@ -200,20 +213,15 @@ def main():
         s["levelFrames"] = nxt["frames"] if nxt else None
 
     print(f"{'level':>5} {'proc':>4} {'stage':<8} {'objects':>7} {'bodies':>6} {'colliders':>9} {'tweens':>6} "
-          f"{'sched':>5} {'RSS MiB':>8} {'gold':>6} {'keys':>4} {'skins':>5} {'frames':>6} {'median ms':>9} {'p95 ms':>7} {'max ms':>7}")
+          f"{'sched':>5} {'RSS MiB':>8} {'heap MiB':>8} {'peak obj':>8} {'gold':>6} {'keys':>4} {'skins':>5} {'frames':>6} {'median ms':>9} {'p95 ms':>7} {'max ms':>7}")
     for s in samples:
         f = s["levelFrames"]
         fr = (f"{f['count']:>6} {f['medianMs']:>9.3f} {f['p95Ms']:>7.3f} {f['maxMs']:>7.1f}" if f else "")
         print(f"{s['level']:>5} {s['process']:>4} {s['path']:<8} {s['objects']:>7} {s['bodies']:>6} {s['colliders']:>9} "
-              f"{s['tweens']:>6} {s['scheduled']:>5} {s['rssKiB'] / 1024:>8.1f} {s['gold']:>6} {s['keys']:>4} "
+              f"{s['tweens']:>6} {s['scheduled']:>5} {s['rssKiB'] / 1024:>8.1f} {s['heapKiB'] / 1024:>8.1f} {s['peakObjects']:>8} {s['gold']:>6} {s['keys']:>4} "
               f"{s['skins']:>5} {fr}")
 
     problems += growth(samples)
-    for p in (1, 2):
-        ps = [s for s in samples if s["process"] == p]
-        if len(ps) >= 3 and ps[-1]["rssKiB"] > 1.25 * ps[1]["rssKiB"]:
-            problems.append(f"resident memory grew from {ps[1]['rssKiB']} KiB at level {ps[1]['level']} to "
-                            f"{ps[-1]['rssKiB']} KiB at level {ps[-1]['level']} (process {p})")
     warnings = log_problems(data)
     problems += ["log: " + w for w in warnings[:20]]
     if len(warnings) > 20:
