@@ -15,7 +15,9 @@ At the start of every level (its first ball in play) the script dumps the state;
 from each dump the live scene objects, physics bodies and colliders, tweens and scheduled calls,
 the resident memory, and the frame times of the level just played. It prints one row a level
 and a summary; with --check it exits 1 on a stuck state (a wait that timed out), a save record
-that did not survive, a warning or error in the logs, or counts that grow from level to level.
+that did not survive, a warning or error in the logs, a sanitizer report (a build with
+`./dev build --sanitize` run with ASAN_OPTIONS=detect_leaks=1 reports leaks at each exit), or
+counts that grow from level to level. Each process's standard error is kept beside its script.
 """
 import argparse
 import json
@@ -65,7 +67,15 @@ def run(exe, script_path, lines, data_dir, seed, fresh):
         args.append("--fresh")
     started = time.monotonic()
     p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    with open(script_path[:-len(".plk")] + ".err", "w") as f:
+        f.write(p.stderr)
     return p.returncode, p.stderr, time.monotonic() - started
+
+
+def sanitizer_reports(stderr):
+    """The first line of each report of the address, leak or undefined-behaviour sanitizer."""
+    return [line.strip() for line in stderr.splitlines()
+            if "ERROR: AddressSanitizer" in line or "ERROR: LeakSanitizer" in line or "runtime error:" in line]
 
 
 def failure_of(stderr):
@@ -184,6 +194,7 @@ def main():
     problems = []
     if rc1 != 0:
         problems.append("first process: " + failure_of(err1))
+    problems += ["first process: " + r for r in sanitizer_reports(err1)]
     samples = []
     for n in range(1, relaunch + 2):
         path = os.path.join(dumps, f"p1-{n:03d}.json")
@@ -201,6 +212,7 @@ def main():
         rc2, err2, wall2 = run(exe, os.path.join(out, "second.plk"), second, data, a.seed + 1, False)
         if rc2 != 0:
             problems.append("second process: " + failure_of(err2))
+        problems += ["second process: " + r for r in sanitizer_reports(err2)]
         for n in range(relaunch + 1, a.levels + 2):
             path = os.path.join(dumps, f"p2-{n:03d}.json")
             if os.path.exists(path):
