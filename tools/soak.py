@@ -49,7 +49,7 @@ def level_lines(first, last, lose_every, dump_dir, tag):
     for n in range(first, last + 1):
         if lose_every and n % lose_every == 0:
             lines += [f"echo level {n}: the first stage's balls are lost once",
-                      "wait 1s", "balls lose"]
+                      "balls lose"]
         lines += [f"echo level {n}",
                   f"wait until screens.levelComplete == true within {LEVEL_LIMIT_S}s",
                   "wait until screens.levelComplete == false within 120s",
