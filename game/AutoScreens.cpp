@@ -92,7 +92,8 @@ std::vector<std::string> Preferences(Popup p, const Visit& v, int keys) {
     case LevelEnd: return v.count % 3 == 1 ? std::vector<std::string>{"chestRoom", "doubleXP", "next"}
                                            : std::vector<std::string>{"chestRoom", "next"};
     // Every fourth start screen, a look into the ball collection to buy a skin with gold.
-    case Start: return v.count % 4 == 3 ? std::vector<std::string>{"ballsMenuOpen"} : std::vector<std::string>{};
+    case Start: return v.count % 4 == 3 ? std::vector<std::string>{"ballsMenuOpen"}
+                                        : std::vector<std::string>{};
     case kPopups: break;
   }
   return {};
@@ -142,7 +143,8 @@ void AutoScreens::Frame() {
       const std::string& name = order[rank];
       if (v.pressed.count(name) && name != "openChest") continue;
       for (const plk::UiSystem::ShownButton& b : shown) {
-        if (!b.reachable || GameHarness::ButtonName(*b.button) != name || !Pressable(*b.button, name)) continue;
+        if (!b.reachable || GameHarness::ButtonName(*b.button) != name || !Pressable(*b.button, name))
+          continue;
         if (!(state.aimed == b.button->Id())) {
           state.aimed = b.button->Id();
           state.aimedSince = frame;

@@ -417,7 +417,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     });
   // "on" steers the stage, "all" also answers every screen and popup, "off" stops both.
   H::RegisterCommand("autoplay", [](const std::vector<std::string>& a, std::string* error) {
-    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "off")) return *error = "autoplay on|all|off", false;
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "off"))
+      return *error = "autoplay on|all|off", false;
     AutoPlayer::SetEnabled(a[0] != "off");
     AutoScreens::SetEnabled(a[0] == "all");
     return true;

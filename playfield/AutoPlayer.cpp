@@ -164,9 +164,11 @@ void AutoPlayer::Frame() {
   World* world = core ? core->world.Get() : nullptr;
   // A player keeps off the dim layer of a popup, and lifts a finger the board did not take (it
   // was pressed while the board was off) to press again.
+  const bool pressNotTaken = state.held && ++state.heldFrames > kPressTakenWithin && core &&
+                             core->touchLayer && !core->touchLayer->isDown;
   bool blocked = !world || gv::levelTransition || gv::levelDone ||
                  (core->outOfBalls && core->outOfBalls->gameObject().activeSelf()) || PopupBackdrop::AnyShown() ||
-                 (state.held && ++state.heldFrames > kPressTakenWithin && core->touchLayer && !core->touchLayer->isDown);
+                 pressNotTaken;
   // The live cloud in the stage's space.
   // The balls still on the board steer; once none are, those in the funnel or dish do.
   float sx = 0, sz = 0, gx = 0, gz = 0;
