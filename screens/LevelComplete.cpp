@@ -139,6 +139,7 @@ void LevelComplete::CheckCompleteBall() {
   if (percToNewBall < 1) return;
   gv::gotChest = true;
   if (starExplosion) starExplosion->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle);
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
 }
 

@@ -5,6 +5,7 @@
 #include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/Ball.h"
@@ -21,6 +22,7 @@ void NewBallPopup::Open() {
   Invoke("ShowNext", kShowNextAfter, [this] { ShowNext(); });
   Pulse();
   if (blaster) blaster->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   const BallType* skin = BallTypes::GetActiveBall();
   if (specialItem) specialItem->SetType(skin);
   if (nameTxt && skin) nameTxt->text = skin->_name;
