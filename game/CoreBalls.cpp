@@ -97,7 +97,7 @@ void Core::FireScored(Ball* ball) {
   gv::score += 1;
   if (meterManager) meterManager->UpdateMeter(true);
   FireTextSpam(ball);
-  plk::Sfx::Play("score");
+  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score));
   Util::Vibrate(plk::HapticPattern::LightImpact);
   CheckFireComplete(false);
 }

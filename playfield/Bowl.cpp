@@ -122,8 +122,8 @@ void Bowl::spawnBall() {
     body->SetAngularVelocity(
         {plk::Random::Range(-kSpawnSpin, kSpawnSpin), 0, plk::Random::Range(-kSpawnSpin, kSpawnSpin)});
   balls.push_back(ball);
-  // The shower patters: soft ticks walking down a few pitches; the mixer thins a boss's rain.
-  plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume, 1.15f - 0.07f * static_cast<float>(balls.size() % 5));
+  // The shower patters: soft ticks walking a five-note scale; the mixer thins a boss's rain.
+  plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume, plk::Sfx::ScalePitch(static_cast<int>(balls.size())));
 }
 
 void Bowl::TweenValue() {
