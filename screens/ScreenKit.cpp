@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/PopIn.h"
+#include "screens/PopupBackdrop.h"
 
 using plk::GameObject;
 
@@ -27,6 +28,7 @@ plk::Image* Backdrop(GameObject* parent) {
   GameObject* o = UiBuilder::Stretched("Backdrop", parent);
   plk::Image* img = o->AddComponent<plk::Image>();
   img->color = kDim;
+  o->AddComponent<PopupBackdrop>();
   return img;
 }
 

@@ -73,6 +73,27 @@ TEST_F(FeedbackEffectsTest, ScoreTextRisesAtTheStageHeightAndFades) {
   }
 }
 
+// Balls that score in one column must not stack their texts into one blob.
+TEST_F(FeedbackEffectsTest, ScoreTextsOfOneColumnFanOutAndFadeWhole) {
+  float lo = 1e9f, hi = -1e9f;
+  std::vector<TextSpam*> texts;
+  for (int i = 0; i < 12; ++i) {
+    TextSpam* t = FireText(BallAt({0.3f, 0.5f, -4 + 0.01f * float(i)}));
+    const float dx = t->textRef->gameObject().position().x - 0.3f;
+    EXPECT_LE(std::abs(dx), TextSpam::kJitterX + 1e-5f);
+    EXPECT_NEAR(t->gameObject().position().x, 0.3f, 1e-5) << "the text itself stays at its ball";
+    lo = std::min(lo, dx);
+    hi = std::max(hi, dx);
+    texts.push_back(t);
+  }
+  EXPECT_GT(hi - lo, TextSpam::kJitterX) << "the labels spread over most of the jitter range";
+  TextSpam* t = texts.back();
+  const float y0 = t->textRef->gameObject().position().y;
+  Simulate(0.85);
+  EXPECT_GT(t->textRef->gameObject().position().y, y0 + TextSpam::kDriftMin * 0.5f) << "the label drifts up";
+  EXPECT_LT(t->textRef->outlineColor.a, 0.5f) << "the outline fades with the fill";
+}
+
 TEST_F(FeedbackEffectsTest, LiveCountersDropExactlyOncePerEffect) {
   struct Case {
     const char* label;
