@@ -52,6 +52,7 @@ void LevelComplete::Open() {
   gameObject().SetActive(true);
   if (confetti) confetti->Play();
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
+  PopTitle();
   PlayControls::Meter(false);
   K::Show(chestRoomBtn, false);
   K::Show(doubleXPBtn, true);
@@ -106,6 +107,19 @@ void LevelComplete::Open() {
   }
   if (core && core->bowl) core->bowl->Open("complete");
   K::Show(ballLevelBar, false);
+}
+
+void LevelComplete::PopTitle() {
+  // The two title words spring in one after the other.
+  double delay = 0;
+  for (plk::Text* t : {title0Txt, title1Txt}) {
+    if (!t) continue;
+    GameObject* o = &t->gameObject();
+    plk::Tween::Cancel(o);
+    K::SetScale(o, kTitleFrom);
+    plk::Tween::Scale(o, {1, 1, 1}, kTitleSeconds, K::Eased(plk::Ease::OutBack, delay));
+    delay += kTitleStagger;
+  }
 }
 
 void LevelComplete::FillXP() {
