@@ -19,6 +19,7 @@
 #include "playfield/KeyDisplay.h"
 #include "playfield/World.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -288,6 +289,7 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                    "chest");
   lc->chestRoomBtn->SetActive(false);
   lc->arrow = K::PillButton("next", root, {0, -540}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
+  PopIn::OnButton(lc->arrow);
   // Over everything else on the screen, from just above its top edge down past the bottom.
   lc->confetti = UiBurst::Build("Confetti", root, {0, 1000},
                                 {.size = 34, .distance = 170, .lifetime = 2.4f, .gravity = 2150, .count = 60,
