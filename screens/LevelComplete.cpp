@@ -292,8 +292,14 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   PopIn::OnButton(lc->arrow);
   // Over everything else on the screen, from just above its top edge down past the bottom.
   lc->confetti = UiBurst::Build("Confetti", root, {0, 1000},
-                                {.size = 34, .distance = 170, .lifetime = 2.4f, .gravity = 2150, .count = 60,
+                                {.size = 34,
+                                 .distance = 170,
+                                 .lifetime = 2.4f,
+                                 .gravity = 2150,
+                                 .count = 60,
                                  .colors = {K::kPink, K::kGold, K::kGo, K::kNext, K::kCardTop, K::kWhite},
-                                 .aspect = 0.55f, .spin = 720, .width = 1180});
+                                 .aspect = 0.55f,
+                                 .spin = 720,
+                                 .width = 1180});
   return lc;
 }

@@ -69,9 +69,9 @@ class Voice {
 }  // namespace
 
 const char* SoundName(SoundId id) {
-  static const char* const names[] = {"ballClick", "gateSplit", "score", "coin", "chest",
-                                      "key",       "win",       "fail",  "button", "rouletteTick",
-                                      "whoosh",    "sparkle"};
+  static const char* const names[] = {"ballClick", "gateSplit",    "score",  "coin",
+                                      "chest",     "key",          "win",    "fail",
+                                      "button",    "rouletteTick", "whoosh", "sparkle"};
   int i = int(id);
   return i >= 0 && i < kSoundCount ? names[i] : "?";
 }
