@@ -64,6 +64,7 @@ void BallMenu::Open() {
   Core* core = gv::core;
   if (core && core->startScreen) core->startScreen->KillPulse2();
   gameObject().SetActive(true);
+  K::TakeEscape(backEntry_, gameObject(), backBtn);  // not while the roulette's lock covers it
   if (core && core->maxOverlay) core->maxOverlay->Close();
   if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(false);
   const FBRef& t = CoreTuning::Get();
@@ -81,6 +82,7 @@ void BallMenu::Open() {
 }
 
 void BallMenu::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   gameObject().SetActive(false);
   Core* core = gv::core;
@@ -279,7 +281,7 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   g->m_bottomLeftColor = g->m_bottomRightColor = {0.07f, 0.08f, 0.22f, 1};
 
   // Top bar: back and the balance.
-  K::PillButton("ballMenuBack", root, {-360, 840}, {260, 120}, "BACK", K::kNext, K::kNextDark);
+  m->backBtn = K::PillButton("ballMenuBack", root, {-360, 840}, {260, 120}, "BACK", K::kNext, K::kNextDark);
   UiBuilder::Panel("CoinBack", root, {300, 840}, {400, 110}, {0, 0, 0, 0.3f}, 55)->raycastTarget = false;
   m->coinDisplay = CoinText::Build("CoinDisplay", root, {300, 840}, 70);
 

@@ -58,6 +58,7 @@ void ChestPopup::Open() {
   DropPresent(false);
   Invoke("PulseOpen", 1, [this] { PulseOpen(); });
   Invoke("ShowNoThanks", 3, [this] { ShowNoThanks(); });
+  K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
 }
 
 void ChestPopup::DropPresent(bool explode) {
@@ -130,6 +131,7 @@ void ChestPopup::GiveReward() {
 }
 
 void ChestPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   gv::gotChest = false;
   gameObject().SetActive(false);

@@ -18,12 +18,14 @@ void DoubleMultipliers::Open() {
   gameObject().SetActive(true);
   if (noThanksBtn) noThanksBtn->SetActive(false);
   Invoke("ShowNoThanks", kNoThanksAfter, [this] { ShowNoThanks(); });
+  K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
   Pulse();
   if (blaster) blaster->Play();
   if (blaster2) blaster2->Play();
 }
 
 void DoubleMultipliers::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   CancelInvoke("ShowNoThanks");
   if (blaster) blaster->Stop();

@@ -93,6 +93,7 @@ void LevelComplete::Open() {
     if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(save->currentLevel + 1);
   }
   K::Show(arrow, false);
+  K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the coins ad
   FillXP();
   Invoke("CheckCompleteBall", kCheckBallAfter, [this] { CheckCompleteBall(); });
   K::SetScale(doubleXPBtn, 0);
@@ -188,6 +189,7 @@ void LevelComplete::TriggerDoubleXP() {
 }
 
 void LevelComplete::ContinueKey() {
+  plk::BackStack::Pop(backEntry_);  // past the offer: the chest-room button is no decline
   K::Show(keyDisplay ? &keyDisplay->gameObject() : nullptr, false);
   K::Show(doubleXPBtn, false);
   K::Show(arrow, false);
@@ -237,6 +239,7 @@ void LevelComplete::ShowChestBtn() {
 }
 
 void LevelComplete::Close() {
+  plk::BackStack::Pop(backEntry_);
   gv::score = 0;
   if (fillParticle) fillParticle->Stop();
   PlayControls::Meter(true);

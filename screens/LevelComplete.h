@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -71,5 +72,6 @@ class LevelComplete : public plk::Component {
   static LevelComplete* Build(plk::GameObject* canvas);
 
  private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
   static int32_t LevelCoins();
 };

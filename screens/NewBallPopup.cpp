@@ -20,6 +20,7 @@ void NewBallPopup::Open() {
   gameObject().SetActive(true);
   if (arrow) arrow->SetActive(false);
   Invoke("ShowNext", kShowNextAfter, [this] { ShowNext(); });
+  K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the special ball
   Pulse();
   if (blaster) blaster->Play();
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
@@ -33,6 +34,7 @@ void NewBallPopup::ShowNext() {
 }
 
 void NewBallPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   CancelInvoke("ShowNext");
   gameObject().SetActive(false);

@@ -167,6 +167,11 @@ void SetLocalY(GameObject* o, float y) {
   plk::Vec3 p = o->localPosition();
   o->SetLocalPosition({p.x, y, p.z});
 }
+
+void TakeEscape(plk::BackStack::Entry& entry, GameObject& popup, GameObject* decline) {
+  plk::BackStack::Pop(entry);
+  entry = plk::BackStack::Push(&popup, decline);
+}
 }  // namespace ScreenKit
 
 namespace ScreenKit {

@@ -4,6 +4,7 @@
 
 #include "platform/Math.h"
 #include "platform/Tween.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace plk {
@@ -74,6 +75,9 @@ void Show(plk::GameObject* o, bool on);
 // Sets a uniform scale at once.
 void SetScale(plk::GameObject* o, float s);
 void SetLocalY(plk::GameObject* o, float y);
+// From now while `popup` shows, Escape presses `decline` once a press could reach it; `entry`
+// holds the popup's one entry, moved to the top when it opens again. BackStack::Pop on closing.
+void TakeEscape(plk::BackStack::Entry& entry, plk::GameObject& popup, plk::GameObject* decline);
 }  // namespace ScreenKit
 
 namespace ScreenKit {
