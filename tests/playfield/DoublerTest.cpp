@@ -3,6 +3,7 @@
 #include "platform/gfx/Material.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
@@ -108,6 +109,35 @@ TEST_F(DoublerTest, QueuedCopiesDrainOnePerFrameAndAVanishedBallStillCounts) {
   Frames(1);
   EXPECT_EQ(gv::totalBallsSpawning, 0);
   EXPECT_TRUE(d->sparksHasPlayed == false) << "no sparks on this gate: nothing to play";
+}
+
+// A long stream of copies: the glass throbs (squashed while splitting, back to its size after),
+// the per-split sparks stay under their cap, and the first copy alone brings the big burst.
+TEST_F(DoublerTest, AStreamOfSplitsThrobsTheGlassAndKeepsItsSparksCapped) {
+  Doubler* d = Gate(5);
+  auto* glass = d->gameObject().GetComponent<plk::MeshRenderer>();
+  glass->meshScale = {0.3f, 0.12f, 0.04f};
+  glass->meshOffset = {0, 0.06f, 0};
+  d->sparks = scene().CreateObject("Sparks", &d->gameObject())->AddComponent<plk::ParticleEmitter>();
+  d->splitSparks = scene().CreateObject("SplitSparks", &d->gameObject())->AddComponent<plk::ParticleEmitter>();
+  Frames(1);
+  Ball* b = scene().CreateObject("ball")->AddComponent<Ball>();
+  for (int i = 0; i < 200; ++i) d->QueueCopy(b);
+  float lowest = 1;
+  size_t most = 0;
+  for (int f = 0; f < 200; ++f) {
+    Frames(1);
+    lowest = std::min(lowest, glass->meshScale.y / 0.12f);
+    most = std::max(most, d->splitSparks->particleCount());
+  }
+  EXPECT_LT(lowest, 0.9f) << "squashed while splitting";
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(most, static_cast<size_t>(Doubler::kMaxSplitSparks));
+  EXPECT_TRUE(d->sparksHasPlayed);
+  Simulate(0.5);
+  EXPECT_NEAR(glass->meshScale.y, 0.12f, 1e-5) << "springs back once the stream ends";
+  EXPECT_NEAR(glass->meshScale.x, 0.3f, 1e-5);
+  EXPECT_NEAR(glass->meshOffset.y, 0.06f, 1e-5) << "its base stays on the board";
 }
 
 // A stream of copies from a real gate on a real stage, with physics: each copy is born inside the
