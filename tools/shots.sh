@@ -39,6 +39,7 @@ SHOTS=(
   "play-few          540x960   --script tools/shots/play-few.plk"
   "play-boss         540x960   --script tools/shots/play-boss.plk"
   "play-many         540x960   --script tools/shots/play-many.plk"
+  "play-normal       540x960   --script tools/shots/play-normal.plk"
   "bowl              540x960   --script tools/shots/bowl.plk"
   "entry             540x960   --script tools/shots/entry.plk"
   "bowl-complete     540x960   --script tools/shots/bowl-complete.plk"
