@@ -139,9 +139,10 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
     p->chests.push_back(Chest::Build("Chest" + std::to_string(i), root, pos));
   }
   p->keyDisplay = KeyDisplay::Build(root, {0, -660}, 130);
-  p->moreKeysBtn = K::PillButton("moreKeys", root, {0, -640}, {620, 190}, "+3 KEYS", K::kGo, K::kGoDark, "video");
-  p->continueBtn = K::PillButton("chestContinue", root, {0, -640}, {560, 180}, "CONTINUE", K::kNext, K::kNextDark);
-  p->noThanksBtn = K::TextButton("chestNoThanks", root, {0, -820}, "No thanks");
+  // The offer and its decline stay above the banner strip along the bottom edge (150 units tall).
+  p->moreKeysBtn = K::PillButton("moreKeys", root, {0, -590}, {620, 180}, "+3 KEYS", K::kGo, K::kGoDark, "video");
+  p->continueBtn = K::PillButton("chestContinue", root, {0, -590}, {560, 180}, "CONTINUE", K::kNext, K::kNextDark);
+  p->noThanksBtn = K::TextButton("chestNoThanks", root, {0, -745}, "No thanks");
   for (GameObject* o : {p->moreKeysBtn, p->continueBtn, p->noThanksBtn}) o->SetActive(false);
   return p;
 }
