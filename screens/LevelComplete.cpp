@@ -253,7 +253,8 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("LevelComplete", canvas);
   root->SetActive(false);
   LevelComplete* lc = root->AddComponent<LevelComplete>();
-  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.5f};  // the bowl shows through
+  // Light enough for the bowl's value and badge below to keep their colours.
+  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.3f};
   lc->starBurst = K::StarBurst(root, {0, 560}, 520);
   lc->title0Txt = K::Title("Title0", root, {0, 700}, "LEVEL", K::kTitleSize);
   lc->title1Txt = K::Title("Title1", root, {0, 570}, "COMPLETE", K::kTitleSize * 0.9f, K::kGold);
