@@ -148,8 +148,9 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
     if (beforeFrame) beforeFrame(scene);
     double dt = kHeadlessFrameSeconds;
     if (presenter) {
-      dt = std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1);
-      last = frameStart;
+      auto now = std::chrono::steady_clock::now();
+      if (!options.fixedFrames) dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+      last = now;
     }
     scene.Tick(dt);
     ProcessStats::RecordFrame(
