@@ -40,7 +40,11 @@ RELAUNCH_MAY_CHANGE = {"secondsPlayedGame"}
 # model, can put 100,000 objects alive at once), so it is compared only between level starts
 # with the same peak of objects so far.
 GROWTH_MARGIN = {"objects": 40, "bodies": 4, "colliders": 12, "tweens": 40, "scheduled": 12}
+# The log and the services' records (ads, analytics and attribution journals, haptics) grow by
+# about 40 KiB a level until their caps (4,000 log lines and ad records, 20,000 journal lines):
+# the heap may grow that much a level, and a leak of a stage's worth a level exceeds it.
 HEAP_MARGIN_KIB = 768
+HEAP_MARGIN_KIB_PER_LEVEL = 64
 
 
 def level_lines(first, last, lose_every, dump_dir, tag):
@@ -160,7 +164,10 @@ def growth(samples):
         run_of = [s for s in samples if s["process"] == process and s["level"] > 1]
         for peak in sorted({s["peakObjects"] for s in run_of}):
             same = [s for s in run_of if s["peakObjects"] == peak]
-            if len(same) >= 2 and same[-1]["heapKiB"] - same[0]["heapKiB"] > HEAP_MARGIN_KIB:
+            if len(same) < 2:
+                continue
+            margin = max(HEAP_MARGIN_KIB, HEAP_MARGIN_KIB_PER_LEVEL * (same[-1]["level"] - same[0]["level"]))
+            if same[-1]["heapKiB"] - same[0]["heapKiB"] > margin:
                 found.append(f"heap grew by {same[-1]['heapKiB'] - same[0]['heapKiB']} KiB from level "
                              f"{same[0]['level']} to level {same[-1]['level']} with no new peak of objects "
                              f"(process {process})")
