@@ -128,7 +128,7 @@ def sample(path, level, process):
         "tweens": p["tweens"], "scheduled": p["scheduled"], "rssKiB": p["rssKiB"],
         "peakRssKiB": p["peakRssKiB"], "heapKiB": p["heapKiB"], "peakObjects": p["peakObjects"], "frames": p["frames"], "gold": d["save"]["gold"],
         "keys": d["save"]["keys"], "skins": skins(d["save"]), "time": d["time"],
-        "presses": d["autoplay"]["presses"],
+        "presses": d["autoplay"]["presses"], "popups": d["backStack"],
     }
 
 
@@ -154,7 +154,17 @@ def growth(samples):
                 continue
             third = max(1, len(run_of) // 3)
             early, late = run_of[:third], run_of[-third:]
+            # A popup popping in at the sample runs tweens and calls of its own: those counts are
+            # judged on the samples with no popup open.
+            quiet = [s for s in run_of if s["popups"] == 0]
+            quiet_third = max(1, len(quiet) // 3)
             for key, margin in GROWTH_MARGIN.items():
+                if key in ("tweens", "scheduled"):
+                    if len(quiet) < 2:
+                        continue
+                    early, late = quiet[:quiet_third], quiet[-quiet_third:]
+                else:
+                    early, late = run_of[:third], run_of[-third:]
                 rise = statistics.median(s[key] for s in late) - statistics.median(s[key] for s in early)
                 if rise > margin:
                     kind = "boss" if boss else "normal"
