@@ -113,7 +113,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
     double dt = kHeadlessFrameSeconds;
     if (presenter) {
       auto now = std::chrono::steady_clock::now();
-      dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+      if (!options.fixedFrames) dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
       last = now;
     }
     scene.Tick(dt);

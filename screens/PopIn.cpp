@@ -12,9 +12,17 @@ void PopIn::OnEnable() {
     plk::GameObject* o = h.Get();
     if (!o) continue;
     plk::Tween::Cancel(o);
-    ScreenKit::SetScale(o, kFrom);
+    ScreenKit::SetScale(o, from);
     plk::Tween::Scale(o, {1, 1, 1}, kSeconds, ScreenKit::Eased(plk::Ease::OutBack));
   }
+}
+
+void PopIn::OnButton(plk::GameObject* button) {
+  if (!button) return;
+  PopIn* p = button->AddComponent<PopIn>();
+  p->targets = {button};
+  p->from = kButtonFrom;
+  p->sound = false;
 }
 
 void PopIn::OnDisable() {
