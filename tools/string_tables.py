@@ -2,9 +2,14 @@
 """Writes the eight string tables assets/strings/tc_<code>_str.xml from the rows below.
 
 Each row: key, then the text in eng, fr, de, es, ru, zh, ja, ko. Values are plain text: the
-string service shows an entry's raw XML content, so '&' and '<' are refused here.
+string service shows an entry's raw XML content, so '&' and '<' are refused here; a line break
+("\n") is written as the character reference &#10;. The rows are the source of the tables: edit
+them here, never the tables by hand.
 Run from anywhere: python3 tools/string_tables.py
+Check that the committed tables are what the rows give (a CTest test does): --check
 """
+import argparse
+import difflib
 import os
 import sys
 
@@ -89,17 +94,35 @@ ROWS = [
     ("RATE", "Rate", "Noter", "Bewerten", "Valorar", "Оценить", "评分", "評価する", "평가하기"),
     ("LATER", "Later", "Plus tard", "Später", "Más tarde", "Позже", "以后再说", "あとで", "나중에"),
     # Consent screens
-    ("CONSENT_WELCOME_TITLE", "Welcome!", f"Bienvenue{NB}!", "Willkommen!", "¡Te damos la bienvenida!", "Добро пожаловать!", "欢迎！", "ようこそ！", "환영합니다!"),
-    ("CONSENT_WELCOME_MESSAGE", "We use your data to improve the game and show ads. By playing, you accept our privacy policy.",
-     "Nous utilisons tes données pour améliorer le jeu et afficher des pubs. En jouant, tu acceptes notre politique de confidentialité.",
-     "Wir nutzen deine Daten, um das Spiel zu verbessern und Werbung zu zeigen. Wenn du spielst, akzeptierst du unsere Datenschutzerklärung.",
-     "Usamos tus datos para mejorar el juego y mostrar anuncios. Al jugar, aceptas nuestra política de privacidad.",
-     "Мы используем твои данные, чтобы улучшать игру и показывать рекламу. Играя, ты принимаешь нашу политику конфиденциальности.",
-     "我们会使用你的数据来改进游戏并展示广告。开始游戏即表示你同意我们的隐私政策。",
-     "ゲームの改善と広告の表示のためにデータを使用します。プレイするとプライバシーポリシーに同意したことになります。",
-     "게임 개선과 광고 표시를 위해 데이터를 사용합니다. 플레이하면 개인정보 처리방침에 동의하게 됩니다."),
-    ("CONSENT_ACCEPT", "ACCEPT AND PLAY", "ACCEPTER ET JOUER", "AKZEPTIEREN UND SPIELEN", "ACEPTAR Y JUGAR", "ПРИНЯТЬ И ИГРАТЬ", "同意并开始", "同意してプレイ", "동의하고 플레이"),
-    ("CONSENT_MORE_INFO", "MORE INFO", "EN SAVOIR PLUS", "MEHR INFOS", "MÁS INFORMACIÓN", "ПОДРОБНЕЕ", "了解更多", "詳しく見る", "자세히 보기"),
+    ("CONSENT_WELCOME_TITLE", "Welcome to Plinkra!", "Bienvenue dans Plinkra !", "Willkommen bei Plinkra!", "¡Bienvenido a Plinkra!", "Добро пожаловать в Plinkra!", "欢迎来到 Plinkra！", "Plinkraへようこそ！", "Plinkra에 오신 것을 환영합니다!"),
+    # Paragraphs are set apart by blank lines; the layout wraps the lines (CJK included).
+    ("CONSENT_WELCOME_MESSAGE",
+     "Plinkra is free to play because it shows ads.\n\n"
+     "To keep it running we use some data from your device: to show you ads and to see how the game is played, so we can make it better.\n\n"
+     "You can change your choices at any time in Settings.",
+     "Plinkra est gratuit grâce aux publicités.\n\n"
+     "Pour le faire vivre, nous utilisons certaines données de votre appareil : pour vous montrer des publicités et voir comment le jeu est joué, afin de l'améliorer.\n\n"
+     "Vous pouvez modifier vos choix à tout moment dans les Paramètres.",
+     "Plinkra ist kostenlos, weil es Werbung zeigt.\n\n"
+     "Damit das so bleibt, nutzen wir einige Daten deines Geräts: um dir Werbung zu zeigen und zu sehen, wie das Spiel gespielt wird, damit wir es verbessern können.\n\n"
+     "Du kannst deine Auswahl jederzeit in den Einstellungen ändern.",
+     "Plinkra es gratis porque muestra anuncios.\n\n"
+     "Para mantenerlo usamos algunos datos de tu dispositivo: para mostrarte anuncios y ver cómo se juega, y así mejorarlo.\n\n"
+     "Puedes cambiar tus opciones cuando quieras en Ajustes.",
+     "Plinkra бесплатна, потому что в ней есть реклама.\n\n"
+     "Чтобы игра продолжала работать, мы используем некоторые данные вашего устройства: чтобы показывать рекламу и видеть, как в игру играют, и делать её лучше.\n\n"
+     "Вы можете изменить свой выбор в любое время в настройках.",
+     "Plinkra 因展示广告而免费。\n\n"
+     "为了维持运营，我们会使用您设备上的部分数据：用于向您展示广告，并了解游戏的玩法，以便改进游戏。\n\n"
+     "您可以随时在设置中更改您的选择。",
+     "Plinkraは広告を表示することで無料で遊べます。\n\n"
+     "運営を続けるため、お使いの端末のデータの一部を使用します。広告の表示と、ゲームの遊ばれ方を知ってより良くするためです。\n\n"
+     "選択内容は設定からいつでも変更できます。",
+     "Plinkra는 광고를 보여 주기 때문에 무료로 즐길 수 있습니다.\n\n"
+     "게임을 계속 운영하기 위해 기기의 일부 데이터를 사용합니다. 광고를 보여 드리고 게임이 어떻게 플레이되는지 파악해 더 좋게 만들기 위해서입니다.\n\n"
+     "선택 사항은 언제든지 설정에서 바꿀 수 있습니다."),
+    ("CONSENT_ACCEPT", "Accept and Play", "Accepter et jouer", "Akzeptieren und spielen", "Aceptar y jugar", "Принять и играть", "接受并开始游戏", "同意してプレイ", "동의하고 플레이"),
+    ("CONSENT_MORE_INFO", "More information", "Plus d'informations", "Weitere Informationen", "Más información", "Подробнее", "了解更多", "詳しく見る", "자세히 보기"),
     ("CONSENT_INFO_TITLE", "Your privacy", "Ta vie privée", "Deine Privatsphäre", "Tu privacidad", "Твоя конфиденциальность", "你的隐私", "プライバシーについて", "개인정보 보호"),
     ("CONSENT_INFO_MESSAGE", "We and our partners use device data to show ads and to see how the game is played.",
      "Nos partenaires et nous utilisons les données de l'appareil pour afficher des pubs et voir comment le jeu est joué.",
@@ -136,24 +159,57 @@ def table(column):
         key, value = row[0], row[1 + column]
         if "&" in value or "<" in value:
             sys.exit(f"{key} ({LANGUAGES[column]}): '&' and '<' would show escaped on screen")
+        value = value.replace("\n", "&#10;")  # the one character reference the string service reads
         lines.append(f"   <string><key>^{key}</key><value>{value}</value></string>")
     lines.append("</strings>")
     return "\n".join(lines) + "\n"
 
 
-def main():
+def check_rows():
     keys = [row[0] for row in ROWS]
     if len(set(keys)) != len(keys):
         sys.exit("a key is listed twice")
     for row in ROWS:
         if len(row) != 1 + len(LANGUAGES):
             sys.exit(f"{row[0]}: expected {len(LANGUAGES)} texts")
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings")
-    os.makedirs(folder, exist_ok=True)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes (or checks) the eight string tables.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a committed table differs from what would be written")
+    parser.add_argument("--folder", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings"),
+                        help="the tables' folder (default: assets/strings of this checkout)")
+    args = parser.parse_args(argv)
+    args.folder = os.path.normpath(args.folder)
+    check_rows()
+    stale = []
+    if not args.check:
+        os.makedirs(args.folder, exist_ok=True)
     for column, code in enumerate(LANGUAGES):
-        with open(os.path.join(folder, f"tc_{code}_str.xml"), "w", encoding="utf-8") as out:
-            out.write(table(column))
+        path = os.path.join(args.folder, f"tc_{code}_str.xml")
+        wanted = table(column)
+        if not args.check:
+            with open(path, "w", encoding="utf-8", newline="\n") as out:
+                out.write(wanted)
+            continue
+        try:
+            with open(path, encoding="utf-8", newline="") as f:
+                found = f.read()
+        except OSError as e:
+            stale.append(path)
+            print(f"{path}: {e.strerror}", file=sys.stderr)
+            continue
+        if found != wanted:
+            stale.append(path)
+            sys.stderr.writelines(difflib.unified_diff(found.splitlines(True), wanted.splitlines(True),
+                                                       path + " (committed)", path + " (generated)"))
+    if stale:
+        print(f"{len(stale)} string table(s) differ from tools/string_tables.py: edit the rows there, "
+              "then run it to rewrite the tables", file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
