@@ -123,33 +123,68 @@ ROWS = [
      "선택 사항은 언제든지 설정에서 바꿀 수 있습니다."),
     ("CONSENT_ACCEPT", "Accept and Play", "Accepter et jouer", "Akzeptieren und spielen", "Aceptar y jugar", "Принять и играть", "接受并开始游戏", "同意してプレイ", "동의하고 플레이"),
     ("CONSENT_MORE_INFO", "More information", "Plus d'informations", "Weitere Informationen", "Más información", "Подробнее", "了解更多", "詳しく見る", "자세히 보기"),
-    ("CONSENT_INFO_TITLE", "Your privacy", "Ta vie privée", "Deine Privatsphäre", "Tu privacidad", "Твоя конфиденциальность", "你的隐私", "プライバシーについて", "개인정보 보호"),
-    ("CONSENT_INFO_MESSAGE", "We and our partners use device data to show ads and to see how the game is played.",
-     "Nos partenaires et nous utilisons les données de l'appareil pour afficher des pubs et voir comment le jeu est joué.",
-     "Wir und unsere Partner nutzen Gerätedaten, um Werbung zu zeigen und zu sehen, wie das Spiel gespielt wird.",
-     "Nosotros y nuestros socios usamos datos del dispositivo para mostrar anuncios y ver cómo se juega.",
-     "Мы и наши партнёры используем данные устройства, чтобы показывать рекламу и понимать, как играют в игру.",
-     "我们和合作伙伴会使用设备数据来展示广告，并了解游戏的游玩情况。",
-     "当社とパートナーは、広告の表示とゲームのプレイ状況の把握のために端末のデータを使用します。",
-     "당사와 파트너는 광고 표시와 게임 플레이 분석을 위해 기기 데이터를 사용합니다."),
-    ("CONSENT_PRIVACY_LINK", "Read our privacy policy here", "Lis notre politique de confidentialité ici", "Hier geht's zu unserer Datenschutzerklärung", "Lee aquí nuestra política de privacidad", "Политика конфиденциальности здесь", "点此查看隐私政策", "プライバシーポリシーはこちら", "개인정보 처리방침 보기"),
-    ("CONSENT_OPTIONS", "OPTIONS", "OPTIONS", "OPTIONEN", "OPCIONES", "ПАРАМЕТРЫ", "选项", "オプション", "옵션"),
+    ("CONSENT_INFO_TITLE", "Your privacy", "Votre vie privée", "Deine Privatsphäre", "Tu privacidad", "Ваша конфиденциальность", "您的隐私", "プライバシーについて", "개인정보 보호"),
+    ("CONSENT_INFO_MESSAGE",
+     "We and our partners collect an identifier of your device and how you play: the levels you reach, how long you play and the ads you see.\n\n"
+     "We use it to find out what works in the game. Our ad partners use it to choose the ads you see and to pay for them.\n\n"
+     "Our privacy policy explains what is collected, who receives it and how to have it deleted.",
+     f"Nos partenaires et nous collectons un identifiant de votre appareil et votre façon de jouer{NB}: les niveaux atteints, votre temps de jeu et les publicités vues.\n\n"
+     "Nous nous en servons pour savoir ce qui fonctionne dans le jeu. Nos partenaires publicitaires s'en servent pour choisir les publicités que vous voyez et pour les payer.\n\n"
+     "Notre politique de confidentialité explique ce qui est collecté, qui le reçoit et comment le faire supprimer.",
+     "Wir und unsere Partner erfassen eine Kennung deines Geräts und wie du spielst: die Level, die du erreichst, wie lange du spielst und welche Werbung du siehst.\n\n"
+     "So finden wir heraus, was im Spiel funktioniert. Unsere Werbepartner nutzen sie, um die Werbung für dich auszuwählen und dafür zu bezahlen.\n\n"
+     "Unsere Datenschutzerklärung erklärt, was erfasst wird, wer es erhält und wie du es löschen lassen kannst.",
+     "Nosotros y nuestros socios recopilamos un identificador de tu dispositivo y cómo juegas: los niveles que alcanzas, cuánto tiempo juegas y los anuncios que ves.\n\n"
+     "Lo usamos para saber qué funciona en el juego. Nuestros socios publicitarios lo usan para elegir los anuncios que ves y para pagarlos.\n\n"
+     "Nuestra política de privacidad explica qué se recopila, quién lo recibe y cómo pedir que se borre.",
+     "Мы и наши партнёры собираем идентификатор вашего устройства и сведения о том, как вы играете: какие уровни проходите, сколько играете и какую рекламу видите.\n\n"
+     "Так мы узнаём, что в игре работает. Наши рекламные партнёры используют эти данные, чтобы подбирать для вас рекламу и платить за неё.\n\n"
+     "В нашей политике конфиденциальности сказано, что собирается, кто это получает и как это удалить.",
+     "我们和合作伙伴会收集您设备的标识符以及您的游戏方式：您达到的关卡、游戏时长和您看到的广告。\n\n"
+     "我们借此了解游戏中哪些内容受欢迎。我们的广告合作伙伴借此为您挑选广告并为其付费。\n\n"
+     "我们的隐私政策说明了收集哪些数据、谁会收到这些数据以及如何删除它们。",
+     "当社とパートナーは、お使いの端末の識別子と、到達したレベル、プレイ時間、表示された広告といった遊び方の情報を収集します。\n\n"
+     "これはゲームのどこがうまくいっているかを知るために使います。広告パートナーは、表示する広告を選び、その料金を支払うために使います。\n\n"
+     "何が収集され、誰が受け取り、どう削除を依頼できるかは、プライバシーポリシーで説明しています。",
+     "당사와 파트너는 기기 식별자와 플레이 방식, 즉 도달한 레벨, 플레이 시간, 본 광고에 관한 정보를 수집합니다.\n\n"
+     "이 정보로 게임에서 무엇이 잘 되는지 알아봅니다. 광고 파트너는 이 정보로 보여 드릴 광고를 고르고 그 비용을 지불합니다.\n\n"
+     "무엇을 수집하고 누가 받으며 어떻게 삭제를 요청할 수 있는지는 개인정보 처리방침에서 설명합니다."),
+    ("CONSENT_PRIVACY_LINK", "Read our privacy policy here", "Lisez notre politique de confidentialité ici", "Hier geht's zu unserer Datenschutzerklärung", "Lee aquí nuestra política de privacidad", "Политика конфиденциальности здесь", "点此查看隐私政策", "プライバシーポリシーはこちら", "개인정보 처리방침 보기"),
+    ("CONSENT_OPTIONS", "Options", "Options", "Optionen", "Opciones", "Параметры", "选项", "オプション", "옵션"),
+    ("CONSENT_BACK", "Back", "Retour", "Zurück", "Atrás", "Назад", "返回", "戻る", "뒤로"),
     ("CONSENT_OPTIONS_TITLE", "Privacy options", "Options de confidentialité", "Datenschutzoptionen", "Opciones de privacidad", "Параметры конфиденциальности", "隐私选项", "プライバシー設定", "개인정보 설정"),
+    ("CONSENT_OPTIONS_MESSAGE", "Switch off what you don't want. You can come back here from Settings at any time.",
+     "Désactivez ce que vous ne voulez pas. Vous pouvez revenir ici à tout moment depuis les Paramètres.",
+     "Schalte aus, was du nicht möchtest. Über die Einstellungen kommst du jederzeit hierher zurück.",
+     "Desactiva lo que no quieras. Puedes volver aquí cuando quieras desde Ajustes.",
+     "Отключите то, что вам не нужно. Вернуться сюда можно в любое время через настройки.",
+     "关闭您不需要的选项。您可以随时从设置回到这里。",
+     "不要な項目はオフにしてください。設定からいつでもここに戻れます。",
+     "원하지 않는 항목은 끄세요. 언제든지 설정에서 여기로 돌아올 수 있습니다."),
     ("CONSENT_ANALYTICS", "Share gameplay analytics", "Partager les statistiques de jeu", "Spielstatistiken teilen", "Compartir estadísticas de juego", "Делиться игровой статистикой", "分享游戏数据", "プレイデータを共有", "플레이 분석 데이터 공유"),
-    ("CONSENT_PERSONALISED_ON", "See ads tailored by your interests", "Voir des pubs adaptées à tes centres d'intérêt", "Werbung passend zu deinen Interessen sehen", "Ver anuncios según tus intereses", "Показывать рекламу по моим интересам", "显示符合你兴趣的广告", "興味に合わせた広告を表示", "관심사에 맞춘 광고 보기"),
+    ("CONSENT_PERSONALISED_ON", "See ads tailored by your interests", "Voir des pubs adaptées à vos centres d'intérêt", "Werbung passend zu deinen Interessen sehen", "Ver anuncios según tus intereses", "Показывать рекламу по моим интересам", "显示符合您兴趣的广告", "興味に合わせた広告を表示", "관심사에 맞춘 광고 보기"),
     ("CONSENT_PERSONALISED_OFF", "Don't see ads personalised by your interests", "Ne pas voir de pubs personnalisées", "Keine personalisierte Werbung sehen", "No ver anuncios personalizados", "Не показывать персональную рекламу", "不显示个性化广告", "パーソナライズ広告を表示しない", "맞춤형 광고 보지 않기"),
-    ("CONSENT_SAVE", "SAVE AND PLAY", "ENREGISTRER ET JOUER", "SPEICHERN UND SPIELEN", "GUARDAR Y JUGAR", "СОХРАНИТЬ И ИГРАТЬ", "保存并开始", "保存してプレイ", "저장하고 플레이"),
-    ("CONSENT_WARNING_TITLE", "Are you sure?", f"Tu es sûr{NB}?", "Bist du sicher?", "¿Seguro?", "Ты уверен?", "确定吗？", "本当にいいですか？", "정말인가요?"),
-    ("CONSENT_WARNING_MESSAGE", "Without analytics we can't see what to improve in the game.",
-     f"Sans statistiques, nous ne pouvons pas savoir quoi améliorer dans le jeu.",
-     "Ohne Statistiken sehen wir nicht, was wir am Spiel verbessern können.",
-     "Sin estadísticas no podemos saber qué mejorar del juego.",
-     "Без статистики мы не поймём, что улучшить в игре.",
-     "没有数据分析，我们就不知道游戏该改进哪里。",
-     "分析データがないと、ゲームの改善点がわかりません。",
-     "분석 데이터가 없으면 게임의 개선점을 알 수 없어요."),
-    ("CONSENT_LET_ME_FIX", "LET ME FIX IT", "JE MODIFIE", "ÄNDERN", "CAMBIARLO", "ИЗМЕНИТЬ", "我要修改", "設定を直す", "다시 설정하기"),
-    ("CONSENT_UNDERSTAND", "I UNDERSTAND", "J'AI COMPRIS", "VERSTANDEN", "ENTENDIDO", "ПОНЯТНО", "我知道了", "了解しました", "알겠어요"),
+    ("CONSENT_SAVE", "Save and Play", "Enregistrer et jouer", "Speichern und spielen", "Guardar y jugar", "Сохранить и играть", "保存并开始", "保存してプレイ", "저장하고 플레이"),
+    ("CONSENT_WARNING_TITLE", "Are you sure?", f"Êtes-vous sûr{NB}?", "Bist du sicher?", "¿Seguro?", "Вы уверены?", "确定吗？", "本当にいいですか？", "정말인가요?"),
+    ("CONSENT_WARNING_MESSAGE",
+     "Without knowing how the game is played, we can't tell which levels are too hard or where something goes wrong, so we can't fix them for you.\n\n"
+     "With this switched off, no statistics about your play are sent.",
+     "Sans savoir comment le jeu est joué, nous ne pouvons pas voir quels niveaux sont trop difficiles ni où quelque chose ne va pas, et nous ne pouvons donc pas les corriger pour vous.\n\n"
+     "Si vous désactivez cette option, aucune statistique sur votre jeu n'est envoyée.",
+     "Ohne zu wissen, wie das Spiel gespielt wird, können wir nicht erkennen, welche Level zu schwer sind oder wo etwas schiefläuft, und es deshalb nicht für dich beheben.\n\n"
+     "Ist dies ausgeschaltet, werden keine Statistiken über dein Spiel gesendet.",
+     "Sin saber cómo se juega, no podemos ver qué niveles son demasiado difíciles ni dónde algo falla, así que no podemos arreglarlos para ti.\n\n"
+     "Si lo desactivas, no se envía ninguna estadística sobre tu juego.",
+     "Не зная, как играют в игру, мы не поймём, какие уровни слишком сложные и где что-то идёт не так, и не сможем это исправить.\n\n"
+     "Если это отключено, статистика о вашей игре не отправляется.",
+     "如果不了解游戏的玩法，我们就无法知道哪些关卡太难、哪里出了问题，也就无法为您修复。\n\n"
+     "关闭此项后，不会发送任何关于您游戏情况的统计数据。",
+     "ゲームの遊ばれ方がわからないと、どのレベルが難しすぎるのか、どこに問題があるのかがわからず、修正できません。\n\n"
+     "これをオフにすると、プレイに関する統計は一切送信されません。",
+     "게임이 어떻게 플레이되는지 모르면 어떤 레벨이 너무 어려운지, 어디에 문제가 있는지 알 수 없어 고칠 수 없습니다.\n\n"
+     "이 항목을 끄면 플레이에 관한 통계가 전송되지 않습니다."),
+    ("CONSENT_LET_ME_FIX", "Let me fix it", "Je modifie", "Ändern", "Cambiarlo", "Изменить", "我要修改", "設定を直す", "다시 설정하기"),
+    ("CONSENT_UNDERSTAND", "I understand", "J'ai compris", "Verstanden", "Entendido", "Понятно", "我知道了", "了解しました", "알겠어요"),
 ]
 
 
