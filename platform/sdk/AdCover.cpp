@@ -9,15 +9,16 @@ namespace plk {
 
 void AdCover::Follow(bool adShowing, Scene& scene) {
   if (adShowing == covering_) return;
-  covering_ = adShowing;
   if (adShowing) {
     Log::Message("Full-screen ad covers the game: clock held, sound paused");
     Time::SetHeld(true);
     pausedAudio_ = !App::audioPaused();
     if (pausedAudio_) App::SetAudioPaused(true);
-    AppFocus::Cover(scene, true);
+    AppFocus::Cover(scene, true);  // the game counts its play time up to here
+    covering_ = true;
     return;
   }
+  covering_ = false;
   Log::Message("Full-screen ad closed: the game runs again");
   Time::SetHeld(false);
   if (pausedAudio_ && App::audioPaused()) App::SetAudioPaused(false);

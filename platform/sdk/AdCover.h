@@ -12,6 +12,7 @@ class AdCover {
  public:
   // Once a frame after the SDKs are pumped and before the scene ticks.
   static void Follow(bool adShowing, Scene& scene);
+  // From just after the focus loss the ad brings until just before the clock runs again.
   static bool covering() { return covering_; }
   // Without telling the scene, the focus included: for a fresh process state.
   static void Reset();

@@ -85,6 +85,22 @@ TEST_F(AdCoverTest, AnInterstitialHoldsTheGameClockAndTakesTheFocusAndSoundUntil
   EXPECT_EQ(pd::saveData->secondsPlayedGame, playedBefore + 2 + 3) << "the ad's seconds are not play time";
 }
 
+// Paused, resumed or quit under an ad, the game counts no second of it.
+TEST_F(AdCoverTest, PausingOrQuittingUnderAnAdCountsNoneOfItsSeconds) {
+  StartPlaying();
+  core_->nimboAdManager->ShowInterstitial();
+  Run(plk::kHeadlessFrameSeconds);
+  ASSERT_TRUE(Showing());
+  const int played = pd::saveData->secondsPlayedGame;
+  Run(2);
+  scene_->SendPause(true);
+  Run(2);
+  scene_->SendPause(false);
+  Run(1.5);
+  scene_->SendQuit();
+  EXPECT_EQ(pd::saveData->secondsPlayedGame, played);
+}
+
 // Sound switched off by the player stays off after an ad (and on again with the switch); a window focus event under the ad
 // waits for the ad to close, and an ad closing while the window is away leaves the focus to it.
 TEST_F(AdCoverTest, TheAdLeavesTheSoundSettingAndTheWindowFocusAsItFoundThem) {
