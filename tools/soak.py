@@ -28,7 +28,7 @@ import subprocess
 import sys
 import time
 
-# A stuck state: no level may take longer than this, in game seconds.
+# A stuck state: no level may take longer than this, in seconds of frames (ads included).
 LEVEL_LIMIT_S = 300
 # Save members that a relaunch may change by design.
 RELAUNCH_MAY_CHANGE = {"secondsPlayedGame"}
