@@ -54,7 +54,7 @@ TEST_F(AdsTest, TheIntervalAdmitsAnInterstitialAtExactly35Seconds) {
   } cases[] = {{34.9, false}, {35.0, true}, {0.0, false}, {120.0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
-    Run(6);  // the interstitial of the case before closes
+    Run(12);  // the interstitial of the case before closes
     ads_->SetTime();
     gv::adLock = false;
     Advance(c.after);
