@@ -66,6 +66,7 @@ void RegisterProcessStats(Scene& scene) {
     const PhysicsSystem* physics = PhysicsSystem::Of(&scene);
     j.Set("bodies", physics ? Json(static_cast<int64_t>(physics->bodyCount())) : Json(nullptr));
     j.Set("colliders", physics ? Json(static_cast<int64_t>(physics->colliderCount())) : Json(nullptr));
+    j.Set("peakContacts", physics ? Json(static_cast<int64_t>(physics->peakContacts())) : Json(nullptr));
     j.Set("tweens", static_cast<int64_t>(Tween::ActiveCount()));
     j.Set("scheduled", static_cast<int64_t>(scene.scheduler().PendingCount()));
     const ProcessStats::Frames f = ProcessStats::Window();

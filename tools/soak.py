@@ -37,8 +37,8 @@ RELAUNCH_MAY_CHANGE = {"secondsPlayedGame"}
 # margin; a leak of a few objects a level over a long run exceeds it. The heap in use, not the
 # resident set, is judged: the allocator keeps the pages of a peak resident. The heap itself keeps
 # the capacity of the tables a peak filled (a gate's shower of balls, each carrying every skin's
-# model, can put 100,000 objects alive at once), so it is compared only between level starts
-# with the same peak of objects so far.
+# model, can put 100,000 objects alive at once, and the physics engine keeps room for the most
+# contacts of one step), so it is compared only between level starts with the same peaks so far.
 GROWTH_MARGIN = {"objects": 40, "bodies": 4, "colliders": 12, "tweens": 40, "scheduled": 12}
 # The log and the services' records (ads, analytics and attribution journals, haptics) grow by
 # about 40 KiB a level until their caps (4,000 log lines and ad records, 20,000 journal lines):
@@ -126,7 +126,7 @@ def sample(path, level, process):
         "boss": bool(d["core"]["stage"] and d["core"]["stage"]["isBoss"]),
         "objects": d["scene"]["objects"], "bodies": p["bodies"], "colliders": p["colliders"],
         "tweens": p["tweens"], "scheduled": p["scheduled"], "rssKiB": p["rssKiB"],
-        "peakRssKiB": p["peakRssKiB"], "heapKiB": p["heapKiB"], "peakObjects": p["peakObjects"], "frames": p["frames"], "gold": d["save"]["gold"],
+        "peakRssKiB": p["peakRssKiB"], "heapKiB": p["heapKiB"], "peakObjects": p["peakObjects"], "peakContacts": p["peakContacts"], "frames": p["frames"], "gold": d["save"]["gold"],
         "keys": d["save"]["keys"], "skins": skins(d["save"]), "time": d["time"],
         "presses": d["autoplay"]["presses"], "popups": d["backStack"],
     }
@@ -172,14 +172,14 @@ def growth(samples):
                                  f"to levels {late[0]['level']}-{late[-1]['level']} ({kind} level starts, process {process})")
     for process in (1, 2):
         run_of = [s for s in samples if s["process"] == process and s["level"] > 1]
-        for peak in sorted({s["peakObjects"] for s in run_of}):
-            same = [s for s in run_of if s["peakObjects"] == peak]
+        for peak in sorted({(s["peakObjects"], s["peakContacts"]) for s in run_of}):
+            same = [s for s in run_of if (s["peakObjects"], s["peakContacts"]) == peak]
             if len(same) < 2:
                 continue
             margin = max(HEAP_MARGIN_KIB, HEAP_MARGIN_KIB_PER_LEVEL * (same[-1]["level"] - same[0]["level"]))
             if same[-1]["heapKiB"] - same[0]["heapKiB"] > margin:
                 found.append(f"heap grew by {same[-1]['heapKiB'] - same[0]['heapKiB']} KiB from level "
-                             f"{same[0]['level']} to level {same[-1]['level']} with no new peak of objects "
+                             f"{same[0]['level']} to level {same[-1]['level']} with no new peak of objects or contacts "
                              f"(process {process})")
     return found
 
