@@ -51,7 +51,7 @@ DoubleMultipliers* DoubleMultipliers::Build(GameObject* canvas) {
   root->SetActive(false);
   DoubleMultipliers* d = root->AddComponent<DoubleMultipliers>();
   root->AddComponent<PopIn>();  // the whoosh as it shows
-  K::Backdrop(root);
+  K::Backdrop(root, K::kDimFull);
   K::StarBurst(root, {0, 220}, 500);
   K::Title("Title", root, {0, 690}, "DOUBLE GATES", K::kTitleSize * 0.85f);
   d->blaster = UiBurst::Build("Blaster", root, {-180, 240},
