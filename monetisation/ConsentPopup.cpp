@@ -29,11 +29,13 @@ const Vec2 kBoardSize{920, 1240};
 const Vec2 kWide{680, 130};
 
 // A screen of the board: the title at the top, then the body from just below it, `bodyHeight` tall.
+// The body's type is as large as its page allows: the short pages fill the board rather than
+// leaving a gap above their buttons.
 GameObject* Screen(const char* name, GameObject* board, const std::string& title, const std::string& body,
-                   float bodyHeight = 580) {
+                   float bodyHeight = 580, float bodySize = 42) {
   GameObject* w = UiBuilder::Stretched(name, board);
-  UiBuilder::Label("Title", w, {0, 480}, {820, 120}, title, 64, kInk);
-  UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body, 36, kSoftInk,
+  UiBuilder::Label("Title", w, {0, 480}, {820, 120}, title, 68, kInk);
+  UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body, bodySize, kSoftInk,
                    plk::TextAlign::UpperCenter);
   return w;
 }
@@ -88,7 +90,8 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
              "you reach, how long you play and the ads you see.\n\n"
              "We use it to find out what works in the game. Our ad partners use it to choose the ads "
              "you see and to pay for them.\n\n"
-             "Our privacy policy explains what is collected, who receives it and how to have it deleted.");
+             "Our privacy policy explains what is collected, who receives it and how to have it deleted.",
+             600, 38);  // down to the top of the first button
   UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -250}, kWide, "Read our privacy policy",
                           kSecondary, kPrimary, [m] { m->HereBtn(); });
   UiBuilder::ActionButton("consentOptions", m->window1, {0, -400}, kWide, "Manage my choices", kPrimary,
@@ -99,7 +102,7 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
 
   m->window2 =
       Screen("Options", frame, "Your choices",
-             "Switch off what you don't want. You can come back here from Settings at any time.", 180);
+             "Switch off what you don't want. You can come back here from Settings at any time.", 180, 40);
   m->analyticsToggle =
       SwitchRow("AnalyticsRow", m->window2, 120, "Share how I play, to help improve the game", data,
                 ConsentToggle::Choice::Analytics, "toggleAnalytics");
