@@ -160,7 +160,7 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   // The store's confirm sheet, rising from the bottom edge.
   a->sheet = UiBuilder::Stretched("PurchaseSheet", root);
   K::Backdrop(a->sheet);
-  const plk::Vec2 sheetSize{1080, 720};
+  const plk::Vec2 sheetSize{1080, 760};  // Cancel stays clear of the bottom edge (the home bar)
   plk::Image* panel = UiBuilder::Panel("Panel", a->sheet, {0, 0}, {sheetSize.x, sheetSize.y + 60}, K::kCard, 56);
   PinBottom(&panel->gameObject(), -60, {sheetSize.x, sheetSize.y + 60});
   GameObject* p = &panel->gameObject();
