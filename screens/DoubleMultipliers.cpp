@@ -67,7 +67,7 @@ DoubleMultipliers* DoubleMultipliers::Build(GameObject* canvas) {
   for (int i = 0; i < 2; ++i) {
     plk::Image* gate = UiBuilder::Panel("Gate", root, {xs[i], 240}, {300, 300}, {0.2f, 0.55f, 0.95f, 0.95f}, 40);
     gate->raycastTarget = false;
-    UiBuilder::Label("Old", &gate->gameObject(), {0, 70}, {280, 90}, from[i], K::kBodySize, {1, 1, 1, 0.7f});
+    UiBuilder::Label("Old", &gate->gameObject(), {0, 80}, {280, 90}, from[i], K::kBodySize, {1, 1, 1, 0.88f});
     K::Title("New", &gate->gameObject(), {0, -30}, to[i], K::kTitleSize, K::kGold);
   }
   UiBuilder::Label("Ask", root, {0, 10}, {900, 80}, "Every gate counts twice this level!", K::kSmallSize, K::kWhite);
