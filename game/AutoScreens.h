@@ -17,7 +17,7 @@ class AutoScreens {
   static bool enabled();
   // Once per frame before the scene ticks.
   static void Frame();
-  // Presses made so far, each "popup:button"; for the harness dump.
+  // Presses made so far (each is logged as "Bot pressed POPUP:BUTTON"); for the harness dump.
   static int pressCount();
   static void Reset();
 };
