@@ -13,7 +13,9 @@ void PopIn::OnEnable() {
     if (!o) continue;
     plk::Tween::Cancel(o);
     ScreenKit::SetScale(o, from);
-    plk::Tween::Scale(o, {1, 1, 1}, kSeconds, ScreenKit::Eased(plk::Ease::OutBack));
+    plk::TweenOptions opt = ScreenKit::Eased(plk::Ease::OutBack);
+    opt.unscaled = true;  // the question over a full-screen ad springs in too
+    plk::Tween::Scale(o, {1, 1, 1}, kSeconds, opt);
   }
 }
 

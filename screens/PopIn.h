@@ -12,8 +12,9 @@ class GameObject;
 
 // The entrance of a popup, screen or late button: each time its object is shown, a soft whoosh,
 // and the `targets` (a card and its shadow, or the button) grow from `from` to full size with a
-// springy overshoot. Hidden mid-way, they are put back at full size. Being shown in the frame it was
-// added (a screen built visible) is no entrance.
+// springy overshoot, on the unscaled clock (so also over a full-screen ad, which holds the game
+// clock). Hidden mid-way, they are put back at full size. Being shown in the frame it was added
+// (a screen built visible) is no entrance.
 class PopIn : public plk::Component {
  public:
   static constexpr float kFrom = 0.86f;

@@ -23,6 +23,8 @@ SHOTS=(
   "consent-japanese-tablet    900x1200  --script tools/shots/japanese.plk"
   "consent-chinese            540x960   --script tools/shots/chinese.plk"
   "consent-korean             540x960   --script tools/shots/korean.plk"
+  "consent-info-german        540x960   --script tools/shots/consent-info-german.plk"
+  "consent-options-russian    540x960   --script tools/shots/consent-options-russian.plk"
   "loader-phone               540x960   --screenshot-at 0.6"
   "loader-tablet              900x1200  --screenshot-at 0.6"
   "start-phone                540x960   --script tools/shots/start.plk --fixed-frames"
