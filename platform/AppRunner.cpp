@@ -102,6 +102,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
   startupPresenter = nullptr;
   bool shotTaken = false;
   auto last = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point nextFrame;  // when the paced loop starts its next frame
   while (!App::quitRequested()) {
     if (presenter && !presenter->PumpEvents(scene)) break;
     if (!options.script.empty()) {
@@ -125,9 +126,14 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
       }
       int fps = App::targetFrameRate();
       if (fps > 0 && App::vSync() == 0) {
-        auto budget = std::chrono::duration<double>(1.0 / fps);
-        auto spent = std::chrono::steady_clock::now() - last;
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        // Frames start on a grid of 1/fps, so a sleep that wakes late is made up by the next
+        // (a sleep of one frame's budget after each frame ran at 58 - 59 instead of 60). The next
+        // start is at most one budget after this frame's, so a swap that waits for the display
+        // is never followed by a longer sleep; a frame more than kCatchUp late is not made up.
+        constexpr auto kCatchUp = std::chrono::milliseconds(2);
+        const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        nextFrame = std::clamp(nextFrame + budget, last + budget - kCatchUp, last + budget);
+        std::this_thread::sleep_until(nextFrame);
       }
     }
     if (options.runSeconds >= 0 && Time::time() + 1e-9 >= options.runSeconds) break;

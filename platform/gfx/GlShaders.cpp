@@ -1,5 +1,6 @@
 #include "platform/gfx/GlShaders.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -58,6 +59,9 @@ uniform float uShadowStrength;    // 0 turns shadows off
 uniform highp sampler2DShadow uShadowMap;
 // 1 in the key light, 0 in full shadow; a small kernel softens the edge.
 float KeyLightVisibility(vec3 world, vec3 n) {
+#ifndef SHADOWS
+  return 1.0;
+#else
   if (uShadowStrength <= 0.0) return 1.0;
   vec4 p = uShadowMatrix * vec4(world + n * 0.004, 1.0);
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -69,10 +73,14 @@ float KeyLightVisibility(vec3 world, vec3 n) {
     lit += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0015));
   }
   return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 float Edge(float d) { return clamp(d / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0); }
 // Where a skin pattern shows its second colour, from the unit normal in the object's own frame.
 float PatternMask(vec3 n, float kind) {
+#ifndef PATTERNS
+  return 0.0;
+#else
   int k = int(kind + 0.5);
   if (k == 1) return Edge(0.3 - abs(n.y));                                   // a band round the middle
   if (k == 2) return Edge(n.y);                                              // two halves
@@ -81,6 +89,7 @@ float PatternMask(vec3 n, float kind) {
   if (k == 5) return Edge(sin(n.y * 12.0));                                  // rings
   if (k == 6) return Edge(sin(atan(n.z, n.x) * 2.0 + n.y * 5.0));            // a swirl
   return 0.0;
+#endif
 }
 vec3 Tonemap(vec3 x) {
   x *= uExposure;
@@ -361,20 +370,24 @@ void main() {
   int fillMode = int(vParams.y + 0.5);
   vec2 hb = vShape.xy;
   if (fillMode == 1 && (vLocal.x + hb.x) > vParams.z * 2.0 * hb.x) discard;
+#ifdef RADIAL_FILL
   if (fillMode == 2 && vParams.z < 1.0) {
     float ang = mod(atan(vLocal.x, -vLocal.y) - vParams.w + 2.0 * kTau, kTau);
     if (ang > vParams.z * kTau) discard;
   }
-  vec4 c;
-  if (kind == 0) {
-    c = vColor;
-  } else if (kind == 1) {
+#endif
+  vec4 c = vColor;
+#ifdef SHAPES
+  if (kind == 1) {
     c = Coverage(RoundBox(vLocal, hb, vShape.z), vShape.w);
   } else if (kind == 2) {
     c = Coverage(abs(length(vLocal) - vShape.z) - vShape.w * 0.5, 0.0);
   } else if (kind == 3) {
     c = Coverage(Triangle(vLocal, hb) - vShape.z, 0.0);
-  } else if (kind == 4) {
+  }
+#endif
+#ifdef GLYPHS
+  if (kind == 4) {
     // Atlas distance in texels, positive inside the glyph.
     float d = (texture(uFont, vUv).r * 255.0 - 128.0) / 16.0;
     float aa = max(fwidth(d), 1e-3);
@@ -386,9 +399,11 @@ void main() {
     } else {
       c = vec4(vColor.rgb, vColor.a * fill);
     }
-  } else {
-    c = texture(uImage, vUv) * vColor;
   }
+#endif
+#ifdef IMAGES
+  if (kind >= 5) c = texture(uImage, vUv) * vColor;
+#endif
   if (c.a <= 0.002) discard;
   oColor = c;
 }
@@ -398,12 +413,12 @@ namespace {
 
 bool gEsDialect = false;
 
-GLuint Compile(const char* name, GLenum type, const char* body, const char* library) {
+GLuint Compile(const char* name, GLenum type, const char* body, const char* library, const std::string& defines) {
   const char* version = gEsDialect ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                    : "#version 330 core\n";
-  const char* parts[3] = {version, library ? library : "", body};
+  const char* parts[4] = {version, defines.c_str(), library ? library : "", body};
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 3, parts, nullptr);
+  glShaderSource(s, 4, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -421,9 +436,12 @@ GLuint Compile(const char* name, GLenum type, const char* body, const char* libr
 
 void UseEsDialect(bool es) { gEsDialect = es; }
 
-GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, fragmentLibrary);
+GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary,
+             const std::vector<std::string>& defines) {
+  std::string lines;
+  for (const std::string& d : defines) lines += "#define " + d + "\n";
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr, lines);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, fragmentLibrary, lines);
   if (!vs || !fs) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);

@@ -43,7 +43,15 @@ struct Renderer::Impl {
   RenderStats stats;
   FrameTargets targets;
 
-  GLuint meshProgram = 0, ballProgram = 0, billboardProgram = 0, canvasProgram = 0;
+  // Shader variants: mesh and ball by kShadows | kPatterns, canvas by its Canvas* features.
+  enum LitFeature { kShadows = 1, kPatterns = 2, kLitVariants = 4 };
+  enum CanvasFeature { kCanvasShapes = 1, kCanvasGlyphs = 2, kCanvasImages = 4, kCanvasRadial = 8, kCanvasVariants = 16,
+                       kCanvasBig = 16 };  // not a shader feature: the quad covers kBigQuadPixels or more
+  static constexpr float kBigQuadPixels = 128 * 128;
+  GLuint meshPrograms[kLitVariants] = {}, ballPrograms[kLitVariants] = {};
+  GLuint canvasPrograms[kCanvasVariants] = {};
+  GLint canvasMvp[kCanvasVariants] = {};
+  GLuint billboardProgram = 0;
   GLuint ballVao = 0;
   GLuint shadowMeshProgram = 0, shadowBallProgram = 0;
   GLuint shadowFbo = 0, shadowMap = 0;
@@ -74,8 +82,12 @@ struct Renderer::Impl {
   std::vector<uint32_t> order;
   std::vector<MeshInstance> instances;
   std::vector<BillboardInstance> billboardData;
+  std::vector<uint8_t> quadFeatures;  // the canvas features each quad of a list needs
 
   bool Init();
+  bool DirectToWindow() const { return settings.drawToWindow && targets.samples == 0 && !window->IsOffscreen(); }
+  enum class Into { Window, TargetAndWindow, Target };  // straight, or the target then copied, or the target
+  void Render(const DrawList& f, Into into);
   bool EnsureTargets(int w, int h);
   void CreateShadowMap();
   void DestroyTargets();
@@ -83,6 +95,8 @@ struct Renderer::Impl {
   void SetupMeshVao(GpuMesh& m);
   void SetLightingUniforms(GLuint program, const DrawList& f, const Mat4& viewProj);
   void PointInstanceAttributes(size_t firstInstance);
+  // The lit variant for the prepared instances [first, end): patterns only when one of them has one.
+  int LitVariant(size_t first, size_t end) const;
 
   // Passes of one frame.
   // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.

@@ -193,7 +193,10 @@ TEST_F(RendererTest, CanvasSheetDrawsIconsShapesAndText) {
   int w, h;
   ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
   EXPECT_GT(Measure(px).distinctColours, 300);
-  EXPECT_LT(renderer_->Stats().drawCalls, 6) << "shapes and text of one font share batches";
+  EXPECT_LT(frame.overlay.Batches().size() + frame.background.Batches().size(), 6u)
+      << "shapes and text of one font share batches";
+  // A batch draws in a few calls: each big quad with only the shader features it needs.
+  EXPECT_LT(renderer_->Stats().drawCalls, 16);
   EXPECT_TRUE(renderer_->Screenshot(std::string(PLINKRA_SOURCE_DIR) + "/build/backend-canvas.png"));
 }
 
