@@ -18,7 +18,8 @@ struct RenderStats {
   int canvasQuads = 0;    // background + overlay + world text quads
   bool shadowMapDrawn = false;  // false when shadows are off or the casters stood still since the last map
   double cpuMs = 0;       // time spent in Render() on the CPU side, submission included
-  // With RenderSettings::profilePasses: wall ms of each pass, the GPU waited for at its end.
+  // With RenderSettings::profilePasses: CPU ms of each pass over all the process's threads (a
+  // software renderer's drawing included), the GPU waited for at its end.
   enum Pass { kBackground, kShadow, kOpaque, kTransparent, kOverlay, kResolve, kPassCount };
   double passMs[kPassCount] = {};
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/gfx/RendererImpl.h"
 
@@ -44,12 +45,18 @@ void Renderer::Impl::Render(const DrawList& f, Into into) {
   auto t0 = std::chrono::steady_clock::now();
   r.stats = RenderStats{};
   ++r.frame;
-  auto passStart = t0;
+  // The process's CPU time: the software renderer's threads included, whatever else the machine runs.
+  auto cpuMs = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+  };
+  double passStart = r.settings.profilePasses ? cpuMs() : 0;
   auto endPass = [&](RenderStats::Pass pass) {
     if (!r.settings.profilePasses) return;
     glFinish();
-    const auto now = std::chrono::steady_clock::now();
-    r.stats.passMs[pass] = std::chrono::duration<double, std::milli>(now - passStart).count();
+    const double now = cpuMs();
+    r.stats.passMs[pass] = now - passStart;
     passStart = now;
   };
   const int w = std::max(r.window->Width(), 1), h = std::max(r.window->Height(), 1);

@@ -178,7 +178,7 @@ class SdlPresenter final : public Presenter {
                   Median(stats_[kPresent]), Median(stats_[kCpu]), shadowMaps_, drawCalls_);
     if (Median(stats_[kPasses + int(gfx::RenderStats::kResolve)]) > 0 && n > 0 && size_t(n) < sizeof line)
       std::snprintf(line + n, sizeof line - size_t(n),
-                    "; passes ms background %.2f, shadow %.2f, opaque %.2f, transparent %.2f, overlay %.2f, resolve %.2f",
+                    "; passes CPU ms background %.2f, shadow %.2f, opaque %.2f, transparent %.2f, overlay %.2f, resolve %.2f",
                     Median(stats_[kPasses + 0]), Median(stats_[kPasses + 1]), Median(stats_[kPasses + 2]),
                     Median(stats_[kPasses + 3]), Median(stats_[kPasses + 4]), Median(stats_[kPasses + 5]));
     Log::Message(line);
