@@ -54,6 +54,13 @@ void ClearFolder(const std::string& dir) {
 
 void SetPresenterFactory(PresenterFactory factory) { Factory() = std::move(factory); }
 
+std::chrono::steady_clock::time_point NextFrameStart(std::chrono::steady_clock::time_point planned,
+                                                     std::chrono::steady_clock::time_point frameStart,
+                                                     std::chrono::steady_clock::duration budget) {
+  constexpr auto kCatchUp = std::chrono::milliseconds(2);
+  return std::clamp(planned + budget, frameStart + budget - kCatchUp, frameStart + budget);
+}
+
 void RunStartupFrame(Scene& scene) {
   if (!startupPresenter || App::quitRequested()) return;
   if (!startupPresenter->PumpEvents(scene)) {
@@ -126,13 +133,9 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
       }
       int fps = App::targetFrameRate();
       if (fps > 0 && App::vSync() == 0) {
-        // Frames start on a grid of 1/fps, so a sleep that wakes late is made up by the next
-        // (a sleep of one frame's budget after each frame ran at 58 - 59 instead of 60). The next
-        // start is at most one budget after this frame's, so a swap that waits for the display
-        // is never followed by a longer sleep; a frame more than kCatchUp late is not made up.
-        constexpr auto kCatchUp = std::chrono::milliseconds(2);
+        // A sleep of one budget after each frame ran at 58 - 59 fps: every wake-up is late.
         const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        nextFrame = std::clamp(nextFrame + budget, last + budget - kCatchUp, last + budget);
+        nextFrame = NextFrameStart(nextFrame, last, budget);
         std::this_thread::sleep_until(nextFrame);
       }
     }
