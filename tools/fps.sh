@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${BIN:-$root/build/plinkra}
 runs=${RUNS:-3}
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(start play stream bowl complete demo)
+[ ${#cases[@]} -gt 0 ] || cases=(start play dozens stream bowl complete demo)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
@@ -27,7 +27,9 @@ for c in "${cases[@]}"; do
     fps=$(sed -n 's/.*(\([0-9.]*\) fps).*/\1/p' <<<"$line")
     frame=$(sed -n 's/.*frame ms median \([0-9.]*\).*/\1/p' <<<"$line")
     cpu=$(sed -n 's/.*CPU of all threads \([0-9.]*\).*/\1/p' <<<"$line")
-    echo "$c run $((i + 1)): load $load, ${fps:-?} fps, frame median ${frame:-?} ms, CPU ${cpu:-?} ms a frame"
+    p95=$(sed -n 's/.*p95 \([0-9.]*\).*/\1/p' <<<"$line")
+    passes=$(sed -n 's/.*; passes CPU ms \(.*\)/; passes CPU ms \1/p' <<<"$line")
+    echo "$c run $((i + 1)): load $load, ${fps:-?} fps, frame median ${frame:-?} ms, p95 ${p95:-?} ms, CPU ${cpu:-?} ms a frame$passes"
     [ -n "$fps" ] && echo "$fps $frame $cpu $load" >>"$tmp/$c"
   done
   echo "$c medians: $(cut -d' ' -f1 "$tmp/$c" | median) fps, frame $(cut -d' ' -f2 "$tmp/$c" | median) ms," \
