@@ -7,7 +7,15 @@
 
 namespace plk::gfx::GlShaders {
 
-const char* const kMeshVertex = R"(
+// The highlight's exponent and its energy-keeping scale for a gloss, the same over an instance.
+#define PLK_SPECULAR_TERMS \
+  "vec2 SpecularTerms(float glossIn) {\n" \
+  "  float gloss = clamp(glossIn, 0.0, 1.0);\n" \
+  "  float specPow = exp2(4.0 + gloss * 7.0);\n" \
+  "  return vec2(specPow, gloss * (specPow + 8.0) / 48.0);\n" \
+  "}\n"
+
+const char* const kMeshVertex = PLK_SPECULAR_TERMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iM0;
@@ -26,6 +34,7 @@ out vec4 vColor;
 out vec4 vEmitGloss;
 out vec3 vRimLit;
 flat out vec4 vSecond;
+flat out vec2 vSpecular;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -39,6 +48,7 @@ void main() {
   vRimLit = iRimLit.xyz;
   vLocalNormal = aNormal;
   vSecond = iSecond;
+  vSpecular = SpecularTerms(iEmitGloss.a);
   gl_Position = uViewProj * w;
 }
 )";
@@ -96,7 +106,8 @@ vec3 Tonemap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 // Colours arrive as seen and are squared into (roughly) linear light; the result is seen again.
-vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3 world) {
+// `specular`: SpecularTerms of the gloss, worked out once a vertex instead of once a pixel.
+vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, vec2 specular, float rimK, vec3 n, vec3 world) {
   vec3 base = albedo * albedo;
   vec3 emission = emissionIn * emissionIn;
   vec3 v = normalize(uCamPos - world);
@@ -107,8 +118,7 @@ vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3
   vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float fill = max(dot(n, uFillDir), 0.0);
   vec3 h = normalize(uKeyDir + v);
-  float specPow = exp2(4.0 + gloss * 7.0);
-  float spec = pow(max(dot(n, h), 0.0), specPow) * gloss * (specPow + 8.0) / 48.0 * step(0.0, ndl);
+  float spec = pow(max(dot(n, h), 0.0), specular.x) * specular.y * step(0.0, ndl);
   float nv = 1.0 - max(dot(n, v), 0.0);
   float fres = nv * nv;
   fres *= fres;
@@ -138,6 +148,7 @@ in vec4 vEmitGloss;
 in vec3 vRimLit;
 in vec3 vLocalNormal;
 flat in vec4 vSecond;
+flat in vec2 vSpecular;
 layout(location = 0) out vec4 oColor;
 void main() {
   vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(normalize(vLocalNormal), vRimLit.z));
@@ -145,12 +156,12 @@ void main() {
     oColor = vec4(clamp(albedo + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
     return;
   }
-  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vSpecular, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
 }
 )";
 
 // Balls as camera-facing quads that trace their sphere per pixel: two triangles per ball.
-const char* const kBallVertex = R"(
+const char* const kBallVertex = PLK_SPECULAR_TERMS R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
@@ -171,6 +182,7 @@ flat out vec4 vSecond;
 flat out vec3 vAxisX;  // the ball's own axes, to turn its pattern with it
 flat out vec3 vAxisY;
 flat out vec3 vAxisZ;
+flat out vec2 vSpecular;
 void main() {
   vec3 c = iM3.xyz;
   float r = 0.5 * length(iM0.xyz);
@@ -192,6 +204,7 @@ void main() {
   vAxisX = normalize(iM0.xyz);
   vAxisY = normalize(iM1.xyz);
   vAxisZ = normalize(iM2.xyz);
+  vSpecular = SpecularTerms(iEmitGloss.a);
   gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -206,6 +219,7 @@ flat in vec4 vSecond;
 flat in vec3 vAxisX;
 flat in vec3 vAxisY;
 flat in vec3 vAxisZ;
+flat in vec2 vSpecular;
 uniform mat4 uViewProj;
 uniform float uSmoothEdges;  // 1 with multisampling (alpha to coverage), 0 for hard edges
 layout(location = 0) out vec4 oColor;
@@ -226,7 +240,7 @@ void main() {
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
   vec3 local = vec3(dot(n, vAxisX), dot(n, vAxisY), dot(n, vAxisZ));
   vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(local, vRimPattern.y));
-  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimPattern.x, n, p), cover);
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vSpecular, vRimPattern.x, n, p), cover);
 }
 )";
 

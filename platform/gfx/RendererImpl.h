@@ -97,6 +97,9 @@ struct Renderer::Impl {
   void PointInstanceAttributes(size_t firstInstance);
   // The lit variant for the prepared instances [first, end): patterns only when one of them has one.
   int LitVariant(size_t first, size_t end) const;
+  // How the prepared instances [first, end) turn a mesh's winding: 1 all keep it, -1 all mirror
+  // it, 0 mixed or flat (no face can be culled).
+  int Winding(size_t first, size_t end) const;
 
   // Passes of one frame.
   // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.

@@ -24,6 +24,11 @@ void UniformLinear(GLuint prog, const char* name, const Color& c, float k = 1) {
   glUniform3f(glGetUniformLocation(prog, name), c.r * c.r * k, c.g * c.g * k, c.b * c.b * k);
 }
 
+// Of the rotation and scale part of a column-major 4 x 4 matrix: negative when it mirrors.
+float Determinant3(const float* m) {
+  return m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
+}
+
 void CopyColor(const Color& c, float out[4]) {
   out[0] = c.r;
   out[1] = c.g;
@@ -264,6 +269,7 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
   if (!prepared) PrepareInstances(f, transparent);
   if (order.empty()) return;
   const std::vector<MeshItem>& items = f.Meshes();
+  const int viewWinding = Determinant3(f.camera.View().m) < 0 ? -1 : 1;
   GLuint current = 0;
   for (size_t k = 0; k < order.size();) {
     MeshId id = items[order[k]].mesh;
@@ -303,7 +309,17 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
       stats.drawCalls++;
       stats.triangles += m.triangles * int(end - k);
     } else {
+      // A box is closed: its back faces, hidden behind its front ones, are left out (a software
+      // renderer pays for every pixel it rasterises, hidden or not). The camera's view mirrors
+      // (its z is negated for GL), and so may a model.
+      const int facing = id == BuiltinMesh::Box ? Winding(k, end) * viewWinding : 0;
+      if (facing) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(facing > 0 ? GL_CCW : GL_CW);
+      }
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      glDisable(GL_CULL_FACE);
+      glFrontFace(GL_CCW);
       stats.triangles += m.triangles * int(end - k);
     }
     stats.drawCalls++;
@@ -311,6 +327,17 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
     k = end;
   }
   glBindVertexArray(0);
+}
+
+int Renderer::Impl::Winding(size_t first, size_t end) const {
+  int sign = 0;
+  for (size_t k = first; k < end; ++k) {
+    const float det = Determinant3(instances[k].model);
+    const int s = det > 0 ? 1 : det < 0 ? -1 : 0;
+    if (s == 0 || (sign != 0 && s != sign)) return 0;
+    sign = s;
+  }
+  return sign;
 }
 
 int Renderer::Impl::LitVariant(size_t first, size_t end) const {
