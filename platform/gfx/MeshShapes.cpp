@@ -33,7 +33,9 @@ MeshData Box(const Vec3& s) {
   b.AddFlatQuad({x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z});      // right
   b.AddFlatQuad({-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z});      // top
   b.AddFlatQuad({-x, -y, z}, {-x, -y, -z}, {x, -y, -z}, {x, -y, z});  // bottom
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;
+  return m;
 }
 
 MeshData Cylinder(float diameter, float height, int segments) {
@@ -90,7 +92,9 @@ MeshData Bowl(float radius, float height, float wall, int segments) {
   }
   profile.push_back({0, wall});
   b.Lathe(profile, segments);
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;  // the profile runs from the axis round the wall back to the axis
+  return m;
 }
 
 MeshData Ramp(float w, float l, float h) {

@@ -299,6 +299,7 @@ void Renderer::UpdateMesh(MeshId id, const MeshData& data) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
   m.indexCount = GLsizei(data.indices.size());
   m.triangles = int(data.TriangleCount());
+  m.closed = data.closed;
 }
 
 void Renderer::DestroyMesh(MeshId id) {

@@ -14,6 +14,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   int triangles = 0;
   bool alive = false;
+  bool closed = false;  // MeshData::closed
 };
 
 // Per-instance data of the lit mesh shader, matching its attributes 3..10.
@@ -100,6 +101,9 @@ struct Renderer::Impl {
   // How the prepared instances [first, end) turn a mesh's winding: 1 all keep it, -1 all mirror
   // it, 0 mixed or flat (no face can be culled).
   int Winding(size_t first, size_t end) const;
+  // Turns back-face culling on for the instances [first, end) of a closed mesh whose winding they
+  // all turn alike (GL_CULL_FACE stays off otherwise); the caller turns it off after the draw.
+  void CullHiddenFaces(const GpuMesh& m, size_t first, size_t end, int viewWinding);
 
   // Passes of one frame.
   // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.

@@ -299,6 +299,8 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
       // the depth-only shader spares that pass the lighting.
       glUseProgram(shadowMeshProgram);
       glUniformMatrix4fv(glGetUniformLocation(shadowMeshProgram, "uViewProj"), 1, GL_FALSE, viewProj.m);
+      // A closed glass's back faces would lose to its front ones in that pass anyway.
+      CullHiddenFaces(m, k, end, viewWinding);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
       glDepthMask(GL_TRUE);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
@@ -306,20 +308,13 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
       glDepthMask(GL_FALSE);
       glUseProgram(program);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      glDisable(GL_CULL_FACE);
       stats.drawCalls++;
       stats.triangles += m.triangles * int(end - k);
     } else {
-      // A box is closed: its back faces, hidden behind its front ones, are left out (a software
-      // renderer pays for every pixel it rasterises, hidden or not). The camera's view mirrors
-      // (its z is negated for GL), and so may a model.
-      const int facing = id == BuiltinMesh::Box ? Winding(k, end) * viewWinding : 0;
-      if (facing) {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(facing > 0 ? GL_CCW : GL_CW);
-      }
+      CullHiddenFaces(m, k, end, viewWinding);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
       glDisable(GL_CULL_FACE);
-      glFrontFace(GL_CCW);
       stats.triangles += m.triangles * int(end - k);
     }
     stats.drawCalls++;
@@ -327,6 +322,15 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
     k = end;
   }
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::CullHiddenFaces(const GpuMesh& m, size_t first, size_t end, int viewWinding) {
+  // A software renderer pays for every pixel it rasterises, hidden or not. The camera's view
+  // mirrors (its z is negated for GL), and so may a model.
+  const int facing = m.closed ? Winding(first, end) * viewWinding : 0;
+  if (!facing) return;
+  glEnable(GL_CULL_FACE);
+  glFrontFace(facing > 0 ? GL_CCW : GL_CW);
 }
 
 int Renderer::Impl::Winding(size_t first, size_t end) const {
