@@ -19,6 +19,7 @@ constexpr unsigned kMovingBits = 2;       // dynamic geoms
 constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting contact quiet
 constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
 constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
+constexpr float kSweepStopAt = 0.9f;      // of the radius from a surface a swept body is stopped at
 
 void InitOdeOnce() {
   static std::once_flag once;
@@ -429,7 +430,11 @@ class OdeWorld final : public WorldBase {
         if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
       }
       if (hit < 0) continue;
-      float stop = std::max(0.0f, float(hit) - r.minRadius);
+      // Stopped a little inside the surface, not just touching it: a sphere that only touches
+      // gets no contact, keeps its speed into the surface and is stopped short again at every
+      // sub-step, hanging there with its speed growing. A slight overlap makes the contact that
+      // bounces it at the next sub-step.
+      float stop = std::max(0.0f, float(hit) - r.minRadius * kSweepStopAt);
       if (stop >= length) continue;
       Vec3 at = start + dir * stop;
       dBodySetPosition(b, at.x, at.y, at.z);
