@@ -8,6 +8,7 @@
 #include "analytics/TJ.h"
 #include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
+#include "game/AutoScreens.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/GameHarness.h"
@@ -342,6 +343,7 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   StagePlay::Reset();
   AutoPlayer::Reset();
   AutoPlayer::SetEnabled(plk::App::options().autoplay);
+  AutoScreens::Reset();
   // Builds a stage in place as the debug menu does: `debugLoad 3` is World1a, `debugLoad 0 boss`
   // is Boss0; used for pictures of stages a script cannot reach by playing.
   plk::Harness::RegisterCommand("debugLoad", [core](const std::vector<std::string>& a, std::string* error) {
@@ -375,6 +377,7 @@ void GameScene::BeforeFrame(plk::Scene& scene) {
   Services::sdk().Update(plk::Time::unscaledTime());
   plk::AdCover::Follow(Services::sdk().ads.Screen().showing, scene);
   AutoPlayer::Frame();
+  AutoScreens::Frame();
   StagePlay::Frame();
 }
 

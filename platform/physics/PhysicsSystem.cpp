@@ -104,6 +104,7 @@ class PhysicsSystem::Impl {
   std::vector<uint32_t> rigidBodies;                        // slots of Rigidbody bodies, any order
   std::vector<Component*> scratch;
   int liveBodies = 0;
+  int peakContacts = 0;  // the most contacts of one step so far: the engine keeps room for them
 
   // ---- slots ----
   uint32_t NewBody() {
@@ -408,6 +409,7 @@ class PhysicsSystem::Impl {
   void Step(double dt) {
     SyncIn();
     world->Step(float(dt));
+    peakContacts = std::max(peakContacts, world->LastStepStats().contacts);
     SyncOut();
   }
 
@@ -596,6 +598,10 @@ PhysicsSystem::~PhysicsSystem() {
 Vec3 PhysicsSystem::gravity() const { return impl_->world->GetGravity(); }
 void PhysicsSystem::SetGravity(Vec3 g) { impl_->world->SetGravity(g); }
 int PhysicsSystem::bodyCount() const { return impl_->liveBodies; }
+int PhysicsSystem::peakContacts() const { return impl_->peakContacts; }
+int PhysicsSystem::colliderCount() const {
+  return static_cast<int>(impl_->parts.size() - impl_->freeParts.size());
+}
 StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepStats(); }
 PhysicsWorld& PhysicsSystem::world() { return *impl_->world; }
 

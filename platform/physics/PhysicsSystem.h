@@ -51,6 +51,8 @@ class PhysicsSystem {
 
   // Counts for the debug overlay and benchmarks.
   int bodyCount() const;
+  int colliderCount() const;  // live colliders, each a part of one body
+  int peakContacts() const;    // the most contact points of one step so far
   StepStats lastStepStats() const;
 
   // One fixed step now, as the scene's hooks run it: sync in, step, sync out, reactions.
