@@ -91,6 +91,13 @@ void ClearFolder(const std::string& dir) {
 
 void SetPresenterFactory(PresenterFactory factory) { Factory() = std::move(factory); }
 
+std::chrono::steady_clock::time_point NextFrameStart(std::chrono::steady_clock::time_point planned,
+                                                     std::chrono::steady_clock::time_point frameStart,
+                                                     std::chrono::steady_clock::duration budget) {
+  constexpr auto kCatchUp = std::chrono::milliseconds(2);
+  return std::clamp(planned + budget, frameStart + budget - kCatchUp, frameStart + budget);
+}
+
 void RunStartupFrame(Scene& scene) {
   if (!startupPresenter || App::quitRequested()) return;
   if (!startupPresenter->PumpEvents(scene)) {
@@ -140,6 +147,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
   startupPresenter = nullptr;
   bool shotTaken = false;
   auto last = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point nextFrame;  // when the paced loop starts its next frame
   while (!App::quitRequested()) {
     if (presenter && !presenter->PumpEvents(scene)) break;
     if (!options.script.empty()) {
@@ -166,9 +174,10 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
       }
       int fps = App::targetFrameRate();
       if (fps > 0 && App::vSync() == 0) {
-        auto budget = std::chrono::duration<double>(1.0 / fps);
-        auto spent = std::chrono::steady_clock::now() - last;
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        // A sleep of one budget after each frame ran at 58 - 59 fps: every wake-up is late.
+        const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        nextFrame = NextFrameStart(nextFrame, last, budget);
+        std::this_thread::sleep_until(nextFrame);
       }
     }
     if (options.runSeconds >= 0 && Time::time() + 1e-9 >= options.runSeconds) break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,5 +39,13 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
 void RunStartupFrame(Scene& scene);
 
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+// When a window frame paced to `budget` should start, given when the previous one was planned
+// to and when this one started: on a grid of `budget`, so a sleep that wakes late is made up by
+// the next, but never later than one budget after this frame's start (a swap that waited for the
+// display is not followed by a longer sleep), and a frame more than 2 ms late is not made up.
+std::chrono::steady_clock::time_point NextFrameStart(std::chrono::steady_clock::time_point planned,
+                                                     std::chrono::steady_clock::time_point frameStart,
+                                                     std::chrono::steady_clock::duration budget);
 
 }  // namespace plk

@@ -1,12 +1,21 @@
 #include "platform/gfx/GlShaders.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
 
 namespace plk::gfx::GlShaders {
 
-const char* const kMeshVertex = R"(
+// The highlight's exponent and its energy-keeping scale for a gloss, the same over an instance.
+#define PLK_SPECULAR_TERMS \
+  "vec2 SpecularTerms(float glossIn) {\n" \
+  "  float gloss = clamp(glossIn, 0.0, 1.0);\n" \
+  "  float specPow = exp2(4.0 + gloss * 7.0);\n" \
+  "  return vec2(specPow, gloss * (specPow + 8.0) / 48.0);\n" \
+  "}\n"
+
+const char* const kMeshVertex = PLK_SPECULAR_TERMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iM0;
@@ -25,6 +34,7 @@ out vec4 vColor;
 out vec4 vEmitGloss;
 out vec3 vRimLit;
 flat out vec4 vSecond;
+flat out vec2 vSpecular;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -38,6 +48,7 @@ void main() {
   vRimLit = iRimLit.xyz;
   vLocalNormal = aNormal;
   vSecond = iSecond;
+  vSpecular = SpecularTerms(iEmitGloss.a);
   gl_Position = uViewProj * w;
 }
 )";
@@ -58,6 +69,9 @@ uniform float uShadowStrength;    // 0 turns shadows off
 uniform highp sampler2DShadow uShadowMap;
 // 1 in the key light, 0 in full shadow; a small kernel softens the edge.
 float KeyLightVisibility(vec3 world, vec3 n) {
+#ifndef SHADOWS
+  return 1.0;
+#else
   if (uShadowStrength <= 0.0) return 1.0;
   vec4 p = uShadowMatrix * vec4(world + n * 0.004, 1.0);
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -69,10 +83,14 @@ float KeyLightVisibility(vec3 world, vec3 n) {
     lit += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0015));
   }
   return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 float Edge(float d) { return clamp(d / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0); }
 // Where a skin pattern shows its second colour, from the unit normal in the object's own frame.
 float PatternMask(vec3 n, float kind) {
+#ifndef PATTERNS
+  return 0.0;
+#else
   int k = int(kind + 0.5);
   if (k == 1) return Edge(0.3 - abs(n.y));                                   // a band round the middle
   if (k == 2) return Edge(n.y);                                              // two halves
@@ -81,13 +99,15 @@ float PatternMask(vec3 n, float kind) {
   if (k == 5) return Edge(sin(n.y * 12.0));                                  // rings
   if (k == 6) return Edge(sin(atan(n.z, n.x) * 2.0 + n.y * 5.0));            // a swirl
   return 0.0;
+#endif
 }
 vec3 Tonemap(vec3 x) {
   x *= uExposure;
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 // Colours arrive as seen and are squared into (roughly) linear light; the result is seen again.
-vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3 world) {
+// `specular`: SpecularTerms of the gloss, worked out once a vertex instead of once a pixel.
+vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, vec2 specular, float rimK, vec3 n, vec3 world) {
   vec3 base = albedo * albedo;
   vec3 emission = emissionIn * emissionIn;
   vec3 v = normalize(uCamPos - world);
@@ -98,8 +118,7 @@ vec3 Shade(vec3 albedo, vec3 emissionIn, float glossIn, float rimK, vec3 n, vec3
   vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float fill = max(dot(n, uFillDir), 0.0);
   vec3 h = normalize(uKeyDir + v);
-  float specPow = exp2(4.0 + gloss * 7.0);
-  float spec = pow(max(dot(n, h), 0.0), specPow) * gloss * (specPow + 8.0) / 48.0 * step(0.0, ndl);
+  float spec = pow(max(dot(n, h), 0.0), specular.x) * specular.y * step(0.0, ndl);
   float nv = 1.0 - max(dot(n, v), 0.0);
   float fres = nv * nv;
   fres *= fres;
@@ -129,6 +148,7 @@ in vec4 vEmitGloss;
 in vec3 vRimLit;
 in vec3 vLocalNormal;
 flat in vec4 vSecond;
+flat in vec2 vSpecular;
 layout(location = 0) out vec4 oColor;
 void main() {
   vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(normalize(vLocalNormal), vRimLit.z));
@@ -136,12 +156,12 @@ void main() {
     oColor = vec4(clamp(albedo + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
     return;
   }
-  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
+  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vSpecular, vRimLit.x, normalize(vNormal), vWorld), vColor.a);
 }
 )";
 
 // Balls as camera-facing quads that trace their sphere per pixel: two triangles per ball.
-const char* const kBallVertex = R"(
+const char* const kBallVertex = PLK_SPECULAR_TERMS R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
@@ -162,6 +182,7 @@ flat out vec4 vSecond;
 flat out vec3 vAxisX;  // the ball's own axes, to turn its pattern with it
 flat out vec3 vAxisY;
 flat out vec3 vAxisZ;
+flat out vec2 vSpecular;
 void main() {
   vec3 c = iM3.xyz;
   float r = 0.5 * length(iM0.xyz);
@@ -183,6 +204,7 @@ void main() {
   vAxisX = normalize(iM0.xyz);
   vAxisY = normalize(iM1.xyz);
   vAxisZ = normalize(iM2.xyz);
+  vSpecular = SpecularTerms(iEmitGloss.a);
   gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -197,6 +219,7 @@ flat in vec4 vSecond;
 flat in vec3 vAxisX;
 flat in vec3 vAxisY;
 flat in vec3 vAxisZ;
+flat in vec2 vSpecular;
 uniform mat4 uViewProj;
 uniform float uSmoothEdges;  // 1 with multisampling (alpha to coverage), 0 for hard edges
 layout(location = 0) out vec4 oColor;
@@ -217,7 +240,7 @@ void main() {
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
   vec3 local = vec3(dot(n, vAxisX), dot(n, vAxisY), dot(n, vAxisZ));
   vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(local, vRimPattern.y));
-  vec3 shaded = Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimPattern.x, n, p);
+  vec3 shaded = Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vSpecular, vRimPattern.x, n, p);
   // A soft glint of the key light on the varnish, a few pixels wide even on a small far ball, so
   // that every ball reads as a glossy marble and not a flat dot.
   float glint = pow(max(dot(n, normalize(uKeyDir - dir)), 0.0), 28.0) * vEmitGloss.a * vEmitGloss.a * 0.5;
@@ -365,20 +388,24 @@ void main() {
   int fillMode = int(vParams.y + 0.5);
   vec2 hb = vShape.xy;
   if (fillMode == 1 && (vLocal.x + hb.x) > vParams.z * 2.0 * hb.x) discard;
+#ifdef RADIAL_FILL
   if (fillMode == 2 && vParams.z < 1.0) {
     float ang = mod(atan(vLocal.x, -vLocal.y) - vParams.w + 2.0 * kTau, kTau);
     if (ang > vParams.z * kTau) discard;
   }
-  vec4 c;
-  if (kind == 0) {
-    c = vColor;
-  } else if (kind == 1) {
+#endif
+  vec4 c = vColor;
+#ifdef SHAPES
+  if (kind == 1) {
     c = Coverage(RoundBox(vLocal, hb, vShape.z), vShape.w);
   } else if (kind == 2) {
     c = Coverage(abs(length(vLocal) - vShape.z) - vShape.w * 0.5, 0.0);
   } else if (kind == 3) {
     c = Coverage(Triangle(vLocal, hb) - vShape.z, 0.0);
-  } else if (kind == 4) {
+  }
+#endif
+#ifdef GLYPHS
+  if (kind == 4) {
     // Atlas distance in texels, positive inside the glyph.
     float d = (texture(uFont, vUv).r * 255.0 - 128.0) / 16.0;
     float aa = max(fwidth(d), 1e-3);
@@ -390,9 +417,11 @@ void main() {
     } else {
       c = vec4(vColor.rgb, vColor.a * fill);
     }
-  } else {
-    c = texture(uImage, vUv) * vColor;
   }
+#endif
+#ifdef IMAGES
+  if (kind >= 5) c = texture(uImage, vUv) * vColor;
+#endif
   if (c.a <= 0.002) discard;
   oColor = c;
 }
@@ -402,12 +431,12 @@ namespace {
 
 bool gEsDialect = false;
 
-GLuint Compile(const char* name, GLenum type, const char* body, const char* library) {
+GLuint Compile(const char* name, GLenum type, const char* body, const char* library, const std::string& defines) {
   const char* version = gEsDialect ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                    : "#version 330 core\n";
-  const char* parts[3] = {version, library ? library : "", body};
+  const char* parts[4] = {version, defines.c_str(), library ? library : "", body};
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 3, parts, nullptr);
+  glShaderSource(s, 4, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -425,9 +454,12 @@ GLuint Compile(const char* name, GLenum type, const char* body, const char* libr
 
 void UseEsDialect(bool es) { gEsDialect = es; }
 
-GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, fragmentLibrary);
+GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary,
+             const std::vector<std::string>& defines) {
+  std::string lines;
+  for (const std::string& d : defines) lines += "#define " + d + "\n";
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, nullptr, lines);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, fragmentLibrary, lines);
   if (!vs || !fs) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);

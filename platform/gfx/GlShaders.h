@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/gfx/GlApi.h"
 
@@ -20,7 +21,12 @@ extern const char* const kCanvasFragment;
 
 // GLSL ES 3.00 instead of GLSL 3.30 core, for an OpenGL ES context; set before building.
 void UseEsDialect(bool es);
-// 0 and one log line with the compiler's message on failure.
-GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary = nullptr);
+// 0 and one log line with the compiler's message on failure. `defines` switch on optional parts
+// of a shader: a software renderer runs every branch of a shader for every pixel, so features a
+// draw does not use are compiled out rather than skipped by a branch.
+//   mesh and ball: SHADOWS (the key light's shadow map), PATTERNS (skin patterns);
+//   canvas: SHAPES (rounded boxes, rings, triangles), GLYPHS, IMAGES, RADIAL_FILL.
+GLuint Build(const char* name, const char* vertex, const char* fragment, const char* fragmentLibrary = nullptr,
+             const std::vector<std::string>& defines = {});
 
 }  // namespace plk::gfx::GlShaders

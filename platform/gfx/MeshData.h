@@ -17,6 +17,9 @@ struct MeshVertex {
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle
+  // The surface of a solid, counter-clockwise seen from outside: from outside, each back face is
+  // hidden behind a front one, so the renderer may cull them.
+  bool closed = false;
 
   size_t TriangleCount() const { return indices.size() / 3; }
   // Axis-aligned bounds of the vertices; both zero for an empty mesh.

@@ -21,7 +21,9 @@ MeshData Sphere(float diameter, int segments, int rings) {
       if (j > 0) b.AddTriangle(a, a + 1, c);
       if (j < rings - 1) b.AddTriangle(a + 1, c + 1, c);
     }
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;
+  return m;
 }
 
 MeshData Box(const Vec3& s) {
@@ -33,7 +35,9 @@ MeshData Box(const Vec3& s) {
   b.AddFlatQuad({x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z});      // right
   b.AddFlatQuad({-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z});      // top
   b.AddFlatQuad({-x, -y, z}, {-x, -y, -z}, {x, -y, -z}, {x, -y, z});  // bottom
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;
+  return m;
 }
 
 MeshData Cylinder(float diameter, float height, int segments) {
@@ -42,7 +46,9 @@ MeshData Cylinder(float diameter, float height, int segments) {
   b.Lathe({{r, -h}, {r, h}}, segments);
   b.Disc(r, h, segments, true);
   b.Disc(r, -h, segments, false);
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;
+  return m;
 }
 
 MeshData Funnel(float top, float bottom, float height, float wall, int segments) {
@@ -50,7 +56,9 @@ MeshData Funnel(float top, float bottom, float height, float wall, int segments)
   b.Lathe({{bottom + wall, 0}, {top + wall, height}, {top + wall, height}, {top, height}, {top, height},
            {bottom, 0}, {bottom, 0}, {bottom + wall, 0}},
           segments);
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;  // the profile is a loop: a wall with its thickness
+  return m;
 }
 
 MeshData Dish(float radius, float depth, int segments) {
@@ -90,7 +98,9 @@ MeshData Bowl(float radius, float height, float wall, int segments) {
   }
   profile.push_back({0, wall});
   b.Lathe(profile, segments);
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;  // the profile runs from the axis round the wall back to the axis
+  return m;
 }
 
 MeshData Ramp(float w, float l, float h) {
@@ -143,7 +153,9 @@ MeshData RoundedBlock(const Vec3& size, float radius, int seg) {
         else b.AddQuad(a, a + row, a + row + 1, a + 1);
       }
   }
-  return b.Take();
+  MeshData m = b.Take();
+  m.closed = true;
+  return m;
 }
 
 MeshData Quad() {

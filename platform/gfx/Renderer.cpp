@@ -46,15 +46,17 @@ Renderer::~Renderer() {
   glDeleteBuffers(5, buffers);
   glDeleteVertexArrays(1, &r.billboardVao);
   glDeleteVertexArrays(1, &r.ballVao);
-  glDeleteProgram(r.ballProgram);
+  for (int v = 0; v < Impl::kLitVariants; ++v) {
+    glDeleteProgram(r.meshPrograms[v]);
+    glDeleteProgram(r.ballPrograms[v]);
+  }
+  for (GLuint p : r.canvasPrograms) glDeleteProgram(p);
   glDeleteProgram(r.shadowMeshProgram);
   glDeleteProgram(r.shadowBallProgram);
   glDeleteFramebuffers(1, &r.shadowFbo);
   glDeleteTextures(1, &r.shadowMap);
   glDeleteVertexArrays(1, &r.canvasVao);
-  glDeleteProgram(r.meshProgram);
   glDeleteProgram(r.billboardProgram);
-  glDeleteProgram(r.canvasProgram);
   r.DestroyTargets();
 }
 
@@ -81,14 +83,34 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RenderSettings&
 bool Renderer::Impl::Init() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   GlShaders::UseEsDialect(version && std::string(version).rfind("OpenGL ES", 0) == 0);
-  meshProgram = GlShaders::Build("mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment, GlShaders::kLighting);
-  ballProgram = GlShaders::Build("ball", GlShaders::kBallVertex, GlShaders::kBallFragment, GlShaders::kLighting);
+  // Every variant is built up front, so a shader outside the GLES subset fails here, not mid-game.
+  bool built = true;
+  for (int v = 0; v < kLitVariants; ++v) {
+    std::vector<std::string> defines;
+    if (v & kShadows) defines.push_back("SHADOWS");
+    if (v & kPatterns) defines.push_back("PATTERNS");
+    meshPrograms[v] = GlShaders::Build("mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment, GlShaders::kLighting, defines);
+    ballPrograms[v] = GlShaders::Build("ball", GlShaders::kBallVertex, GlShaders::kBallFragment, GlShaders::kLighting, defines);
+    built = built && meshPrograms[v] && ballPrograms[v];
+  }
+  for (int v = 0; v < kCanvasVariants; ++v) {
+    std::vector<std::string> defines;
+    if (v & kCanvasShapes) defines.push_back("SHAPES");
+    if (v & kCanvasGlyphs) defines.push_back("GLYPHS");
+    if (v & kCanvasImages) defines.push_back("IMAGES");
+    if (v & kCanvasRadial) defines.push_back("RADIAL_FILL");
+    GLuint p = canvasPrograms[v] = GlShaders::Build("canvas", GlShaders::kCanvasVertex, GlShaders::kCanvasFragment, nullptr, defines);
+    built = built && p;
+    if (!p) continue;
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uFont"), 0);
+    glUniform1i(glGetUniformLocation(p, "uImage"), 1);
+    canvasMvp[v] = glGetUniformLocation(p, "uMvp");
+  }
   billboardProgram = GlShaders::Build("billboard", GlShaders::kBillboardVertex, GlShaders::kBillboardFragment);
-  canvasProgram = GlShaders::Build("canvas", GlShaders::kCanvasVertex, GlShaders::kCanvasFragment);
   shadowMeshProgram = GlShaders::Build("mesh shadow", GlShaders::kMeshVertex, GlShaders::kShadowFragment);
   shadowBallProgram = GlShaders::Build("ball shadow", GlShaders::kBallVertex, GlShaders::kBallShadowFragment);
-  if (!meshProgram || !ballProgram || !billboardProgram || !canvasProgram || !shadowMeshProgram || !shadowBallProgram)
-    return false;
+  if (!built || !billboardProgram || !shadowMeshProgram || !shadowBallProgram) return false;
   if (settings.shadowMapSize > 0) CreateShadowMap();
   meshes.resize(1);
   glGenBuffers(1, &instanceVbo);
@@ -151,10 +173,6 @@ bool Renderer::Impl::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   textures.push_back(t);
-
-  glUseProgram(canvasProgram);
-  glUniform1i(glGetUniformLocation(canvasProgram, "uFont"), 0);
-  glUniform1i(glGetUniformLocation(canvasProgram, "uImage"), 1);
   return EnsureTargets(window->Width(), window->Height());
 }
 
@@ -281,6 +299,7 @@ void Renderer::UpdateMesh(MeshId id, const MeshData& data) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
   m.indexCount = GLsizei(data.indices.size());
   m.triangles = int(data.TriangleCount());
+  m.closed = data.closed;
 }
 
 void Renderer::DestroyMesh(MeshId id) {

@@ -18,11 +18,21 @@ struct RenderStats {
   int canvasQuads = 0;    // background + overlay + world text quads
   bool shadowMapDrawn = false;  // false when shadows are off or the casters stood still since the last map
   double cpuMs = 0;       // time spent in Render() on the CPU side, submission included
+  // With RenderSettings::profilePasses: CPU ms of each pass over all the process's threads (a
+  // software renderer's drawing included), the GPU waited for at its end.
+  enum Pass { kBackground, kShadow, kOpaque, kTransparent, kOverlay, kResolve, kPassCount };
+  double passMs[kPassCount] = {};
 };
 
 struct RenderSettings {
   int msaaSamples = 4;  // 0 or 1 turns multisampling off (cheaper on software renderers)
   int shadowMapSize = 1024;  // texels per side of the key light's shadow map; 0: no shadows
+  // Waits for the GPU after each pass to time it (RenderStats::passMs); for measuring only, as
+  // the waits cost the overlap of submission and drawing.
+  bool profilePasses = false;
+  // Without multisampling, an on-screen window's frame is drawn straight into its back buffer,
+  // sparing a full-screen copy; ReadPixels and Screenshot then need RenderToTarget first.
+  bool drawToWindow = false;
 };
 
 // Draws DrawLists with OpenGL 3.3 core or ES 3.0 (one shader dialect each). Needs the window's
@@ -43,6 +53,10 @@ class Renderer {
 
   // Draws the frame into the window's back buffer (or the offscreen target); Window::Present shows it.
   void Render(const DrawList& frame);
+  // Draws the frame into the offscreen target alone, for ReadPixels after a frame drawn straight
+  // into the window (RenderSettings::drawToWindow).
+  void RenderToTarget(const DrawList& frame);
+  bool DrawsToWindow() const;
   const RenderStats& Stats() const;
   // Waits until the GPU has drawn everything submitted (timing and benchmarks).
   void Finish();

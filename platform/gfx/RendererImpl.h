@@ -14,6 +14,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   int triangles = 0;
   bool alive = false;
+  bool closed = false;  // MeshData::closed
 };
 
 // Per-instance data of the lit mesh shader, matching its attributes 3..10.
@@ -43,7 +44,15 @@ struct Renderer::Impl {
   RenderStats stats;
   FrameTargets targets;
 
-  GLuint meshProgram = 0, ballProgram = 0, billboardProgram = 0, canvasProgram = 0;
+  // Shader variants: mesh and ball by kShadows | kPatterns, canvas by its Canvas* features.
+  enum LitFeature { kShadows = 1, kPatterns = 2, kLitVariants = 4 };
+  enum CanvasFeature { kCanvasShapes = 1, kCanvasGlyphs = 2, kCanvasImages = 4, kCanvasRadial = 8, kCanvasVariants = 16,
+                       kCanvasBig = 16 };  // not a shader feature: the quad covers kBigQuadPixels or more
+  static constexpr float kBigQuadPixels = 128 * 128;
+  GLuint meshPrograms[kLitVariants] = {}, ballPrograms[kLitVariants] = {};
+  GLuint canvasPrograms[kCanvasVariants] = {};
+  GLint canvasMvp[kCanvasVariants] = {};
+  GLuint billboardProgram = 0;
   GLuint ballVao = 0;
   GLuint shadowMeshProgram = 0, shadowBallProgram = 0;
   GLuint shadowFbo = 0, shadowMap = 0;
@@ -74,8 +83,12 @@ struct Renderer::Impl {
   std::vector<uint32_t> order;
   std::vector<MeshInstance> instances;
   std::vector<BillboardInstance> billboardData;
+  std::vector<uint8_t> quadFeatures;  // the canvas features each quad of a list needs
 
   bool Init();
+  bool DirectToWindow() const { return settings.drawToWindow && targets.samples == 0 && !window->IsOffscreen(); }
+  enum class Into { Window, TargetAndWindow, Target };  // straight, or the target then copied, or the target
+  void Render(const DrawList& f, Into into);
   bool EnsureTargets(int w, int h);
   void CreateShadowMap();
   void DestroyTargets();
@@ -83,6 +96,14 @@ struct Renderer::Impl {
   void SetupMeshVao(GpuMesh& m);
   void SetLightingUniforms(GLuint program, const DrawList& f, const Mat4& viewProj);
   void PointInstanceAttributes(size_t firstInstance);
+  // The lit variant for the prepared instances [first, end): patterns only when one of them has one.
+  int LitVariant(size_t first, size_t end) const;
+  // How the prepared instances [first, end) turn a mesh's winding: 1 all keep it, -1 all mirror
+  // it, 0 mixed or flat (no face can be culled).
+  int Winding(size_t first, size_t end) const;
+  // Turns back-face culling on for the instances [first, end) of a closed mesh whose winding they
+  // all turn alike (GL_CULL_FACE stays off otherwise); the caller turns it off after the draw.
+  void CullHiddenFaces(const GpuMesh& m, size_t first, size_t end, int viewWinding);
 
   // Passes of one frame.
   // Sorts and uploads the mesh items of one pass into `order` and the instance buffer.

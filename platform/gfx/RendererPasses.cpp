@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/gfx/RendererImpl.h"
 
@@ -23,6 +24,11 @@ void UniformLinear(GLuint prog, const char* name, const Color& c, float k = 1) {
   glUniform3f(glGetUniformLocation(prog, name), c.r * c.r * k, c.g * c.g * k, c.b * c.b * k);
 }
 
+// Of the rotation and scale part of a column-major 4 x 4 matrix: negative when it mirrors.
+float Determinant3(const float* m) {
+  return m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
+}
+
 void CopyColor(const Color& c, float out[4]) {
   out[0] = c.r;
   out[1] = c.g;
@@ -33,14 +39,36 @@ void CopyColor(const Color& c, float out[4]) {
 }  // namespace
 
 void Renderer::Render(const DrawList& f) {
-  Impl& r = *impl_;
+  impl_->Render(f, impl_->DirectToWindow() ? Impl::Into::Window : Impl::Into::TargetAndWindow);
+}
+void Renderer::RenderToTarget(const DrawList& f) { impl_->Render(f, Impl::Into::Target); }
+bool Renderer::DrawsToWindow() const { return impl_->DirectToWindow(); }
+
+void Renderer::Impl::Render(const DrawList& f, Into into) {
+  Impl& r = *this;
+  const bool direct = into == Into::Window;
   auto t0 = std::chrono::steady_clock::now();
   r.stats = RenderStats{};
   ++r.frame;
+  // The process's CPU time: the software renderer's threads included, whatever else the machine runs.
+  auto cpuMs = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+  };
+  double passStart = r.settings.profilePasses ? cpuMs() : 0;
+  auto endPass = [&](RenderStats::Pass pass) {
+    if (!r.settings.profilePasses) return;
+    glFinish();
+    const double now = cpuMs();
+    r.stats.passMs[pass] = now - passStart;
+    passStart = now;
+  };
   const int w = std::max(r.window->Width(), 1), h = std::max(r.window->Height(), 1);
   r.EnsureTargets(w, h);
   const FrameTargets& t = r.targets;
-  glBindFramebuffer(GL_FRAMEBUFFER, t.samples ? t.msaaFbo : t.fbo);
+  const GLuint drawFbo = direct ? 0 : t.samples ? t.msaaFbo : t.fbo;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
@@ -63,6 +91,7 @@ void Renderer::Render(const DrawList& f) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   r.DrawCanvas(f.background, canvasProj, canvas.scale, h);
+  endPass(RenderStats::kBackground);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -73,33 +102,38 @@ void Renderer::Render(const DrawList& f) {
     if (r.ShadowCastersChanged(f)) {
       r.DrawShadowMap(f);
       r.stats.shadowMapDrawn = true;
-      glBindFramebuffer(GL_FRAMEBUFFER, t.samples ? t.msaaFbo : t.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
       glViewport(0, 0, w, h);
     }
   }
+  endPass(RenderStats::kShadow);
   r.DrawMeshes(f, viewProj, false, r.shadowsOn);
+  endPass(RenderStats::kOpaque);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   r.DrawBillboards(f, viewProj);
   r.DrawMeshes(f, viewProj, true, false);
   r.DrawWorldTexts(f, viewProj);
+  endPass(RenderStats::kTransparent);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   r.DrawCanvas(f.overlay, canvasProj, canvas.scale, h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  endPass(RenderStats::kOverlay);
 
-  if (t.samples) {
+  if (t.samples && !direct) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (!r.window->IsOffscreen()) {
+  if (!r.window->IsOffscreen() && into == Into::TargetAndWindow) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  endPass(RenderStats::kResolve);
   if (r.frame % 60 == 0) r.ReleaseIdleFonts();
   r.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -235,16 +269,16 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
   if (!prepared) PrepareInstances(f, transparent);
   if (order.empty()) return;
   const std::vector<MeshItem>& items = f.Meshes();
-  glUseProgram(meshProgram);
-  SetLightingUniforms(meshProgram, f, viewProj);
-  GLuint current = meshProgram;
+  const int viewWinding = Determinant3(f.camera.View().m) < 0 ? -1 : 1;
+  GLuint current = 0;
   for (size_t k = 0; k < order.size();) {
     MeshId id = items[order[k]].mesh;
     size_t end = k + 1;
     while (end < order.size() && items[order[end]].mesh == id) ++end;
     const GpuMesh& m = meshes[id];
     const bool traced = id == BuiltinMesh::Ball && !transparent;
-    GLuint program = traced ? ballProgram : meshProgram;
+    const int variant = LitVariant(k, end);
+    GLuint program = traced ? ballPrograms[variant] : meshPrograms[variant];
     if (program != current) {
       glUseProgram(program);
       SetLightingUniforms(program, f, viewProj);
@@ -255,23 +289,32 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
     PointInstanceAttributes(k);
     if (traced) {
       const bool smooth = targets.samples > 0;
-      glUniform1f(glGetUniformLocation(ballProgram, "uSmoothEdges"), smooth ? 1.0f : 0.0f);
+      glUniform1f(glGetUniformLocation(program, "uSmoothEdges"), smooth ? 1.0f : 0.0f);
       if (smooth) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
       glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(end - k));
       glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
       stats.triangles += 2 * int(end - k);
     } else if (transparent) {
-      // Depth first, so only the nearest surface of the glass blends (its back faces stay hidden).
+      // Depth first, so only the nearest surface of the glass blends (its back faces stay hidden);
+      // the depth-only shader spares that pass the lighting.
+      glUseProgram(shadowMeshProgram);
+      glUniformMatrix4fv(glGetUniformLocation(shadowMeshProgram, "uViewProj"), 1, GL_FALSE, viewProj.m);
+      // A closed glass's back faces would lose to its front ones in that pass anyway.
+      CullHiddenFaces(m, k, end, viewWinding);
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
       glDepthMask(GL_TRUE);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glDepthMask(GL_FALSE);
+      glUseProgram(program);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      glDisable(GL_CULL_FACE);
       stats.drawCalls++;
       stats.triangles += m.triangles * int(end - k);
     } else {
+      CullHiddenFaces(m, k, end, viewWinding);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      glDisable(GL_CULL_FACE);
       stats.triangles += m.triangles * int(end - k);
     }
     stats.drawCalls++;
@@ -279,6 +322,33 @@ void Renderer::Impl::DrawMeshes(const DrawList& f, const Mat4& viewProj, bool tr
     k = end;
   }
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::CullHiddenFaces(const GpuMesh& m, size_t first, size_t end, int viewWinding) {
+  // A software renderer pays for every pixel it rasterises, hidden or not. The camera's view
+  // mirrors (its z is negated for GL), and so may a model.
+  const int facing = m.closed ? Winding(first, end) * viewWinding : 0;
+  if (!facing) return;
+  glEnable(GL_CULL_FACE);
+  glFrontFace(facing > 0 ? GL_CCW : GL_CW);
+}
+
+int Renderer::Impl::Winding(size_t first, size_t end) const {
+  int sign = 0;
+  for (size_t k = first; k < end; ++k) {
+    const float det = Determinant3(instances[k].model);
+    const int s = det > 0 ? 1 : det < 0 ? -1 : 0;
+    if (s == 0 || (sign != 0 && s != sign)) return 0;
+    sign = s;
+  }
+  return sign;
+}
+
+int Renderer::Impl::LitVariant(size_t first, size_t end) const {
+  int v = shadowsOn ? kShadows : 0;
+  for (size_t k = first; k < end; ++k)
+    if (instances[k].rimLit[2] != 0) return v | kPatterns;
+  return v;
 }
 
 void Renderer::Impl::SetLightingUniforms(GLuint prog, const DrawList& f, const Mat4& viewProj) {
@@ -372,8 +442,21 @@ void Renderer::Impl::DrawCanvas(const UiList& list, const Mat4& mvp, float ppu, 
   }
   glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
-  glUseProgram(canvasProgram);
-  glUniformMatrix4fv(glGetUniformLocation(canvasProgram, "uMvp"), 1, GL_FALSE, mvp.m);
+  quadFeatures.resize(quads);
+  for (size_t q = 0; q < quads; ++q) {
+    const UiVertex& a = v[q * 4];
+    const UiVertex& c = v[q * 4 + 2];
+    const float* p = a.params;
+    const int kind = int(p[0] + 0.5f);
+    int need = kind == UiList::kSolid ? 0
+               : kind == UiList::kGlyph ? kCanvasGlyphs
+               : kind >= UiList::kImage ? kCanvasImages
+                                        : kCanvasShapes;
+    if (int(p[1] + 0.5f) == int(FillMode::Radial) && p[2] < 1) need |= kCanvasRadial;
+    if (std::fabs((c.x - a.x) * (c.y - a.y)) * ppu * ppu >= kBigQuadPixels) need |= kCanvasBig;
+    quadFeatures[q] = uint8_t(need);
+  }
+  int current = -1;
   for (const UiBatch& b : list.Batches()) {
     if (!b.quads) continue;
     glActiveTexture(GL_TEXTURE0);
@@ -388,8 +471,27 @@ void Renderer::Impl::DrawCanvas(const UiList& list, const Mat4& mvp, float ppu, 
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glDrawElements(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(b.first / 4) * 24));
-    stats.drawCalls++;
+    // A big quad draws with the variant that has only the features it needs; small quads between
+    // them share one call with the features of them all (a call costs more than their pixels).
+    const size_t first = b.first / 4, last = first + b.quads;
+    for (size_t q = first; q < last;) {
+      int run = quadFeatures[q];
+      size_t end = q + 1;
+      for (; end < last; ++end) {
+        const int next = quadFeatures[end];
+        if ((next | kCanvasBig) != (run | kCanvasBig) && ((next | run) & kCanvasBig)) break;
+        run |= next;
+      }
+      const int variant = run & ~kCanvasBig;
+      if (variant != current) {
+        glUseProgram(canvasPrograms[variant]);
+        glUniformMatrix4fv(canvasMvp[variant], 1, GL_FALSE, mvp.m);
+        current = variant;
+      }
+      glDrawElements(GL_TRIANGLES, GLsizei((end - q) * 6), GL_UNSIGNED_INT, reinterpret_cast<void*>(q * 24));
+      stats.drawCalls++;
+      q = end;
+    }
   }
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);

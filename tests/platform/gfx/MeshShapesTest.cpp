@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/gfx/MeshShapes.h"
 
@@ -47,7 +48,16 @@ TEST(MeshShapes, EveryShapeIsWellFormedAndHasItsSize) {
       const Vec3 &a = m.vertices[m.indices[t]].position, &b = m.vertices[m.indices[t + 1]].position,
                  &d = m.vertices[m.indices[t + 2]].position;
       ASSERT_GT(Cross(b - a, d - a).Length(), 1e-9f) << "triangle " << t / 3;
+      // A closed shape may have its back faces culled: each triangle must wind counter-clockwise
+      // seen from the side its normals face.
+      if (m.closed) {
+        const Vec3 n = m.vertices[m.indices[t]].normal + m.vertices[m.indices[t + 1]].normal +
+                       m.vertices[m.indices[t + 2]].normal;
+        ASSERT_GT(Dot(Cross(b - a, d - a), n), 0.0f) << "triangle " << t / 3 << " winds inwards";
+      }
     }
+    const std::string label = c.label;
+    EXPECT_EQ(m.closed, label != "dish" && label != "ramp" && label != "quad") << "which shapes are solids";
     Vec3 mn, mx;
     m.Bounds(mn, mx);
     ExpectNear(mn, c.min, 1e-3f);

@@ -136,6 +136,37 @@ TEST_F(RendererTest, GlassBlendsOverWhatIsBehindAndTheCanvasDrawsOnTop) {
   window_->SetSize(540, 960);
 }
 
+// A green box cut through its middle by a red plate: its front face is in front of the plate, its
+// back face behind it, so a box that culled the wrong faces would show red.
+TEST_F(RendererTest, ClosedBoxesKeepTheirFrontFacesMirroredOrNot) {
+  window_->SetSize(200, 200);
+  struct Case { const char* name; Vec3 left, right; };
+  const Case cases[] = {
+      {"plain", {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"mirrored in x", {-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}},
+      {"mirrored twice", {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}},
+      {"one of the run mirrored", {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}},
+  };
+  for (const Case& c : cases) {
+    DrawList f;
+    f.camera.position = {0, 0, -3};
+    f.camera.background = {0, 0, 0, 1};
+    Material red({1, 0, 0, 1}), green({0, 1, 0, 1});
+    red.lit = green.lit = false;
+    f.AddMesh(BuiltinMesh::Box, red, Mat4::TRS({0, 0, 0}, {}, {3, 3, 0.02f}));
+    f.AddMesh(BuiltinMesh::Box, green, Mat4::TRS({-0.4f, 0, 0}, {}, c.left));
+    f.AddMesh(BuiltinMesh::Box, green, Mat4::TRS({0.4f, 0, 0}, {}, c.right));
+    renderer_->Render(f);
+    std::vector<uint8_t> px;
+    int w, h;
+    ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
+    const std::array<int, 3> seen = {0, 255, 0};
+    EXPECT_EQ(PixelAt(px, w, 80, 100), seen) << c.name << ": the left box";
+    EXPECT_EQ(PixelAt(px, w, 120, 100), seen) << c.name << ": the right box";
+  }
+  window_->SetSize(540, 960);
+}
+
 TEST_F(RendererTest, AResizeReachesTheEventPumpAndTheFrameTarget) {
   window_->PollEvents();
   window_->SetSize(600, 800);
@@ -193,7 +224,10 @@ TEST_F(RendererTest, CanvasSheetDrawsIconsShapesAndText) {
   int w, h;
   ASSERT_TRUE(renderer_->ReadPixels(px, w, h));
   EXPECT_GT(Measure(px).distinctColours, 300);
-  EXPECT_LT(renderer_->Stats().drawCalls, 6) << "shapes and text of one font share batches";
+  EXPECT_LT(frame.overlay.Batches().size() + frame.background.Batches().size(), 6u)
+      << "shapes and text of one font share batches";
+  // A batch draws in a few calls: each big quad with only the shader features it needs.
+  EXPECT_LT(renderer_->Stats().drawCalls, 16);
   EXPECT_TRUE(renderer_->Screenshot(std::string(PLINKRA_SOURCE_DIR) + "/build/backend-canvas.png"));
 }
 
