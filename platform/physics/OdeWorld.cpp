@@ -1,6 +1,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -290,6 +291,7 @@ class OdeWorld final : public WorldBase {
 
   void EngineStep(float h) override {
     stepLength_ = h;
+    ++substep_;
     RecordStarts();
     auto t0 = std::chrono::steady_clock::now();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
@@ -370,6 +372,8 @@ class OdeWorld final : public WorldBase {
       dJointAttach(j, attachA, attachB);
     }
     CurrentStats().contacts += n;
+    if (dynA && !dynB) NoteStillTouch(ba, gb);
+    if (dynB && !dynA) NoteStillTouch(bb, ga);
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
       const dContactGeom& g = contact[0].geom;
       Vec3 va = ba ? FromOdeVec(dBodyGetLinearVel(ba)) : Vec3{};
@@ -383,6 +387,22 @@ class OdeWorld final : public WorldBase {
     const dReal* v = dBodyGetLinearVel(b);
     const dReal* w = dBodyGetAngularVel(b);
     return v[0] != 0 || v[1] != 0 || v[2] != 0 || w[0] != 0 || w[1] != 0 || w[2] != 0;
+  }
+
+  // A dynamic body in contact with still geometry at the start of this sub-step: the solver
+  // keeps it out of that geometry, so its sweep leaves that geometry alone.
+  void NoteStillTouch(dBodyID b, dGeomID g) {
+    const uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b)));
+    if (touches_.size() <= index) touches_.resize(index + 1);
+    StillTouches& t = touches_[index];
+    if (t.substep != substep_) t = {substep_, 0, {}};
+    if (t.count < t.geoms.size()) t.geoms[t.count++] = g;
+  }
+
+  bool TouchedAtStart(uint32_t index, dGeomID g) const {
+    if (index >= touches_.size() || touches_[index].substep != substep_) return false;
+    const StillTouches& t = touches_[index];
+    return std::find(t.geoms.begin(), t.geoms.begin() + t.count, g) != t.geoms.begin() + t.count;
   }
 
   // Where each continuous body starts the sub-step, to sweep it afterwards.
@@ -419,8 +439,11 @@ class OdeWorld final : public WorldBase {
       dReal lo[3] = {std::min(start.x, tip.x), std::min(start.y, tip.y), std::min(start.z, tip.z)};
       dReal hi[3] = {std::max(start.x, tip.x), std::max(start.y, tip.y), std::max(start.z, tip.z)};
       dReal hit = -1;
-      // Only still geometry can be tunnelled; it is few geoms, tested box first.
+      // Only still geometry can be tunnelled; it is few geoms, tested box first. Geometry the
+      // body already touched is the contact's to handle: a ball pressed against a peg and
+      // sliding past it would otherwise be held where it started, sub-step after sub-step.
       for (dGeomID g : stillGeoms_) {
+        if (TouchedAtStart(index, g)) continue;
         dReal box[6];
         dGeomGetAABB(g, box);
         if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
@@ -446,6 +469,13 @@ class OdeWorld final : public WorldBase {
   std::vector<OdeGeom> geoms_;   // by collider slot
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;
+  struct StillTouches {
+    uint64_t substep = 0;  // the sub-step these were found in; older ones are stale
+    uint32_t count = 0;
+    std::array<dGeomID, 4> geoms{};  // beyond four, the sweep tests the rest as before
+  };
+  uint64_t substep_ = 0;
+  std::vector<StillTouches> touches_;  // by body slot
 };
 
 }  // namespace

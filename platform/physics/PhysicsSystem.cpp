@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -101,6 +102,7 @@ class PhysicsSystem::Impl {
   std::vector<uint32_t> rigidBodies;                        // slots of Rigidbody bodies, any order
   std::vector<Component*> scratch;
   int liveBodies = 0;
+  double stepSeconds = 0;  // accumulated over fixed steps until reset
 
   // ---- slots ----
   uint32_t NewBody() {
@@ -400,9 +402,11 @@ class PhysicsSystem::Impl {
   }
 
   void Step(double dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     SyncIn();
     world->Step(float(dt));
     SyncOut();
+    stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 
   void SyncOut() {
@@ -591,6 +595,8 @@ Vec3 PhysicsSystem::gravity() const { return impl_->world->GetGravity(); }
 void PhysicsSystem::SetGravity(Vec3 g) { impl_->world->SetGravity(g); }
 int PhysicsSystem::bodyCount() const { return impl_->liveBodies; }
 StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepStats(); }
+double PhysicsSystem::frameStepSeconds() const { return impl_->stepSeconds; }
+void PhysicsSystem::ResetFrameSeconds() { impl_->stepSeconds = 0; }
 PhysicsWorld& PhysicsSystem::world() { return *impl_->world; }
 
 void PhysicsSystem::FixedStep(double dt) {

@@ -285,6 +285,34 @@ TEST_P(PhysicsWorldTest, FastBallDoesNotPassAThinWall) {
   }
 }
 
+TEST_P(PhysicsWorldTest, FastBallPressedIntoAPegIsNotHeldThere) {
+  // A pile can press a small ball into a thin peg; falling fast, it must drop out of the peg as
+  // contact pushes it, not be stopped where it started at every step by its own sweep.
+  const ShapeType pegs[] = {ShapeType::Box, ShapeType::ConvexMesh};
+  for (ShapeType shape : pegs) {
+    SCOPED_TRACE(shape == ShapeType::Box ? "box peg" : "convex peg");
+    world = CreatePhysicsWorld(GetParam());
+    BodyDef def;
+    def.type = BodyType::Static;
+    BodyId peg = world->CreateBody(def);
+    ColliderDef c;
+    c.shape = shape;
+    c.halfExtents = {0.012f, 0.04f, 0.012f};
+    auto mesh = std::make_shared<MeshData>();
+    for (float x : {-0.012f, 0.012f})
+      for (float y : {-0.04f, 0.04f})
+        for (float z : {-0.012f, 0.012f}) mesh->vertices.push_back({x, y, z});
+    c.mesh = mesh;
+    world->CreateCollider(peg, c);
+    BallSpec spec;
+    spec.radius = 0.015f;
+    BodyId ball = SpawnBall(*world, {0.004f, -0.035f, 0}, spec);
+    world->SetLinearVelocity(ball, {0, -4, 0});
+    Simulate(0.5f);
+    EXPECT_LT(world->GetPose(ball).position.y, -0.5f) << "the ball fell free";
+  }
+}
+
 TEST_P(PhysicsWorldTest, BoardTurnedInOneFrameCarriesItsRestingBalls) {
   BoardSpec spec;
   BodyId board = MakeBoard(*world, spec);
