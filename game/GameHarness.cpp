@@ -28,6 +28,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/UiHarness.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
@@ -400,6 +401,7 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     return std::nullopt;
   });
 
+  plk::UiHarness::InstallBack();  // `back` is Escape; the dump's `backStack`
   CollectionHarness::Register(core);
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("play", [] { return StagePlay::Summary(); });

@@ -222,9 +222,10 @@ void BuildDebugTools(plk::Scene& scene, Core& core, GameObject* canvas) {
   core.debugTxt = core.debugLayer->txt;
   DebugMenu::RegisterResources();
   core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
-  UiBuilder::CommandButton("debugBalls", &core.debugMenu->gameObject(), {-250, -850}, {420, 120}, "All balls",
+  // Under the boss rows and above the banner strip (the bottom 150 units), where a press reaches them.
+  UiBuilder::CommandButton("debugBalls", &core.debugMenu->gameObject(), {-250, -765}, {420, 100}, "All balls",
                            {0.2f, 0.6f, 0.3f, 1}, {1, 1, 1, 1});
-  UiBuilder::CommandButton("debugClose", &core.debugMenu->gameObject(), {250, -850}, {420, 120}, "Close",
+  UiBuilder::CommandButton("debugClose", &core.debugMenu->gameObject(), {250, -765}, {420, 100}, "Close",
                            {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1});
   if (core.maxOverlay)
     core.maxOverlay->debugMenuToggle = [&core](bool on) {

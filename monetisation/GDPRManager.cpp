@@ -42,7 +42,13 @@ void GDPRManager::BeginOptions() {
 }
 
 void GDPRManager::Hide() {
+  plk::BackStack::Pop(backEntry_);
   gameObject().SetActive(false);
+}
+
+void GDPRManager::TakeEscape(plk::GameObject* window, const char* back) {
+  plk::BackStack::Pop(backEntry_);
+  if (window) backEntry_ = plk::BackStack::Push(window, window->FindChild(back));
 }
 
 void GDPRManager::PlayBtn() {
@@ -54,6 +60,7 @@ void GDPRManager::PlayBtn() {
 void GDPRManager::MoreInfoBtn() {
   Show(window0, false);
   Show(window1, true);
+  TakeEscape(window1, "consentBack");
 }
 
 void GDPRManager::HereBtn() {
@@ -91,6 +98,7 @@ void GDPRManager::PlayBtn2() {
   } else {
     Show(window3, true);
     Show(window2, false);
+    TakeEscape(window3, "consentFix");
   }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -13,6 +14,8 @@ class PersistentData;
 // The consent popup: welcome, information, options and warning screens. A first-time ask ends
 // only through the welcome screen's play button; an options visit from the settings ends through
 // the options screen or the warning. Choices reach the save record and the ad SDK on commit.
+// Escape goes back where a screen has a way back (information: "Back", warning: "Let me change
+// it"); the welcome and options screens have none, so Escape leaves them alone.
 class GDPRManager : public plk::Component {
  public:
   plk::GameObject* window0 = nullptr;  // welcome
@@ -47,4 +50,9 @@ class GDPRManager : public plk::Component {
   // Which screen shows: 0-3, or -1 when the popup is hidden.
   int shownWindow() const;
   void Hide();
+
+ private:
+  // Escape presses the button named `back` while `window` shows.
+  void TakeEscape(plk::GameObject* window, const char* back);
+  plk::BackStack::Entry backEntry_ = 0;
 };

@@ -86,7 +86,7 @@ float LegParam(const Rec& r, double elapsed, bool* done) {
   double run = std::floor(elapsed / d);
   if (run >= runs) {
     *done = true;
-    return 1.0f;
+    return o.ease == Ease::Punch ? 0.0f : 1.0f;  // a punch ends back where it started
   }
   return Evaluate(o.ease, static_cast<float>((elapsed - run * d) / d));
 }

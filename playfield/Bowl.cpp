@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/MeshShapes.h"
 #include "platform/physics/BoxCollider.h"
@@ -121,6 +122,8 @@ void Bowl::spawnBall() {
     body->SetAngularVelocity(
         {plk::Random::Range(-kSpawnSpin, kSpawnSpin), 0, plk::Random::Range(-kSpawnSpin, kSpawnSpin)});
   balls.push_back(ball);
+  // The shower patters: soft ticks walking down a few pitches; the mixer thins a boss's rain.
+  plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume, 1.15f - 0.07f * static_cast<float>(balls.size() % 5));
 }
 
 void Bowl::TweenValue() {
@@ -130,6 +133,10 @@ void Bowl::TweenValue() {
   plk::GameObject* target = coinTxt ? &coinTxt->gameObject() : &gameObject();
   plk::Tween::Value(target, static_cast<float>(from), static_cast<float>(bowlValue), 0,
                     [this](float v) { ShowValue(static_cast<int32_t>(v)); });
+  plk::Sfx::Play(plk::audio::SoundId::Coin, 0.7f);
+  // The value jumps with a little bump as the shower's worth is added.
+  if (coinTxt)
+    plk::Tween::Scale(target, plk::Vec3{1, 1, 1} * kValueBump, kValueBumpSeconds, TweenOpts::Eased(plk::Ease::Punch));
   Invoke("ShowPrice", savedMode == "complete" ? 0.7 : 1.7, [this] { ShowPrice(); });
 }
 

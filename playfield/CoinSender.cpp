@@ -1,11 +1,15 @@
 #include "playfield/CoinSender.h"
 
+#include <algorithm>
+
 #include "game/Core.h"
 #include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -49,8 +53,18 @@ void CoinSender::FireMe(plk::GameObject* startObj, plk::GameObject* endObj, bool
 
 void CoinSender::KillMe() {
   if (gv::core && gv::core->meterManager) gv::core->meterManager->UpdateMeter(true);
+  plk::Sfx::Play(plk::audio::SoundId::Coin, kLandVolume, LandingPitch(plk::Time::unscaledTime()));
   ReleaseSlot();
   plk::Scene::Destroy(&gameObject());
+}
+
+float CoinSender::LandingPitch(double now) {
+  // Coins landing close together climb a little each, so a stream of them reads as a count-up.
+  static double lastLanding = -1;
+  static int streak = 0;
+  streak = lastLanding >= 0 && now - lastLanding < kStreakGap ? std::min(streak + 1, kStreakSteps) : 0;
+  lastLanding = now;
+  return 1.0f + kStreakStep * static_cast<float>(streak);
 }
 
 void CoinSender::OnDestroy() {

@@ -10,8 +10,8 @@ class ParticleEmitter;
 class Text;
 }  // namespace plk
 
-// One gold coin flying between two screen objects; on landing it bounces the meter and refreshes
-// the gold shown. Lives 0.9 s; lowers gv.activeCoinSpam once as it dies.
+// One gold coin flying between two screen objects; on landing it chimes, bounces the meter and
+// refreshes the gold shown. Lives 0.9 s; lowers gv.activeCoinSpam once as it dies.
 class CoinSender : public plk::Component {
  public:
   static constexpr double kFlight = 0.9;  // seconds
@@ -21,6 +21,13 @@ class CoinSender : public plk::Component {
   static constexpr float kStartScale = 0.0003f;  // in flight units; the coin then doubles
   static constexpr float kEndScale = 0.0006f;
   static constexpr float kCoinSize = 72;  // canvas units of the coin at its start scale
+  static constexpr float kLandVolume = 0.5f;
+  static constexpr double kStreakGap = 0.25;    // seconds between landings that still make a run
+  static constexpr int kStreakSteps = 8;        // the run climbs this many steps at most
+  static constexpr float kStreakStep = 0.045f;  // pitch added per step
+
+  // The pitch of a landing at `now` (unscaled seconds), after the landings before it.
+  static float LandingPitch(double now);
 
   plk::Text* textRef = nullptr;
   plk::ParticleEmitter* coinBlast = nullptr;

@@ -9,7 +9,9 @@
 #include "game/gv.h"
 #include "game/pd.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/render/ParticleEmitter.h"
 #include "remoteconfig/FBRef.h"
 
@@ -45,6 +47,24 @@ void Key::TriggerCollected() {
   gv::keyInLevel = -1;
   if (gv::core) gv::core->AddKey();
   if (collectedPoof) collectedPoof->Play();
+  Sparkle();
   plk::Tween::Scale(&gameObject(), {0, 0, 0}, 0.5);
   rotateSpd = 10;
+}
+
+void Key::Sparkle() {
+  // Beside the key, not under it: the key shrinks to nothing while the sparks fly.
+  plk::GameObject& self = gameObject();
+  plk::Scene* scene = plk::Scene::Current();
+  if (!scene) return;
+  plk::GameObject* o = scene->CreateObject("KeySparkle", self.parent());
+  o->SetPosition(self.position());
+  plk::gfx::ParticleSettings s = plk::gfx::ParticleSystem::Sparks();
+  s.burst = 30;
+  s.speedMax = 2.8f;
+  s.colors = {{1, 0.86f, 0.3f, 1}, {1, 0.97f, 0.7f, 1}, {1, 0.72f, 0.15f, 1}};
+  auto* sparks = o->AddComponent<plk::ParticleEmitter>(s);
+  sparks->destroyWhenDone = true;
+  sparks->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.6f);
 }

@@ -25,4 +25,7 @@ class Key : public plk::Component {
   void Awake() override;
   void Update() override;
   void TriggerCollected();
+
+ private:
+  void Sparkle();  // a gold spark burst and a twinkle where the key was taken
 };

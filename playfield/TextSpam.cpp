@@ -1,5 +1,8 @@
 #include "playfield/TextSpam.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "game/Core.h"
 #include "game/Util.h"
 #include "game/gv.h"
@@ -10,6 +13,26 @@
 #include "playfield/Ball.h"
 #include "playfield/TweenOpts.h"
 #include "playfield/World.h"
+
+namespace {
+// A stable 0..1 value from a float pair: the jitter of a text follows its ball, so a seeded run
+// draws the same picture and the game's random sequence stays untouched.
+float Hash01(float a, float b, uint32_t salt) {
+  uint32_t h = salt * 0x9E3779B9u;
+  for (float f : {a, b}) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 0xCC9E2D51u;
+    h = (h << 15 | h >> 17) * 0x1B873593u;
+  }
+  h ^= h >> 16;  // the finaliser spreads a change in any input bit over every output bit
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return float(h >> 8) / float(0xFFFFFF);
+}
+}  // namespace
 
 void TextSpam::FireMe(Ball* ball) {
   plk::GameObject& self = gameObject();
@@ -22,19 +45,25 @@ void TextSpam::FireMe(Ball* ball) {
     textRef->text = "+1";
     textRef->color = Util::GetColor("FFFFFF", 1);
     plk::TextMesh* text = textRef;
+    const float outlineAlpha = text->outlineColor.a;
     plk::TweenOptions fade;
     fade.delay = 0.7;
     plk::Tween::Value(
         &self, 1, 0, 0.2,
-        [text](float a) {
+        [text, outlineAlpha](float a) {
           text->color = Util::GetColor("FFFFFF", a);
-          text->outlineColor.a = a;
+          text->outlineColor.a = outlineAlpha * a;
         },
         fade);
-    // A pop on top of the rise, on the text's own object so the move stays free.
-    plk::GameObject* pop = &textRef->gameObject();
-    plk::Tween::Scale(pop, {0.4f, 0.4f, 0.4f}, 0);
-    plk::Tween::Scale(pop, {1, 1, 1}, 0.25, TweenOpts::Eased(plk::Ease::OutBack));
+    // The label's own object carries the spread, the extra drift and the pop, so the text's
+    // placement and rise stay exactly as fired: texts of one goal fan out instead of piling up.
+    plk::GameObject* label = &textRef->gameObject();
+    const float dx = (Hash01(at.x, at.z, 1) * 2 - 1) * kJitterX;
+    const float drift = kDriftMin + Hash01(at.x, at.z, 2) * (kDriftMax - kDriftMin);
+    label->SetLocalPosition({dx, 0, 0});
+    plk::Tween::MoveLocalAxis(label, 1, drift, kLife, TweenOpts::Eased(plk::Ease::OutQuad));
+    plk::Tween::Scale(label, {0.4f, 0.4f, 0.4f}, 0);
+    plk::Tween::Scale(label, {1, 1, 1}, 0.25, TweenOpts::Eased(plk::Ease::OutBack));
   }
   Invoke("KillMe", kLife, [this] { KillMe(); });
 }
@@ -61,9 +90,10 @@ plk::GameObject* TextSpam::Create(plk::GameObject* parent) {
   plk::GameObject* root = scene->CreateObject("textSpam", parent);
   TextSpam* t = root->AddComponent<TextSpam>();
   plk::GameObject* label = scene->CreateObject("Text", root);
-  t->textRef = label->AddComponent<plk::TextMesh>("+1", 0.16f);
-  t->textRef->outlineColor = {0.1f, 0.05f, 0.25f, 1};
-  t->textRef->outlineWidth = 0.16f;
+  t->textRef = label->AddComponent<plk::TextMesh>("+1", 0.14f);
+  // A thin violet edge instead of a heavy dark one: dozens of texts over one goal stay light, not a smear.
+  t->textRef->outlineColor = {0.45f, 0.33f, 0.98f, 1};
+  t->textRef->outlineWidth = 0.07f;
   t->textRef->characterSpacing = 2;
   t->textRef->faceCamera = true;
   return root;

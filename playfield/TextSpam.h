@@ -14,6 +14,9 @@ class TextSpam : public plk::Component {
   static constexpr float kHeight = -1.0f;  // world y of the text on a normal stage
   static constexpr float kBossHeight = -2.142f;
   static constexpr double kLife = 0.9;
+  static constexpr float kJitterX = 0.22f;  // world units either side of the ball
+  static constexpr float kDriftMin = 0.04f;  // extra rise of the label over its life, world units
+  static constexpr float kDriftMax = 0.16f;
 
   plk::TextMesh* textRef = nullptr;
   plk::ParticleEmitter* coinBlast = nullptr;
@@ -22,7 +25,7 @@ class TextSpam : public plk::Component {
   void KillMe();
   void OnDestroy() override;
 
-  // The "textSpam" prefab: a bold white "+1" with a dark outline, as a scene root.
+  // The "textSpam" prefab: a bold white "+1" with a thin light outline, as a scene root.
   static plk::GameObject* Create(plk::GameObject* parent);
 
  private:

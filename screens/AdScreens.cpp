@@ -151,7 +151,7 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   K::Title("Title", card, {0, 280}, "Close the video?", K::kHeadingSize - 8);
   plk::Text* body = Line("Body", card, {0, 100}, {780, 140}, K::kBodySize, K::kInk);
   body->text = "You will lose the reward.";
-  Pill("adKeepWatching", card, {0, -90}, {600, 150}, "Keep watching", K::kGo, K::kGoDark,
+  a->keepWatching_ = Pill("adKeepWatching", card, {0, -90}, {600, 150}, "Keep watching", K::kGo, K::kGoDark,
        [&sdk] { sdk.ads.ResumeAd(); });
   Pill("adConfirmClose", card, {0, -260}, {600, 130}, "Close", {1.0f, 0.36f, 0.36f, 1}, {0.72f, 0.16f, 0.2f, 1},
        [&sdk] { sdk.ads.ConfirmClose(); });
@@ -171,7 +171,8 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   a->sheetButtons_ = UiBuilder::Element("Buttons", p, {0, -130}, {1080, 300});
   Pill("sheetBuy", a->sheetButtons_, {0, 50}, {700, 150}, "Buy", K::kGo, K::kGoDark,
        [&sdk] { sdk.store.ConfirmSheet(); });
-  Pill("sheetCancel", a->sheetButtons_, {0, -110}, {700, 120}, "Cancel", K::kMuted, {0.55f, 0.58f, 0.7f, 1},
+  a->sheetCancel_ = Pill("sheetCancel", a->sheetButtons_, {0, -110}, {700, 120}, "Cancel", K::kMuted,
+                         {0.55f, 0.58f, 0.7f, 1},
        [&sdk] { sdk.store.CancelSheet(); });
   a->sheetProcessing_ = Line("Processing", p, {0, -80}, {900, 80}, K::kBodySize, {0.45f, 0.47f, 0.6f, 1});
   a->sheetProcessing_->text = "Processing payment...";
@@ -222,6 +223,9 @@ void AdScreens::Mirror() {
     }
     K::Show(askClose, ad.askingToCloseEarly);
   }
+  // The question stands over the ad and takes Escape first.
+  TakeEscape(adEntry_, ad.showing && !ad.askingToCloseEarly, fullscreen, closeButton);
+  TakeEscape(askEntry_, ad.showing && ad.askingToCloseEarly, askClose, keepWatching_);
 
   const plk::PurchaseSheet s = sdk.store.Sheet();
   K::Show(sheet, s.visible);
@@ -231,4 +235,10 @@ void AdScreens::Mirror() {
     K::Show(sheetButtons_, !s.processing);
     K::Show(&sheetProcessing_->gameObject(), s.processing);
   }
+  TakeEscape(sheetEntry_, s.visible, sheet, sheetCancel_);
+}
+
+void AdScreens::TakeEscape(plk::BackStack::Entry& entry, bool want, GameObject* part, GameObject* decline) {
+  if (!want) plk::BackStack::Pop(entry);
+  else if (!plk::BackStack::Holds(entry)) entry = plk::BackStack::Push(part, decline);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class Image;
@@ -13,7 +14,8 @@ class Text;
 // What the ad and store services put on screen, drawn over everything: the banner strip, the
 // full-screen interstitial and rewarded ads with their close button and countdown, the "close
 // early?" question and the purchase confirm sheet. Each frame it mirrors the services' state;
-// its buttons answer the services directly.
+// its buttons answer the services directly. Escape presses the shown part's way out: the ad's
+// close button, "Keep watching" on the question, "Cancel" on the sheet.
 class AdScreens : public plk::Component {
  public:
   static constexpr int kSortingOrder = 1000;  // above every game canvas
@@ -33,6 +35,13 @@ class AdScreens : public plk::Component {
   static AdScreens* Build(plk::Scene& scene);
 
  private:
+  // Keeps `entry` on the back stack while `want`, pressing `decline` on Escape.
+  static void TakeEscape(plk::BackStack::Entry& entry, bool want, plk::GameObject* part,
+                         plk::GameObject* decline);
+
+  plk::GameObject* keepWatching_ = nullptr;
+  plk::GameObject* sheetCancel_ = nullptr;
+  plk::BackStack::Entry adEntry_ = 0, askEntry_ = 0, sheetEntry_ = 0;
   std::string bannerUnit_;
   plk::Image* bannerAccent_ = nullptr;
   plk::Text* bannerAdvertiser_ = nullptr;

@@ -93,7 +93,14 @@ void BallEntry::PulseRewardXP() {
   plk::Tween::Scale(rewardXP, {2, 2, 2}, 0.5, o);
 }
 
-void BallEntry::SetRandomHighlight(bool on) { K::Show(highlightRandomize, on); }
+void BallEntry::SetRandomHighlight(bool on) {
+  K::Show(highlightRandomize, on);
+  if (!on || !highlightRandomize) return;
+  // Each lit step pops the plate a little, so the roulette reads as a wheel clicking round.
+  plk::Tween::Cancel(highlightRandomize);
+  K::SetScale(highlightRandomize, 1);
+  plk::Tween::Scale(highlightRandomize, {kRoulettePop, kRoulettePop, 1}, 0.12, K::Eased(plk::Ease::Punch));
+}
 
 BallEntry* BallEntry::Build(GameObject* parent, plk::Vec2 pos, plk::Color accent) {
   constexpr float kTile = 290;

@@ -17,6 +17,8 @@ class UiBurst;
 // One skin tile of the ball collection screen; its button sends "ballEntry".
 class BallEntry : public plk::Component {
  public:
+  static constexpr float kRoulettePop = 1.08f;  // the lit plate's scale at the top of its pop
+
   plk::Image* highlight = nullptr;           // marks the equipped skin
   plk::GameObject* highlightRandomize = nullptr;  // lit by the roulette
   plk::GameObject* rewardXP = nullptr;       // fancy progress badge

@@ -18,7 +18,6 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -29,6 +28,7 @@
 #include "screens/MaxOverlay.h"
 #include "screens/MenuBlock.h"
 #include "screens/NeedGoldPopup.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScrollContainer.h"
 #include "screens/StartScreen.h"
@@ -64,6 +64,7 @@ void BallMenu::Open() {
   Core* core = gv::core;
   if (core && core->startScreen) core->startScreen->KillPulse2();
   gameObject().SetActive(true);
+  K::TakeEscape(backEntry_, gameObject(), backBtn);  // not while the roulette's lock covers it
   if (core && core->maxOverlay) core->maxOverlay->Close();
   if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(false);
   const FBRef& t = CoreTuning::Get();
@@ -81,6 +82,7 @@ void BallMenu::Open() {
 }
 
 void BallMenu::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   gameObject().SetActive(false);
   Core* core = gv::core;
@@ -237,7 +239,6 @@ void BallMenu::GiveReward() {
 }
 
 void BallMenu::FireCoin() {
-  plk::Sfx::Play(plk::audio::SoundId::Coin, 0.5f);
   if (gv::core && menuDots.size() > 1 && coinDisplay)
     gv::core->FireCoin(&menuDots[1]->gameObject(), &coinDisplay->gameObject(), true);
 }
@@ -272,6 +273,7 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("BallMenu", canvas);
   root->SetActive(false);
   BallMenu* m = root->AddComponent<BallMenu>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   plk::Image* bg = root->AddComponent<plk::Image>();
   bg->color = {1, 1, 1, 1};
   plk::UICornersGradient* g = root->AddComponent<plk::UICornersGradient>();
@@ -279,7 +281,7 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   g->m_bottomLeftColor = g->m_bottomRightColor = {0.07f, 0.08f, 0.22f, 1};
 
   // Top bar: back and the balance.
-  K::PillButton("ballMenuBack", root, {-360, 840}, {260, 120}, "BACK", K::kNext, K::kNextDark);
+  m->backBtn = K::PillButton("ballMenuBack", root, {-360, 840}, {260, 120}, "BACK", K::kNext, K::kNextDark);
   UiBuilder::Panel("CoinBack", root, {300, 840}, {400, 110}, {0, 0, 0, 0.3f}, 55)->raycastTarget = false;
   m->coinDisplay = CoinText::Build("CoinDisplay", root, {300, 840}, 70);
 

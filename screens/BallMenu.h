@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -42,6 +43,7 @@ class BallMenu : public plk::Component {
   plk::GameObject* scrollContents = nullptr;
   plk::ScrollView* scrollRect = nullptr;
   plk::GameObject* animateObject = nullptr;
+  plk::GameObject* backBtn = nullptr;
   std::vector<float> snapLocations = {2290.053f, 755, -745, -2290.052f};
   int32_t currentLoc = -1;
 
@@ -72,5 +74,6 @@ class BallMenu : public plk::Component {
   static BallMenu* Build(plk::GameObject* canvas);
 
  private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
   void MoveStrip(int32_t section, bool instant);
 };

@@ -64,6 +64,7 @@ void Chest::OpenChest() {
     lid->SetLocalRotation(plk::Quat::Euler(0, 0, 0));
     plk::Tween::RotateLocal(lid, {-95.6f, 0, 0}, 0.5, K::Eased(plk::Ease::OutBack));
   }
+  Hop();
   plk::Sfx::Play(plk::audio::SoundId::Chest);
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
   if (gv::core && gv::core->pickChestPopup) gv::core->pickChestPopup->ChestOpened();
@@ -77,6 +78,12 @@ void Chest::OpenChest() {
     if (coinTxt) coinTxt->SetAmt(rewardAmt);
   }
   Invoke("RevealPrize", 0.1, [this] { RevealPrize(); });
+}
+
+void Chest::Hop() {
+  GameObject* o = &gameObject();
+  plk::Tween::MoveLocalAxis(o, 1, o->localPosition().y + kHopHeight, kHopSeconds, K::Eased(plk::Ease::Punch));
+  if (lidBurst) lidBurst->Play();
 }
 
 void Chest::RevealPrize() {
@@ -123,7 +130,6 @@ void Chest::OpenNewBall() {
 }
 
 void Chest::FireCoin() {
-  plk::Sfx::Play(plk::audio::SoundId::Coin, 0.5f);
   Core* core = gv::core;
   if (core && core->pickChestPopup && core->pickChestPopup->coinTxt)
     core->FireCoin(&gameObject(), &core->pickChestPopup->coinTxt->gameObject(), false);
@@ -164,6 +170,9 @@ Chest* Chest::Build(const std::string& name, GameObject* parent, plk::Vec2 pos) 
   look.distance = 1.1f;
   look.count = 20;
   c->openEffect = UiBurst::Build("OpenEffect", o, {0, 0.3f}, look);
+  // Every lid that opens throws a little gold out of the chest's mouth.
+  c->lidBurst = UiBurst::Build("LidBurst", o, {0, 0.2f},
+                               {.color = K::kGold, .size = 0.13f, .distance = 0.9f, .lifetime = 0.6f, .count = 16});
   // The button is a child of the chest: the command finds the chest on its parent.
   plk::Image* hit = UiBuilder::Panel("openChest", o, {0, 0}, {1.2f, 1.1f}, {0, 0, 0, 0});
   hit->gameObject().AddComponent<plk::Button>();

@@ -18,11 +18,14 @@ class UiBurst;
 class Chest : public plk::Component {
  public:
   static constexpr float kShownScale = 200;
+  static constexpr float kHopHeight = 36;      // canvas units the chest jumps as its lid flies open
+  static constexpr double kHopSeconds = 0.3;
 
   plk::GameObject* lid = nullptr;
   int32_t rewardAmt = 0;  // gold, or 0 or less for the skin prize
   const BallType* ballType = nullptr;
   UiBurst* openEffect = nullptr;
+  UiBurst* lidBurst = nullptr;  // gold thrown out as any lid opens
   CoinText* coinTxt = nullptr;
   BallImage* ball = nullptr;
   bool isOpened = false;
@@ -33,6 +36,7 @@ class Chest : public plk::Component {
   void RevealPrize();
   void OpenNewBall();
   void FireCoin();
+  void Hop();  // the jump and the burst that go with the lid
 
   static Chest* Build(const std::string& name, plk::GameObject* parent, plk::Vec2 pos);
 };

@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -56,6 +57,7 @@ void ChestPopup::Open() {
   DropPresent(false);
   Invoke("PulseOpen", 1, [this] { PulseOpen(); });
   Invoke("ShowNoThanks", 3, [this] { ShowNoThanks(); });
+  K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
 }
 
 void ChestPopup::DropPresent(bool explode) {
@@ -126,6 +128,7 @@ void ChestPopup::GiveReward() {
 }
 
 void ChestPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   gv::gotChest = false;
   gameObject().SetActive(false);
@@ -140,6 +143,7 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("ChestPopup", canvas);
   root->SetActive(false);
   ChestPopup* c = root->AddComponent<ChestPopup>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   K::Backdrop(root);
   c->starBurst = K::StarBurst(root, {0, 200}, 560);
   K::Title("Title", root, {0, 720}, "A PRESENT!", K::kTitleSize);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -42,4 +43,7 @@ class ChestPopup : public plk::Component {
   void KillPulse();
 
   static ChestPopup* Build(plk::GameObject* canvas);
+
+ private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
 };

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "screens/DebugDot.h"
 #include "screens/MaxOverlay.h"
+#include "screens/ScreenKit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -30,6 +31,7 @@ void DebugMenu::RegisterResources() {
 void DebugMenu::Open() {
   if (!DebugOn()) return;
   gameObject().SetActive(true);
+  ScreenKit::TakeEscape(backEntry_, gameObject(), gameObject().FindChild("debugClose"));
   if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
   if (!firstOpen) return;
   firstOpen = false;
@@ -63,6 +65,7 @@ void DebugMenu::BuildButtons() {
 
 void DebugMenu::Close() {
   if (!DebugOn()) return;
+  plk::BackStack::Pop(backEntry_);
   gameObject().SetActive(false);
   if (gv::core->maxOverlay) gv::core->maxOverlay->Open();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 // The debug level picker: one button per stage and per boss, built on the first opening.
 // Works only while the controller's debug switch is on.
@@ -27,5 +28,6 @@ class DebugMenu : public plk::Component {
   static constexpr float kButtonScale = 0.6f;
 
  private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
   void BuildButtons();
 };

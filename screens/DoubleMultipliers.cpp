@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -17,12 +18,14 @@ void DoubleMultipliers::Open() {
   gameObject().SetActive(true);
   if (noThanksBtn) noThanksBtn->SetActive(false);
   Invoke("ShowNoThanks", kNoThanksAfter, [this] { ShowNoThanks(); });
+  K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
   Pulse();
   if (blaster) blaster->Play();
   if (blaster2) blaster2->Play();
 }
 
 void DoubleMultipliers::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   CancelInvoke("ShowNoThanks");
   if (blaster) blaster->Stop();
@@ -47,6 +50,7 @@ DoubleMultipliers* DoubleMultipliers::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("DoubleMultipliers", canvas);
   root->SetActive(false);
   DoubleMultipliers* d = root->AddComponent<DoubleMultipliers>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   K::Backdrop(root);
   K::StarBurst(root, {0, 220}, 500);
   K::Title("Title", root, {0, 690}, "DOUBLE GATES", K::kTitleSize * 0.85f);

@@ -12,6 +12,7 @@
 #include "monetisation/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/Bowl.h"
@@ -49,6 +50,8 @@ void LevelComplete::Open() {
   willShowKeyBtn = false;
   PlayControls::Touch(false);
   gameObject().SetActive(true);
+  if (confetti) confetti->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   PlayControls::Meter(false);
   K::Show(chestRoomBtn, false);
   K::Show(doubleXPBtn, true);
@@ -88,6 +91,7 @@ void LevelComplete::Open() {
     if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(save->currentLevel + 1);
   }
   K::Show(arrow, false);
+  K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the coins ad
   FillXP();
   Invoke("CheckCompleteBall", kCheckBallAfter, [this] { CheckCompleteBall(); });
   K::SetScale(doubleXPBtn, 0);
@@ -169,11 +173,14 @@ void LevelComplete::TriggerDoubleXP() {
 }
 
 void LevelComplete::ContinueKey() {
+  plk::BackStack::Pop(backEntry_);  // past the offer: the chest-room button is no decline
   K::Show(keyDisplay ? &keyDisplay->gameObject() : nullptr, false);
   K::Show(doubleXPBtn, false);
   K::Show(arrow, false);
   if (gv::core && gv::core->bowl) gv::core->bowl->Close();
   if (coinBlaster) coinBlaster->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Coin);
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.6f);
   if (coinGotTxt) {
     GameObject* o = &coinGotTxt->gameObject();
     coinGotTxt->SetAmt(totalCollected);
@@ -216,6 +223,7 @@ void LevelComplete::ShowChestBtn() {
 }
 
 void LevelComplete::Close() {
+  plk::BackStack::Pop(backEntry_);
   gv::score = 0;
   if (fillParticle) fillParticle->Stop();
   PlayControls::Meter(true);
@@ -268,5 +276,10 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                    "chest");
   lc->chestRoomBtn->SetActive(false);
   lc->arrow = K::PillButton("next", root, {0, -540}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
+  // Over everything else on the screen, from just above its top edge down past the bottom.
+  lc->confetti = UiBurst::Build("Confetti", root, {0, 1000},
+                                {.size = 34, .distance = 170, .lifetime = 2.4f, .gravity = 2150, .count = 60,
+                                 .colors = {K::kPink, K::kGold, K::kGo, K::kNext, K::kCardTop, K::kWhite},
+                                 .aspect = 0.55f, .spin = 720, .width = 1180});
   return lc;
 }

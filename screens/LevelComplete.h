@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -40,6 +41,7 @@ class LevelComplete : public plk::Component {
   plk::GameObject* chestRoomBtn = nullptr;
   UiBurst* lightning = nullptr;
   UiBurst* coinBlaster = nullptr;
+  UiBurst* confetti = nullptr;  // one shower from the top as the screen opens
   CoinText* coinGotTxt = nullptr;
   float percToNewBall = 0;
   bool isMaxed = false;
@@ -66,5 +68,6 @@ class LevelComplete : public plk::Component {
   static LevelComplete* Build(plk::GameObject* canvas);
 
  private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
   static int32_t LevelCoins();
 };

@@ -23,6 +23,8 @@ void MaxOverlay::Close() { gameObject().SetActive(false); }
 
 void MaxOverlay::Toggle(bool on) {
   K::Show(settingsWindow, on);
+  if (on && settingsWindow) K::TakeEscape(backEntry_, *settingsWindow, closeBtn);
+  else plk::BackStack::Pop(backEntry_);
   if (debugMenuToggle) debugMenuToggle(on);
 }
 
@@ -105,7 +107,7 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   // A quiet link: where the platform has no restore, its absence leaves no hole in the card.
   m->restoreBtn = K::TextButton("restore", card, {0, -265}, "Restore purchases");
   if (plk::Text* t = m->restoreBtn->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
-  K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
+  m->closeBtn = K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
   m->settingsWindow->SetActive(false);
   root->SetActive(false);
   m->UpdateHaptics();

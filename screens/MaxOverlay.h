@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -21,6 +22,7 @@ class MaxOverlay : public plk::Component {
   plk::GameObject* InvisibleBallBtn = nullptr;
   plk::GameObject* settingsContent = nullptr;
   plk::GameObject* settingsWindow = nullptr;
+  plk::GameObject* closeBtn = nullptr;  // the settings window's own "close"
   bool buttonVis = true;
   std::function<void(bool on)> debugMenuToggle;  // the debug picker opens and closes with the window
 
@@ -36,4 +38,7 @@ class MaxOverlay : public plk::Component {
   void toggleBtns(bool on);
 
   static MaxOverlay* Build(plk::GameObject* canvas);
+
+ private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
 };

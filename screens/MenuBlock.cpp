@@ -53,7 +53,8 @@ void MenuBlock::ClearHighlights() {
 
 void MenuBlock::HighlightRandom() {
   Util::Vibrate(plk::HapticPattern::LightImpact);
-  plk::Sfx::Play(plk::audio::SoundId::RouletteTick, 0.8f, 1.0f + 0.02f * static_cast<float>(randomLoc));
+  // The ticks drop in pitch as they slow, like a wheel running down.
+  plk::Sfx::Play(plk::audio::SoundId::RouletteTick, 0.8f, std::max(0.7f, 1.15f - 0.02f * static_cast<float>(randomLoc)));
   ClearHighlights();
   if (!randomizeAvailables.empty()) {
     const BallType* lit = randomizeAvailables[randomHighlightLoc];
@@ -90,6 +91,7 @@ void MenuBlock::WinFinal() {
     if (randomWinner->explode) randomWinner->explode->Play();
   }
   plk::Sfx::Play(plk::audio::SoundId::Win, 0.7f);
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.7f);
   if (gv::core && gv::core->ballMenu) {
     gv::core->ballMenu->Refresh();
     gv::core->ballMenu->EndRandomGet();

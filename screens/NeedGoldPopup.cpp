@@ -14,11 +14,15 @@ namespace K = ScreenKit;
 void NeedGoldPopup::Open() {
   KillPulse();
   gameObject().SetActive(true);
+  K::TakeEscape(backEntry_, gameObject(), closeBtn);
   if (getGoldAmtTxt) getGoldAmtTxt->SetAmt(CoreTuning::Get().ball_menu_reward_amount);
   Pulse();
 }
 
-void NeedGoldPopup::Close() { gameObject().SetActive(false); }
+void NeedGoldPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
+  gameObject().SetActive(false);
+}
 
 void NeedGoldPopup::Pulse() {
   K::RepeatPulse(*this, "Pulse", getGoldBtn, 1, 1.1f, [this] { Pulse(); });
@@ -38,6 +42,6 @@ NeedGoldPopup* NeedGoldPopup::Build(GameObject* canvas) {
   K::Icon("Coins", card, "coin", {0, 140}, 260);
   p->getGoldAmtTxt = CoinText::Build("Amount", card, {0, -60}, 80);
   p->getGoldBtn = K::PillButton("ballMenuReward", card, {0, -250}, {640, 180}, "GET GOLD", K::kGo, K::kGoDark, "video");
-  K::TextButton("closeNeedGold", root, {0, -520}, "Close");
+  p->closeBtn = K::TextButton("closeNeedGold", root, {0, -520}, "Close");
   return p;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -12,6 +13,7 @@ class NeedGoldPopup : public plk::Component {
 
   plk::GameObject* getGoldBtn = nullptr;
   CoinText* getGoldAmtTxt = nullptr;
+  plk::GameObject* closeBtn = nullptr;
 
   void Open();
   void Close();  // only hides: the pulse goes on until the next Open
@@ -19,4 +21,7 @@ class NeedGoldPopup : public plk::Component {
   void KillPulse();
 
   static NeedGoldPopup* Build(plk::GameObject* canvas);
+
+ private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
 };

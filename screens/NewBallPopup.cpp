@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/Ball.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -18,6 +19,7 @@ void NewBallPopup::Open() {
   gameObject().SetActive(true);
   if (arrow) arrow->SetActive(false);
   Invoke("ShowNext", kShowNextAfter, [this] { ShowNext(); });
+  K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the special ball
   Pulse();
   if (blaster) blaster->Play();
   const BallType* skin = BallTypes::GetActiveBall();
@@ -30,6 +32,7 @@ void NewBallPopup::ShowNext() {
 }
 
 void NewBallPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   CancelInvoke("ShowNext");
   gameObject().SetActive(false);
@@ -52,6 +55,7 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("NewBallPopup", canvas);
   root->SetActive(false);
   NewBallPopup* p = root->AddComponent<NewBallPopup>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   K::Backdrop(root);
   K::StarBurst(root, {0, 260}, 520);
   K::Title("Title", root, {0, 720}, "NEW BALL!", K::kTitleSize);

@@ -24,6 +24,7 @@ void OutOfBalls::Open() {
     K::Show(moreBallsBtn, true);
     arrow = moreBallsBtn;
     BeginTimer();
+    K::TakeEscape(backEntry_, gameObject(), noThanksBtn);  // without the ad there is nothing to decline
   } else {
     K::Show(retryBtn, true);
     arrow = retryBtn;
@@ -32,6 +33,7 @@ void OutOfBalls::Open() {
 }
 
 void OutOfBalls::Close() {
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   KillTimer();
   gameObject().SetActive(false);

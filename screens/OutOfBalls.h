@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -30,4 +31,7 @@ class OutOfBalls : public plk::Component {
   void KillPulse();
 
   static OutOfBalls* Build(plk::GameObject* canvas);
+
+ private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
 };

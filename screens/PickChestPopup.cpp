@@ -19,6 +19,7 @@
 #include "playfield/KeyDisplay.h"
 #include "screens/Chest.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -43,6 +44,7 @@ void PickChestPopup::Open() {
   for (GameObject* o : {moreKeysBtn, continueBtn, noThanksBtn, Obj(bestCoinReward), Obj(rewardItem)}) K::Show(o, false);
   if (pd::saveData) pd::saveData->keys = kKeys;
   if (keyDisplay) keyDisplay->SetKeys(kKeys, false);
+  K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
   ChestIntro();
 }
 
@@ -79,6 +81,7 @@ void PickChestPopup::ChestOpened() {
   if (totalChestsOpened >= 9) {
     K::Show(continueBtn, true);
     K::Show(noThanksBtn, false);
+    K::TakeEscape(backEntry_, gameObject(), continueBtn);  // the way out is now "continue"
     KillPulse();
     return;
   }
@@ -103,6 +106,7 @@ void PickChestPopup::GiveKeys() {
 }
 
 void PickChestPopup::Close() {
+  plk::BackStack::Pop(backEntry_);
   if (pd::saveData) pd::saveData->keys = 0;
   pd::save();
   PlayControls::Block(false);
@@ -120,6 +124,7 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("PickChestPopup", canvas);
   root->SetActive(false);
   PickChestPopup* p = root->AddComponent<PickChestPopup>();
+  root->AddComponent<PopIn>();  // the whoosh as it shows
   // A room of its own: opaque, so the stage and the overlay stay out of sight.
   plk::Image* bg = root->AddComponent<plk::Image>();
   bg->color = {1, 1, 1, 1};
@@ -138,10 +143,11 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
     const plk::Vec2 pos{(i % 3 - 1) * 320.0f, 250.0f - (i / 3) * 300.0f};
     p->chests.push_back(Chest::Build("Chest" + std::to_string(i), root, pos));
   }
-  p->keyDisplay = KeyDisplay::Build(root, {0, -660}, 130);
-  p->moreKeysBtn = K::PillButton("moreKeys", root, {0, -640}, {620, 190}, "+3 KEYS", K::kGo, K::kGoDark, "video");
-  p->continueBtn = K::PillButton("chestContinue", root, {0, -640}, {560, 180}, "CONTINUE", K::kNext, K::kNextDark);
-  p->noThanksBtn = K::TextButton("chestNoThanks", root, {0, -820}, "No thanks");
+  // The way out stays above the banner strip (150 units at the bottom edge), where a press reaches it.
+  p->keyDisplay = KeyDisplay::Build(root, {0, -610}, 130);
+  p->moreKeysBtn = K::PillButton("moreKeys", root, {0, -600}, {620, 190}, "+3 KEYS", K::kGo, K::kGoDark, "video");
+  p->continueBtn = K::PillButton("chestContinue", root, {0, -600}, {560, 180}, "CONTINUE", K::kNext, K::kNextDark);
+  p->noThanksBtn = K::TextButton("chestNoThanks", root, {0, -755}, "No thanks");
   for (GameObject* o : {p->moreKeysBtn, p->continueBtn, p->noThanksBtn}) o->SetActive(false);
   return p;
 }

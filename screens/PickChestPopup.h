@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -45,4 +46,7 @@ class PickChestPopup : public plk::Component {
   void ShowNoThanks();
 
   static PickChestPopup* Build(plk::GameObject* canvas);
+
+ private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
 };

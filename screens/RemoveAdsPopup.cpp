@@ -18,6 +18,7 @@ void RemoveAdsPopup::Open() {
   gameObject().SetActive(true);
   if (noThanksBtn) noThanksBtn->SetActive(false);
   Invoke("ShowNoThanks", kNoThanksAfter, [this] { ShowNoThanks(); });
+  K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
   Pulse();
   if (oldPriceTxt) oldPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsIAP);
   if (newPriceTxt) newPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsDealIAP);
@@ -26,6 +27,7 @@ void RemoveAdsPopup::Open() {
 void RemoveAdsPopup::Close() {
   if (!gameObject().activeSelf()) return;
   gv::shouldShowRemoveAdsPopup = false;
+  plk::BackStack::Pop(backEntry_);
   KillPulse();
   gameObject().SetActive(false);
   PlayControls::Block(false);

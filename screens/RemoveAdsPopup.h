@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/ui/BackStack.h"
 
 namespace plk {
 class GameObject;
@@ -25,4 +26,7 @@ class RemoveAdsPopup : public plk::Component {
   void KillPulse();
 
   static RemoveAdsPopup* Build(plk::GameObject* canvas);
+
+ private:
+  plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
 };

@@ -11,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/PopIn.h"
+#include "screens/PopupBackdrop.h"
 
 using plk::GameObject;
 
@@ -26,6 +28,7 @@ plk::Image* Backdrop(GameObject* parent) {
   GameObject* o = UiBuilder::Stretched("Backdrop", parent);
   plk::Image* img = o->AddComponent<plk::Image>();
   img->color = kDim;
+  o->AddComponent<PopupBackdrop>();
   return img;
 }
 
@@ -36,6 +39,8 @@ GameObject* Card(const std::string& name, GameObject* parent, plk::Vec2 pos, plk
   plk::Image* band = UiBuilder::Panel("Header", &card->gameObject(), {0, size.y * 0.5f - 70}, {size.x, 140},
                                       kCardTop, 56);
   band->raycastTarget = false;
+  // Lives on the card, so it follows the card's own showing and hiding.
+  card->gameObject().AddComponent<PopIn>()->targets = {&card->gameObject(), &shadow->gameObject()};
   return &card->gameObject();
 }
 
@@ -160,6 +165,11 @@ void SetLocalY(GameObject* o, float y) {
   if (!o) return;
   plk::Vec3 p = o->localPosition();
   o->SetLocalPosition({p.x, y, p.z});
+}
+
+void TakeEscape(plk::BackStack::Entry& entry, GameObject& popup, GameObject* decline) {
+  plk::BackStack::Pop(entry);
+  entry = plk::BackStack::Push(&popup, decline);
 }
 }  // namespace ScreenKit
 

@@ -4,6 +4,7 @@
 
 #include "platform/Math.h"
 #include "platform/Tween.h"
+#include "platform/ui/BackStack.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace plk {
@@ -41,7 +42,7 @@ inline constexpr float kSmallSize = 40;
 
 // A full-screen dim layer that also keeps touches off the stage below.
 plk::Image* Backdrop(plk::GameObject* parent);
-// A white rounded card with a coloured header band.
+// A white rounded card with a coloured header band; it pops in with a whoosh each time it shows.
 plk::GameObject* Card(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size);
 // A bold outlined label, the titles' style.
 plk::Text* Title(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, const std::string& text,
@@ -74,6 +75,9 @@ void Show(plk::GameObject* o, bool on);
 // Sets a uniform scale at once.
 void SetScale(plk::GameObject* o, float s);
 void SetLocalY(plk::GameObject* o, float y);
+// From now while `popup` shows, Escape presses `decline` once a press could reach it; `entry`
+// holds the popup's one entry, moved to the top when it opens again. BackStack::Pop on closing.
+void TakeEscape(plk::BackStack::Entry& entry, plk::GameObject& popup, plk::GameObject* decline);
 }  // namespace ScreenKit
 
 namespace ScreenKit {

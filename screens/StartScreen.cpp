@@ -6,11 +6,13 @@
 #include "game/UiBuilder.h"
 #include "game/gv.h"
 #include "game/pd.h"
+#include "monetisation/GDPRManager.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
+#include "screens/PopupBackdrop.h"
 #include "screens/RemoveAdsPopup.h"
 #include "screens/ScreenKit.h"
 
@@ -26,6 +28,7 @@ GameObject* ButtonBase() {
 
 void StartScreen::Toggle(bool on) {
   gameObject().SetActive(on);
+  if (on) LateUpdate();
   Core* core = gv::core;
   if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, on);
   if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(on);
@@ -71,13 +74,24 @@ void StartScreen::Close() {
   if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, false);
 }
 
+bool StartScreen::IsTopScreen() {
+  const GDPRManager* consent = gv::core ? gv::core->gdprManager : nullptr;
+  return !PopupBackdrop::AnyShown() && !(consent && consent->isShown());
+}
+
+// After every Update, so a popup opened this frame never shows the hint through its dim layer.
+void StartScreen::LateUpdate() {
+  if (hint) hint->SetActive(IsTopScreen());
+}
+
 StartScreen* StartScreen::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("StartScreen", canvas);
   root->SetActive(false);
   StartScreen* s = root->AddComponent<StartScreen>();
-  K::Title("Tap", root, {0, -430}, "TAP & HOLD TO STEER", K::kHeadingSize * 0.8f);
+  s->hint = UiBuilder::Stretched("Hint", root);
+  K::Title("Tap", s->hint, {0, -430}, "TAP & HOLD TO STEER", K::kHeadingSize * 0.8f);
   // The pointer swings under the caption; the hand sits on a soft glow.
-  s->pointer = UiBuilder::Element("Pointer", root, {0, -600}, {200, 200});
+  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -600}, {200, 200});
   plk::Image* glow = K::Icon("Glow", s->pointer, "", {0, 40}, 120, {1, 1, 1, 0.25f});
   glow->shape = plk::UiShape::Circle;
   K::Icon("Hand", s->pointer, "handPointer", {0, 0}, 190);

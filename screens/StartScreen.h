@@ -14,6 +14,8 @@ class StartScreen : public plk::Component {
 
   plk::Text* scoreTxt = nullptr;
   plk::GameObject* pointer = nullptr;
+  plk::GameObject* hint = nullptr;  // the caption and the pointer: shown only with no popup above
+
 
   void Open();
   void Close();
@@ -22,6 +24,10 @@ class StartScreen : public plk::Component {
   void KillPulse();
   void Pulse2();
   void KillPulse2();
+
+  void LateUpdate() override;
+  // No popup (a dimmed backdrop or the consent popup) shows over the start screen.
+  static bool IsTopScreen();
 
   static StartScreen* Build(plk::GameObject* canvas);
 };

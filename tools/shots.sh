@@ -23,6 +23,8 @@ SHOTS=(
   "double-multipliers-phone  540x960   --script tools/shots/double-multipliers.plk"
   "double-multipliers-tablet 900x1200  --script tools/shots/double-multipliers.plk"
   "consent-japanese  540x960   --script tools/shots/japanese.plk"
+  "consent-chinese   540x960   --script tools/shots/chinese.plk"
+  "consent-korean    540x960   --script tools/shots/korean.plk"
   "loader-phone      540x960   --screenshot-at 0.3"
   "collection-basic-phone   540x960  --script tools/shots/collection-basic.plk"
   "collection-fancy-phone   540x960  --script tools/shots/collection-fancy.plk"

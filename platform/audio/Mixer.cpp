@@ -18,6 +18,8 @@ Mixer::Limit Mixer::LimitFor(SoundId id) {
     case SoundId::Coin: return {4, 0.05f, false, 0.03f};
     case SoundId::RouletteTick: return {2, 0.02f, true, 0.02f};
     case SoundId::Button: return {2, 0.05f, true, 0};
+    case SoundId::Whoosh: return {1, 0.15f, true, 0};
+    case SoundId::Sparkle: return {2, 0.12f, false, 0.06f};
     case SoundId::Chest:
     case SoundId::Key:
     case SoundId::Win:

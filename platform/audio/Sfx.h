@@ -8,8 +8,9 @@
 namespace plk {
 
 // The game's sound effects by name: "ballClick", "gateSplit", "score", "coin", "chest", "key",
-// "win", "fail", "button", "rouletteTick". Plays through the SDL device when one is open, and
-// otherwise through a silent stand-in that applies the same limits and still records what played.
+// "win", "fail", "button", "rouletteTick", "whoosh", "sparkle". Plays through the SDL device when
+// one is open, and otherwise through a silent stand-in that applies the same limits and still
+// records what played.
 class Sfx {
  public:
   // Opens the output (SDL's dummy driver when the machine has none); headless opens the silent one.

@@ -68,7 +68,8 @@ class Voice {
 
 const char* SoundName(SoundId id) {
   static const char* const names[] = {"ballClick", "gateSplit", "score", "coin", "chest",
-                                      "key",       "win",       "fail",  "button", "rouletteTick"};
+                                      "key",       "win",       "fail",  "button", "rouletteTick",
+                                      "whoosh",    "sparkle"};
   int i = int(id);
   return i >= 0 && i < kSoundCount ? names[i] : "?";
 }
@@ -144,6 +145,20 @@ std::vector<float> Synthesise(SoundId id, int rate) {
       v.Tone(0, 1750, 1650, 1, 0.006f, 0.0005f);
       v.Noise(0, 0.4f, 0.003f, 4000);
       return v.Finish(0.55f);
+    }
+    case SoundId::Whoosh: {  // a soft airy swell as a card slides in, ending on a light pop
+      Voice v(rate, 0.28f);
+      v.Noise(0, 0.6f, 0.09f, 1400);
+      v.Tone(0, 300, 900, 0.35f, 0.08f, 0.04f, 0.16f);
+      v.Tone(0.15f, 1200, 700, 0.4f, 0.025f, 0.001f, 0.06f);
+      return v.Finish(0.5f);
+    }
+    case SoundId::Sparkle: {  // high glassy twinkles falling over each other
+      Voice v(rate, 0.6f);
+      const float notes[] = {2637, 3136, 3520, 4186, 3136};
+      for (int i = 0; i < 5; ++i) v.Tone(0.045f * float(i), notes[i], notes[i], 0.6f, 0.08f, 0.001f);
+      v.Noise(0, 0.08f, 0.05f, 9000);
+      return v.Finish(0.5f);
     }
     case SoundId::kCount: break;
   }

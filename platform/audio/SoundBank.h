@@ -4,7 +4,9 @@
 namespace plk::audio {
 
 // The game's sound effects, all synthesised at start-up (no sample files).
-enum class SoundId { BallClick, GateSplit, Score, Coin, Chest, Key, Win, Fail, Button, RouletteTick, kCount };
+enum class SoundId {
+  BallClick, GateSplit, Score, Coin, Chest, Key, Win, Fail, Button, RouletteTick, Whoosh, Sparkle, kCount
+};
 
 constexpr int kSoundCount = int(SoundId::kCount);
 const char* SoundName(SoundId id);

@@ -13,6 +13,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/gfx/LineBreak.h"
 
 namespace plk::gfx {
 
@@ -120,10 +121,6 @@ std::vector<uint8_t> DistanceField(const uint8_t* cov, int cw, int ch, int pitch
   }
   return out;
 }
-
-// Characters after which a wrapped line may break even without a space (CJK scripts).
-bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-                                          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF); }
 
 }  // namespace
 
@@ -278,34 +275,12 @@ TextLayout Font::LayoutOnce(std::string_view text, const TextStyle& style) {
   const float wrap = style.wrapWidth > 0 ? style.wrapWidth / style.size * kBaseSize : 0;
   const bool needBitmaps = true;
 
-  // Split into lines of codepoints, wrapping greedily at spaces (or anywhere in CJK text).
-  std::vector<std::vector<uint32_t>> lines(1);
-  std::vector<float> widths(1, 0.0f);
-  size_t lastBreak = 0;  // index in the current line after which a break may go
-  for (size_t i = 0; i < text.size();) {
-    uint32_t cp = NextCodepoint(text, i);
-    if (cp == '\n') {
-      lines.emplace_back();
-      widths.push_back(0);
-      lastBreak = 0;
-      continue;
-    }
-    std::vector<uint32_t>& line = lines.back();
-    line.push_back(cp);
-    if (cp == ' ' || BreaksAnywhere(cp)) lastBreak = line.size();
-    if (wrap > 0 && line.size() > 1) {
-      float w = 0;
-      for (size_t k = 0; k < line.size(); ++k) w += GetGlyph(line[k], false).advance + spacing;
-      if (w > wrap && lastBreak > 0 && lastBreak < line.size()) {
-        std::vector<uint32_t> rest(line.begin() + long(lastBreak), line.end());
-        line.resize(lastBreak);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(std::move(rest));
-        widths.push_back(0);
-        lastBreak = 0;
-      }
-    }
-  }
+  std::u32string codepoints;
+  codepoints.reserve(text.size());
+  for (size_t i = 0; i < text.size();) codepoints.push_back(NextCodepoint(text, i));
+  const std::vector<std::u32string> lines = LineBreak::Wrap(
+      codepoints, wrap, [&](char32_t cp) { return GetGlyph(cp, false).advance + spacing; });
+  std::vector<float> widths(lines.size(), 0.0f);
 
   const float lineHeight = float(kBaseSize) + lineGap_ + style.lineSpacing / 100.0f * kBaseSize;
   struct Placed { const Glyph* g; float x; size_t line; };

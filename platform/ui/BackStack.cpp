@@ -6,6 +6,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace plk {
 
@@ -26,6 +28,24 @@ void DropClosed() {
   std::erase_if(gItems, [](const Item& i) { return i.hasPopup && (!i.popup || !i.popup->activeInHierarchy()); });
 }
 
+// A decline that is a UI button shows when a press would reach it; any other object when active.
+bool DeclineShows(const Item& i) {
+  if (!i.hasDecline) return true;
+  if (!i.decline || !i.decline->activeInHierarchy()) return false;
+  Button* button = i.decline->GetComponent<Button>();
+  return !button || UiSystem::Reachable(*button);
+}
+
+// A whole press, as the pointer gives it: its sound and squash, then the click.
+void Press(GameObject* decline) {
+  Button* button = decline ? decline->GetComponent<Button>() : nullptr;
+  if (!button) return;
+  const PointerEvent at{};
+  button->OnPointerDown(at);
+  button->OnPointerUp(at);
+  button->OnPointerClick(at);
+}
+
 }  // namespace
 
 BackStack::Entry BackStack::Push(GameObject* popup, GameObject* decline, std::function<void()> close) {
@@ -41,12 +61,18 @@ void BackStack::Pop(Entry entry) {
 bool BackStack::Back() {
   DropClosed();
   if (gItems.empty()) return false;
-  const Item& top = gItems.back();
-  if (top.hasDecline && (!top.decline || !top.decline->activeInHierarchy())) return false;
+  if (!DeclineShows(gItems.back())) return false;
   std::function<void()> close = std::move(gItems.back().close);
+  Handle<GameObject> decline = gItems.back().decline;
   gItems.pop_back();  // first, so a close that pops itself or opens the next popup finds it gone
   if (close) close();
+  else Press(decline.Get());
   return true;
+}
+
+bool BackStack::Holds(Entry entry) {
+  DropClosed();
+  return std::any_of(gItems.begin(), gItems.end(), [entry](const Item& i) { return i.entry == entry; });
 }
 
 size_t BackStack::Size() {

@@ -15,13 +15,16 @@ class BackStack {
   using Entry = uint64_t;  // 0 is never an entry
 
   // `popup`: the popup's object (null: the entry lasts until popped). `decline`: its decline
-  // button; while that is hidden (it appears after a delay) Escape leaves the popup open, and
-  // leaves the popups under it alone too. Null: Escape always closes it. `close` is what the
-  // decline button does.
-  static Entry Push(GameObject* popup, GameObject* decline, std::function<void()> close);
+  // button; while a press could not reach it (hidden on its delay, scaled flat, or covered by the
+  // input lock or a screen above) Escape leaves the popup open, and the popups under it too. Null:
+  // Escape always closes it. `close`: what Escape does; null presses `decline` (its Button's
+  // down, up and click, as the player's press gives them), so Escape has the button's own effect.
+  static Entry Push(GameObject* popup, GameObject* decline, std::function<void()> close = nullptr);
   // Removes the entry wherever it is; popping it again, or after it was dropped, does nothing.
   static void Pop(Entry entry);
-  // Closes the top popup if its decline button shows: removes its entry, then calls `close`.
+  // The entry is on the stack and its popup still shows.
+  static bool Holds(Entry entry);
+  // Closes the top popup if its decline button shows: removes its entry, then presses it.
   // False when nothing was closed.
   static bool Back();
   static size_t Size();  // entries whose popup still shows

@@ -8,16 +8,25 @@ namespace plk {
 
 // A pressable element: the raycast targets on it and its children take the pointer for it. A
 // button that is not interactable still takes presses (nothing behind it reacts) but calls nothing.
-// While held with the pointer over it, it and its children draw slightly smaller.
+// While held with the pointer over it, it and its children squash to `pressedScale`; let go, they
+// spring back past full size and settle. Drawing only: the hit area and the object's own scale
+// never change. An interactable press also plays the soft button pop.
 class Button : public Component, public PointerHandler {
  public:
+  static constexpr double kSquashSeconds = 0.06;   // down to the pressed look
+  static constexpr double kReleaseSeconds = 0.32;  // the springy way back to full size
+
   bool interactable = true;
-  float pressedScale = 0.94f;  // the pressed look; drawing only, the object's own scale is untouched
+  float pressedScale = 0.94f;
+  bool pressSound = true;
   std::function<void()> onPointerDown;
   std::function<void()> onPointerUp;
   std::function<void()> onClick;
 
   bool isPressed() const { return held_ && inside_; }
+  // The drawn scale now (unscaled clock, so a stopped game clock does not freeze a button): 1 at
+  // rest, easing to `pressedScale` while pressed, overshooting a little on the way back.
+  float lookScale() const;
   // Active, enabled, interactable, under an active canvas, not scaled flat, its centre on screen.
   bool IsShownAndClickable() const;
 
@@ -25,11 +34,16 @@ class Button : public Component, public PointerHandler {
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
-  void OnPointerEnterExit(bool inside) override { inside_ = inside; }
-  void OnDisable() override { held_ = inside_ = false; }
+  void OnPointerEnterExit(bool inside) override;
+  void OnDisable() override;
 
  private:
+  void SetPressed(bool pressed);
+
   bool held_ = false, inside_ = false;
+  bool squashed_ = false;  // the look's state: heading to pressedScale, or back to 1
+  double since_ = -1;      // unscaled time of the last change of that state; -1 never pressed
+  float from_ = 1;         // the drawn scale when it changed
 };
 
 }  // namespace plk

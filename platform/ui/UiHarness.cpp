@@ -47,13 +47,7 @@ void UiHarness::Install(CommandOf commandOf) {
     }
     return std::nullopt;
   });
-  // `back`: what Escape does in the window (closes the top popup once its decline button shows).
-  Harness::RegisterCommand("back", [](const std::vector<std::string>& args, std::string* error) {
-    if (!args.empty()) return *error = "back takes no arguments", false;
-    BackStack::Back();
-    return true;
-  });
-  Harness::AddDumpSection("backStack", [] { return Json(static_cast<uint64_t>(BackStack::Size())); });
+  InstallBack();
   Harness::AddDumpSection("buttons", [commandOf] {
     Json list = Json::Array();
     for (const UiSystem::ShownButton& b : UiSystem::ShownButtons()) {
@@ -68,6 +62,16 @@ void UiHarness::Install(CommandOf commandOf) {
     }
     return list;
   });
+}
+
+void UiHarness::InstallBack() {
+  // `back`: what Escape does in the window (closes the top popup once its decline button shows).
+  Harness::RegisterCommand("back", [](const std::vector<std::string>& args, std::string* error) {
+    if (!args.empty()) return *error = "back takes no arguments", false;
+    BackStack::Back();
+    return true;
+  });
+  Harness::AddDumpSection("backStack", [] { return Json(static_cast<uint64_t>(BackStack::Size())); });
 }
 
 }  // namespace plk

@@ -69,10 +69,11 @@ void Visit(GameObject* o, const Mat4& parentToWorld, int clip, float ls, Vec2 lo
   const Mat4 world = parentToWorld * Mat4::TRS(o->localPosition(), o->localRotation(), o->localScale());
   const Parts& parts = PartsOf(o);
   for (Button* b : parts.buttons) {
-    if (!b->enabled() || !b->isPressed()) continue;
+    if (!b->enabled()) continue;
+    const float k = b->lookScale();
+    if (k == 1) continue;
     // Scale the subtree about the button's pivot: p -> c + (p - c) * k, after the looks around it.
     Vec2 c = Vec2{world.m[12], world.m[13]} * ls + lo;
-    float k = b->pressedScale;
     ls *= k;
     lo = lo * k + c * (1 - k);
   }
@@ -267,6 +268,17 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
   Gui::AppendTo(out);
 }
 
+namespace {
+// A shown, clickable button: its centre, and whether a press there reaches it in frame `f`.
+UiSystem::ShownButton Probe(const Frame& f, Button& b) {
+  Vec2 corners[4];
+  b.gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);  // shown: it has one
+  Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+  Graphic* hit = RaycastIn(f, centre);
+  return {&b, centre, hit && HandlerObject(&hit->gameObject(), true) == &b.gameObject()};
+}
+}  // namespace
+
 std::vector<UiSystem::ShownButton> UiSystem::ShownButtons() {
   Canvas::LayoutAll();
   Frame f = Collect();
@@ -274,17 +286,15 @@ std::vector<UiSystem::ShownButton> UiSystem::ShownButtons() {
   for (Canvas* c : Canvas::Active()) {
     std::vector<Button*> buttons;
     c->gameObject().GetComponentsInChildren<Button>(buttons);
-    for (Button* b : buttons) {
-      if (!b->IsShownAndClickable()) continue;
-      Vec2 corners[4];
-      b->gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);  // shown: it has one
-      Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-      Graphic* hit = RaycastIn(f, centre);
-      bool reachable = hit && HandlerObject(&hit->gameObject(), true) == &b->gameObject();
-      out.push_back({b, centre, reachable});
-    }
+    for (Button* b : buttons)
+      if (b->IsShownAndClickable()) out.push_back(Probe(f, *b));
   }
   return out;
+}
+
+bool UiSystem::Reachable(Button& button) {
+  Canvas::LayoutAll();
+  return button.IsShownAndClickable() && Probe(Collect(), button).reachable;
 }
 
 void UiSystem::Reset() {

@@ -34,6 +34,8 @@ class UiSystem {
   };
   // Shown, clickable buttons of every active canvas, in hierarchy order.
   static std::vector<ShownButton> ShownButtons();
+  // `button` is shown and clickable, and a press at its centre reaches it (nothing covers it).
+  static bool Reachable(Button& button);
 
   static inline float dragThresholdPixels = 10;  // a press becomes a drag past this distance
   static void Reset();  // drops the press in flight and the back stack, restores the defaults

@@ -80,6 +80,13 @@ TEST_F(TweenTest, DelayEaseCompletionAndZeroLength) {
   Frames(6);
   EXPECT_EQ(o->localPosition(), Vec3(5, 7, 3));
 
+  // A punch goes out and ends back where it started, not at its target.
+  Tween::MoveLocalAxis(o, 1, 17, 0.2, {.ease = Ease::Punch});
+  Simulate(0.1);
+  EXPECT_NEAR(o->localPosition().y, 17.0f, 1e-3f);
+  Simulate(0.15);
+  EXPECT_EQ(o->localPosition().y, 7.0f);
+
   // Cancelled tweens and tweens of destroyed objects stop quietly.
   Tween::MoveLocal(o, {100, 0, 0}, 1, {.onComplete = [&] { ++done; }});
   Scene::Destroy(o);

@@ -1,5 +1,6 @@
 #include "PlayfieldFixture.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
 #include "playfield/CamShakeSimple.h"
@@ -72,6 +73,27 @@ TEST_F(FeedbackEffectsTest, ScoreTextRisesAtTheStageHeightAndFades) {
   }
 }
 
+// Balls that score in one column must not stack their texts into one blob.
+TEST_F(FeedbackEffectsTest, ScoreTextsOfOneColumnFanOutAndFadeWhole) {
+  float lo = 1e9f, hi = -1e9f;
+  std::vector<TextSpam*> texts;
+  for (int i = 0; i < 12; ++i) {
+    TextSpam* t = FireText(BallAt({0.3f, 0.5f, -4 + 0.01f * float(i)}));
+    const float dx = t->textRef->gameObject().position().x - 0.3f;
+    EXPECT_LE(std::abs(dx), TextSpam::kJitterX + 1e-5f);
+    EXPECT_NEAR(t->gameObject().position().x, 0.3f, 1e-5) << "the text itself stays at its ball";
+    lo = std::min(lo, dx);
+    hi = std::max(hi, dx);
+    texts.push_back(t);
+  }
+  EXPECT_GT(hi - lo, TextSpam::kJitterX) << "the labels spread over most of the jitter range";
+  TextSpam* t = texts.back();
+  const float y0 = t->textRef->gameObject().position().y;
+  Simulate(0.85);
+  EXPECT_GT(t->textRef->gameObject().position().y, y0 + TextSpam::kDriftMin * 0.5f) << "the label drifts up";
+  EXPECT_LT(t->textRef->outlineColor.a, 0.5f) << "the outline fades with the fill";
+}
+
 TEST_F(FeedbackEffectsTest, LiveCountersDropExactlyOncePerEffect) {
   struct Case {
     const char* label;
@@ -130,6 +152,27 @@ TEST_F(FeedbackEffectsTest, LandedCoinRefreshesTheGoldWithABounce) {
   Simulate(0.1);
   EXPECT_EQ(core_->meterManager->coinTxt->text, "1234");
   EXPECT_TRUE(plk::Tween::IsTweening(core_->meterManager->scoreHolder));
+}
+
+TEST_F(FeedbackEffectsTest, CoinLandingsChimeInARisingRunThatRestartsAfterAPause) {
+  plk::Sfx::Open(true);
+  plk::Sfx::ResetHistory();
+  plk::GameObject* from = Marker("From", {200, 300, 0});
+  plk::GameObject* to = Marker("To", {800, 1700, 0});
+  for (int i = 0; i < 3; ++i) FireCoin(from, to, false);
+  Simulate(CoinSender::kFlight + 0.05);
+  size_t chimes = 0;
+  for (const plk::Sfx::PlayRecord& r : plk::Sfx::History()) chimes += r.name == "coin";
+  EXPECT_EQ(chimes, 3u) << "one chime per landing; the mixer may thin them";
+  plk::Sfx::Close();
+
+  // The pitch climbs by a step per close landing, stops climbing at the cap, and starts over.
+  double t = 100;
+  const float first = CoinSender::LandingPitch(t);
+  EXPECT_FLOAT_EQ(CoinSender::LandingPitch(t += 0.1), first + CoinSender::kStreakStep);
+  for (int i = 0; i < 20; ++i) CoinSender::LandingPitch(t += 0.1);
+  EXPECT_FLOAT_EQ(CoinSender::LandingPitch(t += 0.1), 1 + CoinSender::kStreakStep * CoinSender::kStreakSteps);
+  EXPECT_FLOAT_EQ(CoinSender::LandingPitch(t += 1), 1);
 }
 
 TEST_F(FeedbackEffectsTest, ExtraBallSignPopsUpAndIsRemovedByKill) {

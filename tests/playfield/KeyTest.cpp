@@ -72,8 +72,11 @@ TEST_F(KeyTest, CollectingAddsOneKeyOnceAndHidesLaterKeysOfTheStage) {
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(gv::keyInLevel, -1);
   EXPECT_FALSE(MakeKey()->gameObject().activeSelf()) << "another key object later in the stage";
+  EXPECT_NE(scene().Find("KeySparkle"), nullptr) << "gold sparks where it was taken";
   Frames(30);
   EXPECT_NEAR(key->gameObject().localScale().x, 0, 1e-4) << "shrunk away over 0.5 s";
+  Frames(60);
+  EXPECT_EQ(scene().Find("KeySparkle"), nullptr) << "one burst, cleaned up when its sparks are gone";
 }
 
 TEST_F(KeyTest, SpinsOneDegreeAFrameThenTenWhileItShrinks) {

@@ -1,4 +1,5 @@
 #include "game/CoreTuning.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/TouchLayer.h"
@@ -9,6 +10,7 @@
 #include "screens/NewBallPopup.h"
 #include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
+#include "screens/PopIn.h"
 #include "screens/RemoveAdsPopup.h"
 #include "screens/SkipLevelBtn.h"
 #include "screens/StartScreen.h"
@@ -182,6 +184,28 @@ TEST_F(OfferTest, NewBallAndNeedGoldPopupsShowTheirButtonsAndGrants) {
   EXPECT_TRUE(ng->IsInvoking("Pulse"));
   core_->ButtonClick("closeNeedGold");
   EXPECT_FALSE(Shown(ng));
+}
+
+TEST_F(OfferTest, CardsPopInWithAWhooshAndAreWholeWhenClosedMidWay) {
+  StartPlaying();
+  Run(3);
+  plk::Sfx::Open(true);
+  plk::Sfx::ResetHistory();
+  NeedGoldPopup* ng = core_->needGold;
+  plk::GameObject* card = ng->gameObject().FindChild("Card");
+  ASSERT_NE(card, nullptr);
+  ng->Open();
+  ASSERT_FALSE(plk::Sfx::History().empty());
+  EXPECT_EQ(plk::Sfx::History().back().name, "whoosh");
+  EXPECT_NEAR(card->localScale().x, PopIn::kFrom, 1e-4);
+  Run(PopIn::kSeconds + 0.05);
+  EXPECT_FLOAT_EQ(card->localScale().x, 1);
+  ng->Close();
+  ng->Open();
+  Run(0.05);
+  ng->Close();
+  EXPECT_FLOAT_EQ(card->localScale().x, 1) << "closed mid-way, whole for next time";
+  plk::Sfx::Close();
 }
 
 }  // namespace

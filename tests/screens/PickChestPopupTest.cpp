@@ -4,6 +4,7 @@
 #include "screens/Chest.h"
 #include "screens/NewBallPopup.h"
 #include "screens/PickChestPopup.h"
+#include "screens/UiBurst.h"
 #include "tests/screens/ScreenFixture.h"
 
 namespace {
@@ -120,6 +121,22 @@ TEST_F(ChestRoomTest, GoldIsPaidAtOnceButSavedOnlyWhenTheRoomIsLeft) {
   Room().Close();
   EXPECT_EQ(OnDisk().gold, gold + c->rewardAmt);
   EXPECT_EQ(OnDisk().keys, 0) << "keys left are lost";
+}
+
+TEST_F(ChestRoomTest, AnOpeningChestHopsOnceWithItsBurstAndLandsWhereItStood) {
+  StartPlaying();
+  Room().Open();
+  Run(1.5);
+  Chest* c = GoldChest();
+  const float y = c->gameObject().localPosition().y;
+  c->OpenChest();
+  Run(Chest::kHopSeconds / 2);
+  EXPECT_GT(c->gameObject().localPosition().y, y + Chest::kHopHeight * 0.8f);
+  EXPECT_EQ(c->lidBurst->plays(), 1);
+  c->OpenChest();  // already open: no second hop
+  Run(Chest::kHopSeconds);
+  EXPECT_FLOAT_EQ(c->gameObject().localPosition().y, y);
+  EXPECT_EQ(c->lidBurst->plays(), 1);
 }
 
 }  // namespace

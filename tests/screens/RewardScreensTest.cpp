@@ -9,6 +9,7 @@
 #include "screens/LevelComplete.h"
 #include "screens/NiceJobAward.h"
 #include "screens/StartScreen.h"
+#include "screens/UiBurst.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {
@@ -88,6 +89,8 @@ TEST_F(RewardScreenTest, TheScreenRunsOnItsTimelineAndTheAdTriplesTheCoins) {
   WinLevel();
   LevelComplete* lc = core_->levelComplete;
   ASSERT_TRUE(Shown(lc));
+  EXPECT_EQ(lc->confetti->plays(), 1) << "one shower as the screen opens";
+  EXPECT_FALSE(lc->confetti->loop);
   EXPECT_TRUE(Shown(lc->doubleXPBtn));
   EXPECT_FALSE(Shown(lc->arrow));
   Run(3.5);
@@ -99,6 +102,7 @@ TEST_F(RewardScreenTest, TheScreenRunsOnItsTimelineAndTheAdTriplesTheCoins) {
   EXPECT_EQ(lc->totalCollected, 225);
   EXPECT_TRUE(lc->coinGotTxt->gameObject().activeSelf());
   EXPECT_EQ(lc->coinGotTxt->amount, 225);
+  EXPECT_EQ(lc->confetti->plays(), 1);
   EXPECT_FALSE(Shown(lc)) << "moved on through the interstitial opportunity";
   EXPECT_EQ(gv::levelLocation, 0);
   EXPECT_EQ(gv::score, 0);

@@ -1,9 +1,13 @@
+#include <functional>
+
 #include "collection/BallsMenuBtn.h"
+#include "monetisation/GDPRManager.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "screens/BallMenu.h"
 #include "screens/MaxOverlay.h"
+#include "screens/NeedGoldPopup.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsPopup.h"
 #include "screens/StartScreen.h"
@@ -49,6 +53,35 @@ TEST_F(StartScreenTest, TheRemoveAdsOfferKeepsTheStartScreenHiddenButThePointerS
   EXPECT_TRUE(plk::Tween::IsTweening(core_->startScreen->pointer));
   Run(1);
   EXPECT_NEAR(core_->startScreen->pointer->localPosition().x, 300, 1) << "-300 to 300 in a second";
+}
+
+// Popups that leave the start screen open under them must still cover its steering hint.
+TEST_F(StartScreenTest, TheSteeringHintHidesUnderEveryPopupAndReturnsWhenItCloses) {
+  struct Case {
+    const char* label;
+    std::function<void()> open, close;
+  };
+  const Case cases[] = {
+      {"settings window", [&] { core_->ButtonClick("settings"); }, [&] { core_->ButtonClick("settings"); }},
+      {"need-gold popup", [&] { core_->needGold->Open(); }, [&] { core_->needGold->Close(); }},
+      {"consent options", [&] { core_->gdprManager->BeginOptions(); }, [&] { core_->gdprManager->Hide(); }},
+  };
+  StartPlaying();
+  core_->startScreen->Open();
+  core_->maxOverlay->Open();
+  StartScreen& s = *core_->startScreen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(0.1);
+    ASSERT_TRUE(s.gameObject().activeInHierarchy());
+    EXPECT_TRUE(s.hint->activeInHierarchy()) << "the start screen is the top screen";
+    c.open();
+    Run(0.1);
+    EXPECT_FALSE(s.hint->activeInHierarchy());
+    c.close();
+    Run(0.1);
+    EXPECT_TRUE(s.hint->activeInHierarchy());
+  }
 }
 
 TEST_F(StartScreenTest, SoundAndVibrationTogglesShowTheirStateAndTheStoredSoundAppliesAtStartUp) {

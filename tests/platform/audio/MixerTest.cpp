@@ -63,6 +63,22 @@ TEST(Mixer, RateAndVoiceLimitsKeepACrowdInCheck) {
   EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
+TEST(Mixer, EverySoundKeepsItsMinimumGapAndVoiceCap) {
+  for (int i = 0; i < kSoundCount; ++i) {
+    const SoundId id = SoundId(i);
+    SCOPED_TRACE(SoundName(id));
+    const Mixer::Limit lim = Mixer::LimitFor(id);
+    Mixer m(48000);
+    ASSERT_TRUE(m.Play(id, 1, 0.25f));  // slowed down, so the voices last
+    EXPECT_FALSE(m.Play(id)) << "inside the minimum gap";
+    for (int k = 0; k < 3 * lim.maxVoices; ++k) {
+      MixFor(m, lim.minGapSeconds + 0.002f);
+      if (!m.Play(id, 1, 0.25f)) EXPECT_EQ(m.ActiveVoices(), lim.maxVoices) << "past the gap only the cap refuses";
+      EXPECT_LE(m.ActiveVoices(), lim.maxVoices);
+    }
+  }
+}
+
 TEST(Mixer, PauseHoldsVoicesAndMuteSilences) {
   Mixer m(48000);
   ASSERT_TRUE(m.Play(SoundId::Win));

@@ -128,3 +128,22 @@ TEST_F(FontTest, AFullAtlasStartsAfreshAndTextStillLaysOutWhole) {
   TextLayout l = font->Layout("\xE6\x97\xA5\xE6\x9C\xAC Plinkra", TextStyle{});
   EXPECT_EQ(l.glyphs.size(), 9u) << "every character of a new text has its pixels";
 }
+
+TEST_F(FontTest, JapaneseWithoutSpacesWrapsInsideTheBoxAndNeverStartsALineWithAFullStop) {
+  if (!font->AddFallback(kCjk)) GTEST_SKIP() << "the CJK font is not installed";
+  TextStyle s;
+  s.size = 48;
+  s.align = TextAlign::Left;
+  s.wrapWidth = font->Measure("\xE9\x81\xB8", s).x * 5.5f;  // five and a half ideographs
+  // "選択内容は設定からいつでも変更。": 16 characters, so the full stop would open the fourth line.
+  const char* text = "\xE9\x81\xB8\xE6\x8A\x9E\xE5\x86\x85\xE5\xAE\xB9\xE3\x81\xAF\xE8\xA8\xAD\xE5\xAE\x9A\xE3\x81\x8B"
+                     "\xE3\x82\x89\xE3\x81\x84\xE3\x81\xA4\xE3\x81\xA7\xE3\x82\x82\xE5\xA4\x89\xE6\x9B\xB4\xE3\x80\x82";
+  TextLayout l = font->Layout(text, s);
+  EXPECT_LE(l.size.x, s.wrapWidth);
+  EXPECT_GE(l.size.y, 4 * 48) << "five a line, the fourth taking 更 along with 。";
+  // The full stop sits on the same line as the character before it.
+  ASSERT_GE(l.glyphs.size(), 2u);
+  const GlyphQuad& stop = l.glyphs.back();
+  const GlyphQuad& before = l.glyphs[l.glyphs.size() - 2];
+  EXPECT_NEAR((stop.p0.y + stop.p1.y) / 2, (before.p0.y + before.p1.y) / 2, 20);
+}

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICornersGradient.h"
@@ -101,22 +103,50 @@ TEST_F(UiDrawListTest, ScrollViewsClipAndCullTheirContent) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UiDrawListTest, PressedButtonDrawsItsSubtreeSmaller) {
+TEST_F(UiDrawListTest, PressedButtonSquashesItsSubtreeAndSpringsBack) {
   Canvas* canvas = MakeCanvas();
   int clicks = 0;
   Button* b = ButtonAt("button", &canvas->gameObject(), {100, 0}, {200, 100}, &clicks);
   b->pressedScale = 0.5f;
   ImageAt("icon", &b->gameObject(), {50, 0}, {20, 20});
-  Down(Screen(100, 0));
   UiDrawList list;
+  auto left = [&] {
+    UiSystem::BuildDrawList(list);
+    return list.quads.at(0).corners[0].x;
+  };
+  Down(Screen(100, 0));
+  Frames(1);
+  const float early = left();
+  EXPECT_GT(early, Screen(0, 0).x) << "the squash starts on the next frame";
+  EXPECT_LT(early, Screen(50, 0).x) << "and eases in";
+  Simulate(Button::kSquashSeconds);
   UiSystem::BuildDrawList(list);
   ASSERT_EQ(list.quads.size(), 2u);
   ExpectCorner(list.quads[0].corners[0], Screen(50, -25));
   ExpectCorner(list.quads[0].corners[2], Screen(150, 25));
   ExpectCorner(list.quads[1].corners[0], Screen(120, -5));  // its child, about the button's pivot
+  EXPECT_EQ(b->gameObject().localScale().x, 1) << "drawing only";
+
   Up(Screen(100, 0));
+  EXPECT_EQ(clicks, 1);
+  float widest = 1;
+  for (int i = 0; i < 30; ++i) {
+    widest = std::max(widest, b->lookScale());
+    Frames(1);
+  }
+  EXPECT_GT(widest, 1.01f) << "the way back overshoots";
+  EXPECT_EQ(b->lookScale(), 1);
   UiSystem::BuildDrawList(list);
   ExpectCorner(list.quads[0].corners[0], Screen(0, -50));
+  EXPECT_EQ(clicks, 1) << "the spring clicks nothing";
+
+  // Dragged off while held: it springs back there, and the release clicks nothing.
+  Down(Screen(100, 0));
+  MoveTo(Screen(400, 0));
+  Simulate(Button::kReleaseSeconds + 0.05);
+  EXPECT_EQ(b->lookScale(), 1);
+  Up(Screen(400, 0));
+  EXPECT_EQ(clicks, 1);
 }
 
 // Canvases with a negative sorting order come first and are marked to draw behind the scene.
