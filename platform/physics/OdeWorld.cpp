@@ -20,6 +20,14 @@ constexpr unsigned kMovingBits = 2;       // dynamic geoms
 constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting contact quiet
 constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
 constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
+// m/s: an awake body slower than this leans on a sleeping one as on ground instead of waking
+// it, so that the jitter at the top of a heap does not keep the whole heap awake.
+constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
+// A body sleeps once its mean speed over kSleepSamples steps, and that of its surface turning,
+// stays under this, m/s, for 20 more: a still heap of 2,000 balls keeps a residual jitter of 1-5
+// cm/s that the solver never takes out, and a heap's island sleeps only all at once.
+constexpr dReal kSleepSpeed = 0.03;
+constexpr int kSleepSamples = 10;
 
 void InitOdeOnce() {
   static std::once_flag once;
@@ -62,8 +70,9 @@ class OdeWorld final : public WorldBase {
     dWorldSetERP(world_, 0.2);
     dWorldSetCFM(world_, 1e-5);
     dWorldSetAutoDisableFlag(world_, def.allowSleep ? 1 : 0);
-    dWorldSetAutoDisableLinearThreshold(world_, 0.01);
-    dWorldSetAutoDisableAngularThreshold(world_, 0.2);
+    dWorldSetAutoDisableLinearThreshold(world_, kSleepSpeed);
+    dWorldSetAutoDisableAngularThreshold(world_, kSleepSpeed / 0.05);
+    dWorldSetAutoDisableAverageSamplesCount(world_, kSleepSamples);
     dWorldSetAutoDisableSteps(world_, 20);
     dWorldSetAutoDisableTime(world_, 0);
   }
@@ -228,6 +237,8 @@ class OdeWorld final : public WorldBase {
     // The body's origin is its centre of mass; the inertia stays taken about the origin.
     total.c[0] = total.c[1] = total.c[2] = 0;
     dBodySetMass(b, &total);
+    // Turning counts as still while its farthest point moves slower than a still body may.
+    if (r.reach > 0) dBodySetAutoDisableAngularThreshold(b, kSleepSpeed / r.reach);
   }
 
   void EngineUpdateMaterial(uint32_t) override {}  // read at every contact
@@ -308,6 +319,8 @@ class OdeWorld final : public WorldBase {
     return b && dBodyIsEnabled(b);
   }
 
+  void EngineWake(uint32_t index) override { dBodyEnable(bodies_[index]); }
+
   void EngineSetGravity(Vec3 g) override { dWorldSetGravity(world_, g.x, g.y, g.z); }
 
  private:
@@ -348,8 +361,11 @@ class OdeWorld final : public WorldBase {
     dContact contact[kMaxContacts];
     int n = dCollide(ga, gb, kMaxContacts, &contact[0].geom, sizeof(dContact));
     if (n == 0) return;
-    if (dynA && !awakeA) dBodyEnable(ba);
-    if (dynB && !awakeB) dBodyEnable(bb);
+    // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground.
+    bool groundA = dynA && !awakeA && awakeB && IsSlow(bb);
+    bool groundB = dynB && !awakeB && awakeA && IsSlow(ba);
+    if (dynA && !awakeA && !groundA) dBodyEnable(ba);
+    if (dynB && !awakeB && !groundB) dBodyEnable(bb);
     uint32_t ca = ColliderOf(ga), cb = ColliderOf(gb);
     const PhysicsMaterial& ma = MaterialOf(ca);
     const PhysicsMaterial& mb = MaterialOf(cb);
@@ -357,8 +373,8 @@ class OdeWorld final : public WorldBase {
     dReal bounce = 0.5 * (ma.bounciness + mb.bounciness);
     // A still kinematic body takes part as fixed ground: its contacts stay out of the island,
     // so that what rests on it settles and sleeps as on static geometry.
-    dBodyID attachA = ba && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
-    dBodyID attachB = bb && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
+    dBodyID attachA = ba && !groundA && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
+    dBodyID attachB = bb && !groundB && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
     for (int i = 0; i < n; ++i) {
       dSurfaceParameters& s = contact[i].surface;
       s.mode = dContactApprox1;
@@ -381,6 +397,11 @@ class OdeWorld final : public WorldBase {
       float approach = std::abs(Dot(va - vb, FromOdeVec(g.normal)));
       ReportTouch(ca, cb, FromOdeVec(g.pos), approach);
     }
+  }
+
+  static bool IsSlow(dBodyID b) {
+    const dReal* v = dBodyGetLinearVel(b);
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] < kWakeSpeed * kWakeSpeed;
   }
 
   static bool IsMovingKinematic(dBodyID b) {
