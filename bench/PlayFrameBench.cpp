@@ -75,9 +75,19 @@ StageDef ShowerDef(bool goal) {
   return StageLoader().Parse(goal ? "ShowerGoal" : "ShowerPile", json, &error).value();
 }
 
-// The whole game, headless, past its consent popup, the shower stage built in place as the debug
+// The first boss stage as it ships, but its x10 gate made x20: 20 balls then go through the
+// guarded x100 lane (or the x20 or x50 beside it), up to 20 x 100 = 2,000 balls.
+StageDef Boss0x20Def() {
+  std::string error;
+  StageDef def = StageLoader().Load("Boss0", &error).value();
+  for (PieceDef& p : def.pieces)
+    if (p.name == "gateTen" && p.doubler) p.doubler->doubleAmt = 20;
+  return def;
+}
+
+// The whole game, headless, past its consent popup, a stage built in place as the debug
 // menu does; the drop is not yet timed.
-struct ShowerGame {
+struct PlayedGame {
   std::unique_ptr<plk::Scene> scene;
   Core* core = nullptr;
   plk::PhysicsSystem* physics = nullptr;
@@ -110,7 +120,7 @@ struct ShowerGame {
     return s;
   }
 
-  ShowerGame(bool goal, bool bot) : def(ShowerDef(goal)) {
+  PlayedGame(StageDef stage, bool bot) : def(std::move(stage)) {
     plk::Log::SetEcho(false);
     const auto folder = std::filesystem::temp_directory_path() / "plinkra-bench-play";
     std::filesystem::remove_all(folder);
@@ -135,7 +145,7 @@ struct ShowerGame {
     AutoPlayer::SetEnabled(bot);
   }
   // Ends the run as a process end would: every static back to its launch value.
-  ~ShowerGame() {
+  ~PlayedGame() {
     if (scene) scene->SendQuit();
     scene.reset();
     GameScene::ResetProcessState();
@@ -149,14 +159,15 @@ double Percentile(std::vector<double> v, double q) {
   return v[i];
 }
 
-// A stage played as a player plays it: the shower stage with its goal, the bot steering, every
-// frame timed from the first split at the x20 gate until the stage completes (the gates copy for
-// about 8 s; a scored ball leaves play 0.1 s after it enters the goal). One iteration is one
-// whole stage; counters are this iteration's frame figures in ms.
+// A stage played as a player plays it, the bot steering, every frame timed from the first split
+// until the stage completes (a scored ball leaves play 0.1 s after it enters the goal). Stage 0:
+// the shower stage with its goal (the x100 gates copy for about 8 s); 1: the first boss stage
+// with its first gate made x20 (one x100 gate copies for about 33 s). One iteration is one whole
+// stage; counters are this iteration's frame figures in ms.
 void BM_PlayStage(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<ShowerGame>(true, true);
+    auto game = std::make_unique<PlayedGame>(state.range(0) == 0 ? ShowerDef(true) : Boss0x20Def(), true);
     constexpr int kMaxFrames = 60 * 120;
     int frame = 0;
     for (; frame < kMaxFrames && game->Balls() < 2; ++frame) game->Frame();
@@ -164,7 +175,7 @@ void BM_PlayStage(benchmark::State& state) {
     std::vector<double> total, physics, logic, build;
     int peakLive = 0, peakBatches = 0, minBatches = 1 << 30;
     for (; frame < kMaxFrames && !gv::levelDone; ++frame) {
-      const ShowerGame::Split s = game->Frame();
+      const PlayedGame::Split s = game->Frame();
       total.push_back(s.total());
       physics.push_back(s.physics);
       logic.push_back(s.logic);
@@ -191,21 +202,21 @@ void BM_PlayStage(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PlayStage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The stress case no real stage makes: the dish without a goal keeps all 2,000 and more balls
 // live in one heap. The untimed warm-up runs until the stage holds `target` live balls; then each
 // iteration is one frame, no steering. Counters: the live balls, the batches the list makes, and
 // the three parts' means in ms.
 void BM_PlayFramePile(benchmark::State& state) {
-  static std::unique_ptr<ShowerGame> game;
+  static std::unique_ptr<PlayedGame> game;
   game.reset();
-  game = std::make_unique<ShowerGame>(false, false);
+  game = std::make_unique<PlayedGame>(ShowerDef(false), false);
   const size_t target = static_cast<size_t>(state.range(0));
   for (int i = 0; i < 60 * 90 && game->Balls() < target; ++i) game->Frame();
   double physicsMs = 0, logicMs = 0, buildMs = 0;
   for (auto _ : state) {
-    const ShowerGame::Split s = game->Frame();
+    const PlayedGame::Split s = game->Frame();
     physicsMs += s.physics;
     logicMs += s.logic;
     buildMs += s.build;
