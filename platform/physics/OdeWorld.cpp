@@ -20,6 +20,7 @@ constexpr unsigned kMovingBits = 2;       // dynamic geoms
 constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting contact quiet
 constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
 constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
+constexpr dReal kSweepOverlap = 0.5 * kSurfaceLayer;  // m a swept body is left inside what it hit
 // m/s: an awake body slower than this leans on a sleeping one as on ground instead of waking
 // it, so that the jitter at the top of a heap does not keep the whole heap awake.
 constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
@@ -164,6 +165,10 @@ class OdeWorld final : public WorldBase {
           g.indices.push_back(d.mesh->indices[mirrored ? i + 2 : i + 1]);
           g.indices.push_back(d.mesh->indices[mirrored ? i + 1 : i + 2]);
         }
+        // ODE's triangles touch only what is in front of them; a mesh collides from both sides,
+        // so that an open surface (a dish, a funnel's wall) holds what lies on its back too.
+        for (size_t i = 0, n = g.indices.size(); i < n; i += 3)
+          g.indices.insert(g.indices.end(), {g.indices[i], g.indices[i + 2], g.indices[i + 1]});
         g.meshData = dGeomTriMeshDataCreate();
         dGeomTriMeshDataBuildSingle(g.meshData, g.vertices.data(), 3 * sizeof(float), int(g.vertices.size() / 3),
                                     g.indices.data(), int(g.indices.size()), 3 * sizeof(dTriIndex));
@@ -473,7 +478,10 @@ class OdeWorld final : public WorldBase {
         if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
       }
       if (hit < 0) continue;
-      float stop = std::max(0.0f, float(hit) - r.minRadius);
+      // Stopped a little into the surface, so that the next sub-step finds the contact: a
+      // sphere left exactly touching a mesh gets none, and would be stopped there again and
+      // again, held in mid-fall with its speed growing.
+      float stop = std::max(0.0f, float(hit) - r.minRadius + float(kSweepOverlap));
       if (stop >= length) continue;
       Vec3 at = start + dir * stop;
       dBodySetPosition(b, at.x, at.y, at.z);

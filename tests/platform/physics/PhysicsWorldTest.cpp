@@ -468,6 +468,27 @@ TEST_P(PhysicsWorldTest, ShapesCollideWithTheirScale) {
   }
 }
 
+TEST_P(PhysicsWorldTest, AnOpenMeshHoldsBallsOnEitherSide) {
+  // A dish's surface seen from above may be the back of its triangles.
+  for (bool facingUp : {true, false}) {
+    SCOPED_TRACE(facingUp ? "front" : "back");
+    world = CreatePhysicsWorld(GetParam());
+    auto quad = std::make_shared<MeshData>();
+    quad->vertices = {{-0.3f, 0, -0.3f}, {0.3f, 0, -0.3f}, {0.3f, 0, 0.3f}, {-0.3f, 0, 0.3f}};
+    quad->indices = facingUp ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    BodyDef def;
+    def.type = BodyType::Static;
+    ColliderDef shape;
+    shape.shape = ShapeType::TriangleMesh;
+    shape.mesh = quad;
+    world->CreateCollider(world->CreateBody(def), shape);
+    BodyId ball = SpawnBall(*world, {0.05f, 0.3f, 0});  // lands at 2.4 m/s: swept, then bounced
+    Simulate(1.5f);
+    EXPECT_NEAR(world->GetPose(ball).position.y, 0.025f, 0.003f);
+    EXPECT_LT(world->GetLinearVelocity(ball).Length(), 0.05f) << "resting, not held in mid-fall";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PhysicsWorldTest, ::testing::Values(PhysicsBackend::Ode, PhysicsBackend::Bullet),
                          [](const auto& info) { return std::string(PhysicsBackendName(info.param)); });
 
