@@ -20,7 +20,7 @@ void BallsMenuBtn::SetRandomItem() {
 }
 
 BallsMenuBtn* BallsMenuBtn::Build(GameObject* canvas) {
-  GameObject* root = UiBuilder::Element("BallsMenuBtn", canvas, {-380, -800}, {220, 220});
+  GameObject* root = UiBuilder::Element("BallsMenuBtn", canvas, {-380, -680}, {220, 220});  // clear of the banner strip
   BallsMenuBtn* b = root->AddComponent<BallsMenuBtn>();
   b->buttonBase = UiBuilder::Element("ButtonBase", root, {0, 0}, {220, 220});
   plk::Image* lip = UiBuilder::Panel("ballsMenuOpen", b->buttonBase, {0, -8}, {210, 210}, K::kCardTop, 60);

@@ -13,11 +13,13 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
+#include "platform/physics/Rigidbody.h"
 #include "playfield/Ball.h"
 #include "playfield/CoinSender.h"
 #include "playfield/Doubler.h"
 #include "playfield/ExtraBallSign.h"
 #include "playfield/MeterManager.h"
+#include "playfield/PieceSurface.h"
 #include "playfield/TextSpam.h"
 #include "playfield/World.h"
 #include "screens/BallMenu.h"
@@ -88,7 +90,10 @@ void Core::SplitBall(Ball* ball, Doubler* gate) {
   for (const plk::Handle<Doubler>& passed : ball->hitTriggers) copy->AddCollider(passed.Get());
   o.SetParent(&world->gameObject(), false);
   plk::GameObject& stage = world->gameObject();
-  plk::Tween::MoveLocal(&o, stage.InverseTransformPoint(gate->gameObject().position()), 0);
+  // Born across the gate's width on its base, where a ball rolls on, and drifting sideways.
+  Doubler::Birth birth = gate->CopyBirth(PieceSurface::BallRadius(o));
+  plk::Tween::MoveLocal(&o, stage.InverseTransformPoint(birth.position), 0);
+  if (copy->rigid) copy->rigid->SetVelocity(birth.velocity);
 }
 
 void Core::FireScored(Ball* ball) {
@@ -97,7 +102,7 @@ void Core::FireScored(Ball* ball) {
   gv::score += 1;
   if (meterManager) meterManager->UpdateMeter(true);
   FireTextSpam(ball);
-  plk::Sfx::Play("score");
+  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score));
   Util::Vibrate(plk::HapticPattern::LightImpact);
   CheckFireComplete(false);
 }

@@ -19,6 +19,7 @@
 #include "platform/App.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/sdk/AdCover.h"
 #include "platform/ui/Input.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
@@ -189,6 +190,9 @@ void Core::CloseProcessing() {
 }
 
 void Core::LogSecondsPlayed() {
+  // A full-screen ad took the focus and had the play up to it counted: its own seconds are not
+  // play time, should the app be paused or quit under it.
+  if (plk::AdCover::covering()) gv::ResetStartTime();
   saveData->secondsPlayedGame += gv::GetTimePassed();
   gv::ResetStartTime();
   pd::save();

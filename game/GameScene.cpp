@@ -40,6 +40,7 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/sdk/AdCover.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
@@ -344,7 +345,7 @@ void GameScene::Wake(Core& core) {
   core.mainCamera->SetActive(true);
 }
 
-void GameScene::BeforeFrame(plk::Scene&) {
+void GameScene::BeforeFrame(plk::Scene& scene) {
   FitCameraToScreen();
   // Counted from the frame number, so that whole simulated seconds stay whole.
   if (plk::App::IsHeadless() && plk::Time::clockPinned())
@@ -352,12 +353,14 @@ void GameScene::BeforeFrame(plk::Scene&) {
                         static_cast<double>(plk::Time::frameCount() + 1) * plk::kHeadlessFrameSeconds);
   // The services' clock keeps running while an ad covers the game and the game clock is held.
   Services::sdk().Update(plk::Time::unscaledTime());
+  plk::AdCover::Follow(Services::sdk().ads.Screen().showing, scene);
   AutoPlayer::Frame();
   StagePlay::Frame();
 }
 
 void GameScene::ResetProcessState() {
   Services::sdk().Reset();
+  plk::AdCover::Reset();
   gv::Reset();
   Localizer::Reset();
   DataManager::Reset();

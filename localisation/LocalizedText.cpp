@@ -34,7 +34,22 @@ bool Match(const std::vector<StringKeyData>& table, const std::string& shown, st
 }
 }  // namespace
 
-void LocalizedText::Start() {
+LocalizedText* LocalizedText::Attach(plk::Text* text, const std::string& key) {
+  if (!text) return nullptr;
+  LocalizedText* l = text->gameObject().GetComponent<LocalizedText>();
+  if (!l) l = text->gameObject().AddComponent<LocalizedText>();
+  l->key = key;
+  return l;
+}
+
+bool LocalizedText::registered() const {
+  const plk::Text* text = gameObject().GetComponent<plk::Text>();
+  for (const TextReference& r : Localizer::TextReferences)
+    if (r.reference.Get() == text) return true;
+  return false;
+}
+
+void LocalizedText::Apply() {
   plk::Text* text = gameObject().GetComponent<plk::Text>();
   if (text == nullptr || key.empty()) return;
   if (Localizer::KeyData.empty())

@@ -5,6 +5,7 @@
 
 namespace plk {
 class Scene;
+class Text;
 }
 
 // Puts the text component of its object under the string service: registered with its key and
@@ -15,7 +16,17 @@ class LocalizedText : public plk::Component {
   std::string key;
   std::string num;
 
-  void Start() override;
+  void Start() override { Apply(); }
+  // Registers the text with the key and number and, once a string table is loaded, fills it: at
+  // start, and again whenever the key changes (a switch's label that follows its state).
+  void Apply();
+  // The string service knows the text: it started, or was matched. One that is not takes its key
+  // when it starts.
+  bool registered() const;
+
+  // Puts `text` under the string service by `key`; it shows its English literal until a table is
+  // loaded. Returns the component.
+  static LocalizedText* Attach(plk::Text* text, const std::string& key);
 
   // Gives every text of the scene that shows an entry of `englishTable` (a whole value, or a
   // value with its "{number}" filled by digits) a LocalizedText with that key, registered at once.

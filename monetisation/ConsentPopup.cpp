@@ -1,9 +1,12 @@
 #include "monetisation/ConsentPopup.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "game/GameSettings.h"
 #include "game/UiBuilder.h"
+#include "localisation/LocalizedText.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/PersistentData.h"
@@ -28,22 +31,45 @@ const Color kWhite{1, 1, 1, 1};
 const Vec2 kBoardSize{920, 1240};
 const Vec2 kWide{680, 130};
 
-// A screen of the board: the title at the top, then the body from just below it, `bodyHeight` tall.
-GameObject* Screen(const char* name, GameObject* board, const std::string& title, const std::string& body,
+// Every text of the popup is under the string service by its key, and shows the English table's
+// text until a table is loaded.
+struct Words {
+  const char* key;
+  const char* english;
+};
+
+plk::Text* Keyed(plk::Text* t, const Words& w) {
+  LocalizedText::Attach(t, w.key);
+  return t;
+}
+
+GameObject* Button(const char* name, GameObject* parent, Vec2 pos, Vec2 size, const Words& caption, Color fill,
+                   Color ink, std::function<void()> action) {
+  GameObject* b = UiBuilder::ActionButton(name, parent, pos, size, caption.english, fill, ink, std::move(action));
+  Keyed(b->FindChild("Caption")->GetComponent<plk::Text>(), caption);
+  return b;
+}
+
+// A screen of the board: the title at the top (room for two lines: some languages need them),
+// then the body from just below it, `bodyHeight` tall.
+GameObject* Screen(const char* name, GameObject* board, const Words& title, const Words& body,
                    float bodyHeight = 580) {
   GameObject* w = UiBuilder::Stretched(name, board);
-  UiBuilder::Label("Title", w, {0, 480}, {820, 120}, title, 64, kInk);
-  UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body, 36, kSoftInk,
-                   plk::TextAlign::UpperCenter);
+  Keyed(UiBuilder::Label("Title", w, {0, 495}, {820, 150}, title.english, 56, kInk), title);
+  Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english, 32, kSoftInk,
+                         plk::TextAlign::UpperCenter),
+        body);
   return w;
 }
 
 // A labelled switch row: the text on the left, the switch on the right.
-ConsentToggle* SwitchRow(const char* name, GameObject* parent, float y, const std::string& text,
-                         PersistentData* data, ConsentToggle::Choice choice, const char* command) {
+// The personalised-ads row's label follows its switch (ConsentToggle::Redraw).
+ConsentToggle* SwitchRow(const char* name, GameObject* parent, float y, const Words& text, PersistentData* data,
+                         ConsentToggle::Choice choice, const char* command) {
   GameObject* row = UiBuilder::Element(name, parent, {0, y}, {800, 170});
-  plk::Text* label =
-      UiBuilder::Label("Label", row, {-110, 0}, {560, 170}, text, 38, kInk, plk::TextAlign::MiddleLeft);
+  plk::Text* label = Keyed(
+      UiBuilder::Label("Label", row, {-110, 0}, {560, 170}, text.english, 38, kInk, plk::TextAlign::MiddleLeft),
+      text);
   GameObject* sw = UiBuilder::CommandButton(command, row, {290, 0}, {170, 96}, "", kSecondary, kWhite);
   ConsentToggle* t = sw->AddComponent<ConsentToggle>();
   t->choice = choice;
@@ -72,55 +98,60 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
   GameObject* frame = UiBuilder::Element("Frame", &root, {0, 0}, kBoardSize);
   m->boardBkgd = &UiBuilder::Panel("Board", frame, {0, 0}, kBoardSize, kBoard, 48)->gameObject();
 
-  m->window0 = Screen("Welcome", frame, "Welcome to Plinkra!",
-                      "Plinkra is free to play because it shows ads.\n\n"
-                      "To keep it running we use some data from your device: to show you ads and to see "
-                      "how the game is played, so we can make it better.\n\n"
-                      "You can change your choices at any time in Settings.");
-  UiBuilder::ActionButton("consentPlay", m->window0, {0, -330}, kWide, "Accept and Play", kPrimary, kWhite,
-                          [m] { m->PlayBtn(); });
-  UiBuilder::ActionButton("consentMoreInfo", m->window0, {0, -490}, kWide, "More information", kSecondary,
-                          kInk, [m] { m->MoreInfoBtn(); });
+  m->window0 = Screen("Welcome", frame, {"CONSENT_WELCOME_TITLE", "Welcome to Plinkra!"},
+                      {"CONSENT_WELCOME_MESSAGE",
+                       "Plinkra is free to play because it shows ads.\n\n"
+                       "To keep it running we use some data from your device: to show you ads and to see "
+                       "how the game is played, so we can make it better.\n\n"
+                       "You can change your choices at any time in Settings."});
+  Button("consentPlay", m->window0, {0, -330}, kWide, {"CONSENT_ACCEPT", "Accept and Play"}, kPrimary, kWhite,
+         [m] { m->PlayBtn(); });
+  Button("consentMoreInfo", m->window0, {0, -490}, kWide, {"CONSENT_MORE_INFO", "More information"}, kSecondary,
+         kInk, [m] { m->MoreInfoBtn(); });
 
   m->window1 =
-      Screen("Information", frame, "Your privacy",
-             "We and our partners collect an identifier of your device and how you play: the levels "
-             "you reach, how long you play and the ads you see.\n\n"
-             "We use it to find out what works in the game. Our ad partners use it to choose the ads "
-             "you see and to pay for them.\n\n"
-             "Our privacy policy explains what is collected, who receives it and how to have it deleted.");
-  UiBuilder::ActionButton("consentPrivacy", m->window1, {0, -250}, kWide, "Read our privacy policy",
-                          kSecondary, kPrimary, [m] { m->HereBtn(); });
-  UiBuilder::ActionButton("consentOptions", m->window1, {0, -400}, kWide, "Manage my choices", kPrimary,
-                          kWhite, [m] { m->MoreInfoBtn2(); });
-  UiBuilder::ActionButton("consentBack", m->window1, {0, -535}, {320, 110}, "Back", kSecondary, kInk,
-                          [m] { m->BackBtn(); });
+      Screen("Information", frame, {"CONSENT_INFO_TITLE", "Your privacy"},
+             {"CONSENT_INFO_MESSAGE",
+              "We and our partners collect an identifier of your device and how you play: the levels "
+              "you reach, how long you play and the ads you see.\n\n"
+              "We use it to find out what works in the game. Our ad partners use it to choose the ads "
+              "you see and to pay for them.\n\n"
+              "Our privacy policy explains what is collected, who receives it and how to have it deleted."});
+  Button("consentPrivacy", m->window1, {0, -250}, kWide, {"CONSENT_PRIVACY_LINK", "Read our privacy policy here"},
+         kSecondary, kPrimary, [m] { m->HereBtn(); });
+  Button("consentOptions", m->window1, {0, -400}, kWide, {"CONSENT_OPTIONS", "Options"}, kPrimary, kWhite,
+         [m] { m->MoreInfoBtn2(); });
+  Button("consentBack", m->window1, {0, -535}, {320, 110}, {"CONSENT_BACK", "Back"}, kSecondary, kInk,
+         [m] { m->BackBtn(); });
   m->window1->SetActive(false);
 
-  m->window2 =
-      Screen("Options", frame, "Your choices",
-             "Switch off what you don't want. You can come back here from Settings at any time.", 180);
+  m->window2 = Screen("Options", frame, {"CONSENT_OPTIONS_TITLE", "Privacy options"},
+                      {"CONSENT_OPTIONS_MESSAGE",
+                       "Switch off what you don't want. You can come back here from Settings at any time."},
+                      180);
   m->analyticsToggle =
-      SwitchRow("AnalyticsRow", m->window2, 120, "Share how I play, to help improve the game", data,
+      SwitchRow("AnalyticsRow", m->window2, 120, {"CONSENT_ANALYTICS", "Share gameplay analytics"}, data,
                 ConsentToggle::Choice::Analytics, "toggleAnalytics");
-  m->personalToggle = SwitchRow("PersonalisedRow", m->window2, -80, "", data,
+  m->personalToggle = SwitchRow("PersonalisedRow", m->window2, -80,
+                                {"CONSENT_PERSONALISED_ON", "See ads tailored by your interests"}, data,
                                 ConsentToggle::Choice::PersonalisedAds, "togglePersonalized");
   m->toggleTxt = m->personalToggle->label;
   m->personalToggle->Redraw();
   m->analyticsToggle->Redraw();
-  UiBuilder::ActionButton("consentOptionsPlay", m->window2, {0, -420}, kWide, "Save & Play", kPrimary, kWhite,
-                          [m] { m->PlayBtn2(); });
+  Button("consentOptionsPlay", m->window2, {0, -420}, kWide, {"CONSENT_SAVE", "Save and Play"}, kPrimary, kWhite,
+         [m] { m->PlayBtn2(); });
   m->window2->SetActive(false);
 
   m->window3 =
-      Screen("Warning", frame, "Are you sure?",
-             "Without knowing how the game is played, we can't tell which levels are too hard or where "
-             "something goes wrong, so we can't fix them for you.\n\n"
-             "With this switched off, no statistics about your play are sent.");
-  UiBuilder::ActionButton("consentFix", m->window3, {0, -330}, kWide, "Let me change it", kPrimary, kWhite,
-                          [m] { m->LetMeFixBtn(); });
-  UiBuilder::ActionButton("consentUnderstand", m->window3, {0, -490}, kWide, "I understand", kSecondary, kInk,
-                          [m] { m->understandBtn(); });
+      Screen("Warning", frame, {"CONSENT_WARNING_TITLE", "Are you sure?"},
+             {"CONSENT_WARNING_MESSAGE",
+              "Without knowing how the game is played, we can't tell which levels are too hard or where "
+              "something goes wrong, so we can't fix them for you.\n\n"
+              "With this switched off, no statistics about your play are sent."});
+  Button("consentFix", m->window3, {0, -330}, kWide, {"CONSENT_LET_ME_FIX", "Let me fix it"}, kPrimary, kWhite,
+         [m] { m->LetMeFixBtn(); });
+  Button("consentUnderstand", m->window3, {0, -490}, kWide, {"CONSENT_UNDERSTAND", "I understand"}, kSecondary,
+         kInk, [m] { m->understandBtn(); });
   m->window3->SetActive(false);
 
   root.SetActive(false);

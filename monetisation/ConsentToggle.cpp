@@ -1,5 +1,6 @@
 #include "monetisation/ConsentToggle.h"
 
+#include "localisation/LocalizedText.h"
 #include "monetisation/PersistentData.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
@@ -25,6 +26,12 @@ void ConsentToggle::Redraw() {
   bool on = state();
   if (background) background->color = on ? onColor : offColor;
   if (handle) plk::RectTransform::Of(*handle).SetAnchoredPosition(on ? handleOn : handleOff);
-  if (label && choice == Choice::PersonalisedAds)
-    label->text = on ? "See ads tailored by your interests" : "Don't see ads personalised by your interests";
+  if (!label || choice != Choice::PersonalisedAds) return;
+  label->text = on ? "See ads tailored by your interests" : "Don't see ads personalised by your interests";
+  // In the language shown: the string service fills the wording the choice now needs (a label
+  // not yet shown takes it when it starts).
+  if (LocalizedText* l = label->gameObject().GetComponent<LocalizedText>()) {
+    l->key = on ? "CONSENT_PERSONALISED_ON" : "CONSENT_PERSONALISED_OFF";
+    if (l->registered()) l->Apply();
+  }
 }

@@ -10,7 +10,8 @@ class Text;
 class PersistentData;
 
 // One switch of the consent popup, bound to one choice of PersistentData: a track coloured on
-// or off and a handle at one end. The personalised-ads switch also words its own label.
+// or off and a handle at one end. The personalised-ads switch also words its own label, in the
+// language shown when its label is under the string service.
 class ConsentToggle : public plk::Component {
  public:
   enum class Choice { Analytics, PersonalisedAds };

@@ -43,7 +43,8 @@ std::string AppUsage() {
   return "usage: plinkra [--headless] [--script FILE] [--seed N] [--data-dir DIR] [--fresh]\n"
          "               [--screenshot FILE [--screenshot-at SECONDS]] [--seconds N] [--autoplay]\n"
          "               [--debug] [--settings FILE] [--window WxH] [--scene game|demo]\n"
-         "               [--stage-report FILE] [--windowed (run the script in the window)]\n";
+         "               [--stage-report FILE] [--windowed (run the script in the window)]\n"
+         "               [--fixed-frames (a window's frames are 1/60 s of play each)]\n";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
@@ -76,6 +77,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
       o->dataDir = v;
     } else if (a == "--fresh") {
       o->fresh = true;
+    } else if (a == "--fixed-frames") {
+      o->fixedFrames = true;
     } else if (a == "--screenshot") {
       if (!value(&v)) return false;
       o->screenshot = v;

@@ -20,6 +20,7 @@ struct AppOptions {
   bool autoplay = false;
   bool debug = false;          // the controller's debug layer
   bool fresh = false;          // start with an empty data folder
+  bool fixedFrames = false;    // a window's frames advance the game by 1/60 s each, as headless runs do
   std::string settingsFile;    // overrides the service settings asset
   int windowWidth = 540, windowHeight = 960;
   std::string scene = "game";  // which scene to build: "game" or "demo"

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/AppFocus.h"
 #include "platform/FileIO.h"
 #include "platform/Harness.h"
 #include "platform/Log.h"
@@ -30,7 +31,7 @@ void OpenLog(const AppOptions& o) {
 void RegisterAppEventCommands(Scene& scene) {
   Harness::RegisterCommand("focus", [&scene](const std::vector<std::string>& a, std::string* error) {
     if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return *error = "focus lost|gained", false;
-    scene.SendFocus(a[0] == "gained");
+    AppFocus::Window(scene, a[0] == "gained");
     return true;
   });
   Harness::RegisterCommand("pause", [&scene](const std::vector<std::string>&, std::string*) {
@@ -112,7 +113,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
     double dt = kHeadlessFrameSeconds;
     if (presenter) {
       auto now = std::chrono::steady_clock::now();
-      dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+      if (!options.fixedFrames) dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
       last = now;
     }
     scene.Tick(dt);

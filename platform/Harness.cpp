@@ -178,7 +178,7 @@ bool Execute(const Line& line) {
       double limit = 60;
       bool frames = false;
       if (w.size() >= 7 && w[5] == "within" && !Duration(w, 6, &limit, &frames)) return bad("bad 'within' duration");
-      s.wait.deadline = Time::time() + (frames ? limit / 60.0 : limit);
+      s.wait.deadline = Time::unscaledTime() + (frames ? limit / 60.0 : limit);
       s.wait.line = line.number;
       std::string why;
       if (CheckUntil(s.wait, &why)) s.wait = {};
@@ -192,7 +192,7 @@ bool Execute(const Line& line) {
       s.wait.untilFrame = Time::frameCount() + static_cast<int64_t>(std::llround(amount));
     } else {
       s.wait = {Wait::Seconds};
-      s.wait.untilTime = Time::time() + amount;
+      s.wait.untilTime = Time::unscaledTime() + amount;
     }
     return false;
   }
@@ -219,7 +219,7 @@ bool Execute(const Line& line) {
     if (w.size() > 5 && !Duration(w, 5, &dur, &frames)) return bad("bad drag duration");
     if (frames) dur /= 60.0;
     Pointer(Harness::PointerPhase::Down, p);
-    s.drag = {true, p, q, Time::time(), std::max(dur, 1e-6)};
+    s.drag = {true, p, q, Time::unscaledTime(), std::max(dur, 1e-6)};
     return false;
   }
   if (verb == "click") {
@@ -312,7 +312,7 @@ void Harness::Advance() {
   State& s = S();
   if (!s.loaded || s.failed) return;
   if (s.drag.active) {
-    double t = (Time::time() - s.drag.start) / s.drag.duration;
+    double t = (Time::unscaledTime() - s.drag.start) / s.drag.duration;
     if (t >= 1.0) {
       Pointer(PointerPhase::Move, s.drag.to);
       Pointer(PointerPhase::Up, s.drag.to);
@@ -327,12 +327,12 @@ void Harness::Advance() {
       if (Time::frameCount() < s.wait.untilFrame) return;
       break;
     case Wait::Seconds:
-      if (Time::time() + 1e-9 < s.wait.untilTime) return;
+      if (Time::unscaledTime() + 1e-9 < s.wait.untilTime) return;
       break;
     case Wait::Until: {
       std::string why;
       if (!CheckUntil(s.wait, &why)) {
-        if (Time::time() > s.wait.deadline) Fail(s.wait.line, "wait until " + s.wait.path + " timed out: " + why);
+        if (Time::unscaledTime() > s.wait.deadline) Fail(s.wait.line, "wait until " + s.wait.path + " timed out: " + why);
         return;
       }
       break;

@@ -29,7 +29,7 @@ double Time::LocalNow() {
 void Time::BeginFrame(double unscaledDelta) {
   ++frame_;
   unscaledTime_ += unscaledDelta;
-  delta_ = unscaledDelta * timeScale_;
+  delta_ = held_ ? 0 : unscaledDelta * timeScale_;
   time_ += delta_;
 }
 
@@ -38,7 +38,7 @@ void Time::Reset() {
   timeScale_ = 1;
   fixedDelta_ = 1.0 / 120.0;
   frame_ = 0;
-  pinned_ = false;
+  pinned_ = held_ = false;
   pinnedUtc_ = 0;
 }
 

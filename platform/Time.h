@@ -14,6 +14,10 @@ class Time {
   static int64_t frameCount() { return frame_; }
   static double timeScale() { return timeScale_; }
   static void SetTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
+  // Held, the game clock stands still whatever the scale (a full-screen ad covers the game);
+  // the unscaled clock and the frame count run on.
+  static void SetHeld(bool held) { held_ = held; }
+  static bool held() { return held_; }
   static double fixedDeltaTime() { return fixedDelta_; }
   static void SetFixedDeltaTime(double s) { fixedDelta_ = s; }
   static double realtimeSinceStartup();
@@ -33,7 +37,7 @@ class Time {
  private:
   static inline double time_ = 0, delta_ = 0, unscaledTime_ = 0, timeScale_ = 1, fixedDelta_ = 1.0 / 120.0;
   static inline int64_t frame_ = 0;
-  static inline bool pinned_ = false;
+  static inline bool pinned_ = false, held_ = false;
   static inline double pinnedUtc_ = 0;
 };
 

@@ -55,7 +55,8 @@ void Finish(Rec& r) {
 
 TweenId Add(GameObject* o, double time, TweenOptions opt, std::function<void()> capture,
             std::function<void(float)> apply) {
-  Rec r{T().next++, o ? o->Id() : ObjectId{}, Time::time(), time < 0 ? 0 : time, std::move(opt),
+  const double now = opt.unscaled ? Time::unscaledTime() : Time::time();
+  Rec r{T().next++, o ? o->Id() : ObjectId{}, now, time < 0 ? 0 : time, std::move(opt),
         std::move(capture), std::move(apply)};
   if (r.duration <= 0 && r.opt.delay <= 0) {
     r.capture();
@@ -289,8 +290,9 @@ size_t Tween::ActiveCount() {
   return n;
 }
 
-void Tween::Update(double now) {
+void Tween::Update(double gameNow) {
   auto& list = T().list;
+  const double unscaledNow = Time::unscaledTime();
   const size_t count = list.size();  // tweens added by callbacks start on the next update
   for (size_t i = 0; i < count; ++i) {
     if (list[i].dead) continue;
@@ -302,6 +304,7 @@ void Tween::Update(double now) {
       Finish(list[i]);
       continue;
     }
+    const double now = list[i].opt.unscaled ? unscaledNow : gameNow;
     if (!list[i].started) {
       double begin = list[i].created + list[i].opt.delay;
       if (now + 1e-9 < begin) continue;

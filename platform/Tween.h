@@ -34,11 +34,14 @@ struct TweenOptions {
   int repeat = 0;
   std::function<void()> onComplete;
   std::function<void(float)> onUpdate;  // eased progress of the current leg, after the value is applied
+  // On the unscaled clock, which runs on while the game clock is held: the UI's own motion (a
+  // popup's entrance) that must play over a full-screen ad too.
+  bool unscaled = false;
 };
 
 using TweenId = uint64_t;
 
-// Tweens of scene objects and values on the game clock. A zero-length tween with no delay applies
+// Tweens of scene objects and values on the game clock (or the unscaled one, see TweenOptions). A zero-length tween with no delay applies
 // at once; its completion runs on the next tween update.
 class Tween {
  public:
@@ -65,7 +68,7 @@ class Tween {
   static bool IsTweening(TweenId id);
   static size_t ActiveCount();
 
-  static void Update(double now);
+  static void Update(double gameNow);  // the unscaled tweens read Time::unscaledTime()
   static void Reset();
 };
 

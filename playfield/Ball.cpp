@@ -14,6 +14,7 @@
 #include "playfield/GoalTrigger.h"
 #include "playfield/Key.h"
 #include "playfield/LockZone.h"
+#include "playfield/PieceSurface.h"
 #include "playfield/Teleporter.h"
 
 void Ball::ShowSkin(int id) {
@@ -105,7 +106,7 @@ void Ball::OnTriggerEnter(plk::GameObject& other) {
   Teleporter* tele = other.GetComponent<Teleporter>();
   if (tele && tele->isIn) {
     if (Teleporter* exit = tele->outTeleport.Get()) {
-      plk::Vec3 to = exit->gameObject().position();
+      plk::Vec3 to = exit->ArrivalPoint(PieceSurface::BallRadius(gameObject()));
       if (rigid) rigid->SetPosition(to);
       else gameObject().SetPosition(to);
     }

@@ -122,8 +122,9 @@ void Bowl::spawnBall() {
     body->SetAngularVelocity(
         {plk::Random::Range(-kSpawnSpin, kSpawnSpin), 0, plk::Random::Range(-kSpawnSpin, kSpawnSpin)});
   balls.push_back(ball);
-  // The shower patters: soft ticks walking down a few pitches; the mixer thins a boss's rain.
-  plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume, 1.15f - 0.07f * static_cast<float>(balls.size() % 5));
+  // The shower patters: soft ticks walking a five-note scale; the mixer thins a boss's rain.
+  plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume,
+                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())));
 }
 
 void Bowl::TweenValue() {
@@ -136,7 +137,8 @@ void Bowl::TweenValue() {
   plk::Sfx::Play(plk::audio::SoundId::Coin, 0.7f);
   // The value jumps with a little bump as the shower's worth is added.
   if (coinTxt)
-    plk::Tween::Scale(target, plk::Vec3{1, 1, 1} * kValueBump, kValueBumpSeconds, TweenOpts::Eased(plk::Ease::Punch));
+    plk::Tween::Scale(target, plk::Vec3{1, 1, 1} * kValueBump, kValueBumpSeconds,
+                      TweenOpts::Eased(plk::Ease::Punch));
   Invoke("ShowPrice", savedMode == "complete" ? 0.7 : 1.7, [this] { ShowPrice(); });
 }
 

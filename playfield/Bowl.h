@@ -29,7 +29,7 @@ class Bowl : public plk::Component {
   static constexpr float kSpawnHeight = 0.43f;  // local to the bowl
   static constexpr float kBallScale = 0.05f;
   static constexpr float kShowerVolume = 0.35f;  // each spawned ball's tick
-  static constexpr float kValueBump = 1.3f;       // the value's scale at the top of its bump
+  static constexpr float kValueBump = 1.3f;      // the value's scale at the top of its bump
   static constexpr double kValueBumpSeconds = 0.3;
   static constexpr double kFinishBowlDelay = 4.3;  // "fill": the controller moves on
 

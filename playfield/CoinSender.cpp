@@ -62,7 +62,8 @@ float CoinSender::LandingPitch(double now) {
   // Coins landing close together climb a little each, so a stream of them reads as a count-up.
   static double lastLanding = -1;
   static int streak = 0;
-  streak = lastLanding >= 0 && now - lastLanding < kStreakGap ? std::min(streak + 1, kStreakSteps) : 0;
+  const bool close = lastLanding >= 0 && now >= lastLanding && now - lastLanding < kStreakGap;
+  streak = close ? std::min(streak + 1, kStreakSteps) : 0;
   lastLanding = now;
   return 1.0f + kStreakStep * static_cast<float>(streak);
 }

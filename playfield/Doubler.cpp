@@ -7,12 +7,14 @@
 #include "game/Util.h"
 #include "game/gv.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/PieceSurface.h"
 #include "playfield/TweenOpts.h"
 
 namespace {
@@ -49,6 +51,19 @@ void Doubler::ShowValue(int value) {
 void Doubler::Start() {
   ShowValue(doubleAmt);
   SetDoublerColor();
+  if (const auto* glass = gameObject().GetComponent<plk::MeshRenderer>()) {
+    glassScale_ = glass->meshScale;
+    glassOffset_ = glass->meshOffset;
+  }
+  if (doubleShower) showerY_ = doubleShower->localPosition().y;
+  if (splitSparks) splitSparks->settings().maxParticles = kMaxSplitSparks;
+}
+
+Doubler::Birth Doubler::CopyBirth(float radius) const {
+  float across = plk::Random::Range(-1.0f, 1.0f);
+  float drift = kFanSpeed * across + plk::Random::Range(-kFanJitter, kFanJitter);
+  const plk::GameObject& o = gameObject();
+  return {PieceSurface::RestingPoint(o, radius, across), PieceSurface::Across(o) * drift};
 }
 
 void Doubler::QueueCopy(Ball* ball) {
@@ -121,4 +136,25 @@ void Doubler::Pulse() {
     sparks->Play();
     Util::Vibrate(plk::HapticPattern::HeavyImpact);
   }
+  if (splitSparks) splitSparks->Emit(kSparksPerSplit);
+  Squash();
+}
+
+// The glass panel squashes and springs back, the top bar riding on it; a squash under way is left
+// to finish, so a stream of copies makes the gate throb instead of freezing it half-squashed.
+void Doubler::Squash() {
+  auto* glass = gameObject().GetComponent<plk::MeshRenderer>();
+  if (!glass || plk::Tween::IsTweening(squash_)) return;
+  squash_ = plk::Tween::Value(
+      &gameObject(), 0, 1, kSquashTime,
+      [this, glass](float v) {
+        const float wide = 1 + 0.12f * v, low = 1 - 0.2f * v;
+        glass->meshScale = {glassScale_.x * wide, glassScale_.y * low, glassScale_.z * wide};
+        glass->meshOffset = {glassOffset_.x, glassOffset_.y * low, glassOffset_.z};
+        if (doubleShower) {
+          plk::Vec3 p = doubleShower->localPosition();
+          doubleShower->SetLocalPosition({p.x, showerY_ * low, p.z});
+        }
+      },
+      TweenOpts::PingPong(1, plk::Ease::OutQuad));
 }

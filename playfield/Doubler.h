@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace plk {
 class GameObject;
@@ -21,6 +23,7 @@ class Doubler : public plk::Component {
   plk::GameObject* doubleShower = nullptr;    // bounces at each copy
   plk::TextMesh* doubleTxt = nullptr;         // "2x"
   plk::ParticleEmitter* sparks = nullptr;
+  plk::ParticleEmitter* splitSparks = nullptr;  // a few sparks at every copy, capped per gate
   float forceSize = -1;  // not -1: a passing ball takes exactly this scale
   bool isDoubled = false;
   bool sparksHasPlayed = false;
@@ -36,6 +39,21 @@ class Doubler : public plk::Component {
   void FireDoubling();
   void Pulse();
 
+  // Where a copy of a ball of `radius` (world units) is born and how it starts moving: at a random
+  // point across the gate's width, resting on the gate's base, drifting sideways away from the
+  // middle, so that a stream of copies fans out. Draws from the engine's seeded Random.
+  struct Birth {
+    plk::Vec3 position;  // world
+    plk::Vec3 velocity;  // world, units/s
+  };
+  Birth CopyBirth(float radius) const;
+
+  static constexpr float kFanSpeed = 0.3f;     // units/s sideways for a copy born at the gate's edge
+  static constexpr float kFanJitter = 0.06f;   // units/s either way on top
+  static constexpr int kSparksPerSplit = 3;
+  static constexpr int kMaxSplitSparks = 36;   // alive at once per gate: a long stream stays cheap
+  static constexpr double kSquashTime = 0.07;  // s each way
+
   void Start() override;
   void Update() override;
 
@@ -50,4 +68,10 @@ class Doubler : public plk::Component {
 
  private:
   void ShowValue(int value);
+  void Squash();
+
+  plk::TweenId squash_ = 0;
+  plk::Vec3 glassScale_{1, 1, 1};  // the glass panel's mesh scale and offset at rest
+  plk::Vec3 glassOffset_{};
+  float showerY_ = 0;
 };

@@ -3,9 +3,10 @@
 #include "game/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "playfield/KeySlot.h"
+#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr float kSlotGap = 1.18f;  // centre to centre, in slot widths
@@ -73,6 +74,8 @@ void KeyDisplay::ShowKey() {
   KeySlot* slot = keyList[static_cast<size_t>(keysShown)];
   keysShown += 1;
   if (!slot) return;
+  // Each key lands with a jingle a little higher than the one before.
+  plk::Sfx::Play(plk::audio::SoundId::Key, 0.5f, 1.0f + 0.1f * static_cast<float>(keysShown - 1));
   plk::GameObject* o = &slot->gameObject();
   o->SetActive(true);
   plk::Tween::Cancel(o);

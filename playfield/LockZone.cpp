@@ -14,12 +14,20 @@
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
 #include "playfield/LockCool.h"
+#include "playfield/PieceSurface.h"
 
 namespace {
 void CancelLossCheck() {
   if (gv::core) gv::core->CancelInvoke("LostBall");
 }
 }  // namespace
+
+plk::Vec3 LockZone::ReleasePoint(const Ball& ball) const {
+  const plk::GameObject& o = ball.gameObject();
+  float across = plk::Random::Range(-1.0f, 1.0f), along = plk::Random::Range(-1.0f, 1.0f);
+  plk::Vec3 world = PieceSurface::RestingPoint(gameObject(), PieceSurface::BallRadius(o), across, along);
+  return o.parent() ? o.parent()->InverseTransformPoint(world) : world;
+}
 
 void LockZone::ShowCount(int32_t n) {
   if (lockTxt) lockTxt->text = std::to_string(n);
@@ -58,17 +66,21 @@ void LockZone::ExplodeMe() {
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
   Util::ScreenShake();
   CancelLossCheck();
+  plk::GameObject& zone = gameObject();
   size_t n = std::min(spawningBalls.size(), kMaxReleased);
   for (size_t i = 0; i < n; ++i) {
     Ball* b = spawningBalls[i].Get();
     if (!b) continue;
     b->lost = false;
     plk::Handle<Ball> h(b);
-    b->Invoke("SplodeMe", plk::Random::Range(0.0f, kReleaseSpread), [h] {
-      if (Ball* ball = h.Get()) ball->SplodeMe();
+    plk::Vec3 at = ReleasePoint(*b);
+    b->Invoke("SplodeMe", plk::Random::Range(0.0f, kReleaseSpread), [h, at] {
+      Ball* ball = h.Get();
+      if (!ball) return;
+      ball->gameObject().SetLocalPosition(at);
+      ball->SplodeMe();
     });
   }
-  plk::GameObject& zone = gameObject();
   if (plk::GameObject* cool = plk::Resources::Instantiate("LockCool", zone.parent())) {
     cool->SetPosition(zone.position());
     cool->SetRotation(zone.rotation());

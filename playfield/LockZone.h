@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 namespace plk {
@@ -12,7 +13,7 @@ class TextMesh;
 class Ball;
 
 // A trigger volume that swallows balls until it has lockAmt of them, then explodes and throws
-// them back into play. Until then the swallowed balls count as lost.
+// them back into play from its own pad, spread over it. Until then the swallowed balls count as lost.
 class LockZone : public plk::Component {
  public:
   static constexpr size_t kMaxReleased = 100;    // balls beyond these stay lost and hidden
@@ -34,4 +35,7 @@ class LockZone : public plk::Component {
 
  private:
   void ShowCount(int32_t n);
+  // A random spot on the zone's pad where `ball` rests, in the ball's parent's space (the stage
+  // turns between the blast and the release).
+  plk::Vec3 ReleasePoint(const Ball& ball) const;
 };

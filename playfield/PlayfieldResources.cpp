@@ -59,6 +59,7 @@ void RegisterAttachers() {
     g->doubleShower = o.FindChild("Shower");
     if (GameObject* label = o.FindChild("Shower/Label")) g->doubleTxt = label->GetComponent<plk::TextMesh>();
     if (GameObject* sparks = o.FindChild("Sparks")) g->sparks = sparks->GetComponent<plk::ParticleEmitter>();
+    if (GameObject* splits = o.FindChild("SplitSparks")) g->splitSparks = splits->GetComponent<plk::ParticleEmitter>();
   });
 }
 

@@ -7,7 +7,7 @@ class PlayfieldResources {
  public:
   static void Register();
   // The ball: physics body and collider of a small glossy marble, one child model per skin.
-  static constexpr float kBallMass = 12;  // kg: a lock zone's blast throws it about 0.4 up
+  static constexpr float kBallMass = 30;  // kg: a lock zone's blast (5000 N for one 1/60 s step) throws it 0.39 up
   static constexpr float kBallFriction = 0.2f;
   static constexpr float kBallBounce = 0.35f;
 };

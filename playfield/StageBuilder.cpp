@@ -30,6 +30,8 @@ namespace {
 
 constexpr float kFunnelGuard = 0.16f;  // stage units above the rim
 constexpr float kDishGuard = 0.2f;
+constexpr float kDishLip = 0.06f;            // of the radius: the dish mesh's rolled lip
+constexpr float kDishGoalAboveRim = 0.03f;   // stage units: a ball resting on the lip still overlaps
 
 std::map<std::string, StageBuilder::Attacher>& Attachers() {
   static std::map<std::string, StageBuilder::Attacher> a;
@@ -131,6 +133,22 @@ plk::TextMesh* AddLabel(GameObject& parent, const std::string& text, float heigh
   return t;
 }
 
+// The little burst a gate gives at every copy: short, small, thrown upwards along the gate's width.
+plk::gfx::ParticleSettings SplitSparks(float gateWidth) {
+  plk::gfx::ParticleSettings s = plk::ParticleEmitter::Preset(plk::ParticlePreset::Sparks);
+  s.burst = 0;
+  s.lifeMin = 0.15f;
+  s.lifeMax = 0.3f;
+  s.speedMin = 0.4f;
+  s.speedMax = 1.0f;
+  s.sizeMin = 0.008f;
+  s.sizeMax = 0.015f;
+  s.spreadDeg = 55;
+  s.drag = 3;
+  s.emitRadius = std::min(gateWidth * 0.4f, 0.15f);
+  return s;
+}
+
 // The gate: a glass trigger, a coloured top bar with the value label (they bounce together as
 // the "Shower"), and sparks.
 void BuildGate(GameObject& o, const PieceDef& d) {
@@ -146,6 +164,9 @@ void BuildGate(GameObject& o, const PieceDef& d) {
   GameObject* sparks = Child(o, "Sparks");
   sparks->SetLocalPosition({0, d.size.y / 2, 0});
   sparks->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Sparks);
+  GameObject* splits = Child(o, "SplitSparks");
+  splits->SetLocalPosition({0, d.size.y * 0.6f, 0});
+  splits->AddComponent<plk::ParticleEmitter>(SplitSparks(d.size.x));
 }
 
 // A see-through wall standing on the far half of the rim of a funnel or a dish (the half away
@@ -178,6 +199,24 @@ GameObject* BuildInnerGoal(GameObject& o, const Vec3& centre, const Vec3& size) 
   auto* c = g->AddComponent<plk::BoxCollider>();
   c->SetSize(size);
   c->SetIsTrigger(true);
+  return g;
+}
+
+// The dish's goal covers the whole tray out to its lip, from the bottom to a little over the rim,
+// so a ball resting anywhere in the dish, even on its outer ring, is in it. Three overlapping
+// boxes (wide, square, deep) hug the round tray; their corners reach at most 1.17 times the lip's
+// radius, still under the board or over the tray's own surroundings.
+GameObject* BuildDishGoal(GameObject& o, const DishParams& p) {
+  const float reach = p.radius * (1 + kDishLip);
+  const float top = kDishGoalAboveRim, bottom = -p.depth;
+  GameObject* g = Child(o, "Goal");
+  g->SetLocalPosition({0, (top + bottom) / 2, 0});
+  const float shapes[3][2] = {{1, 0.6f}, {0.8f, 0.8f}, {0.6f, 1}};
+  for (const auto& xz : shapes) {
+    auto* c = g->AddComponent<plk::BoxCollider>();
+    c->SetSize({2 * reach * xz[0], top - bottom, 2 * reach * xz[1]});
+    c->SetIsTrigger(true);
+  }
   return g;
 }
 
@@ -224,8 +263,7 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       AddMesh(o, plk::gfx::MeshShapes::Dish(p.radius, p.depth), {}, d, false);
       BuildRimGuard(o, p.radius, kDishGuard, d);
       world.CompleteDish = &o;
-      float w = p.radius * 1.4f;
-      return BuildInnerGoal(o, {0, -p.depth * 0.6f, 0}, {w, p.depth * 0.8f, w});
+      return BuildDishGoal(o, p);
     }
     case PieceKind::Gate:
       BuildGate(o, d);

@@ -139,21 +139,27 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   plk::Image* pill = Flat("Pill", a->countdown, {0, 0}, {440, 110}, {0, 0, 0, 0.55f}, 55);
   plk::RectTransform::Of(pill->gameObject()).Place({0, 1}, {280, -110}, {440, 110});
   a->countdownText_ = Line("Text", &pill->gameObject(), {0, 0}, {400, 100}, 40, K::kWhite);
+  // The bar spans the whole bottom edge, however wide the screen.
   plk::Image* track = Flat("Track", a->countdown, {0, 0}, {1080, 18}, {1, 1, 1, 0.15f});
-  plk::RectTransform::Of(track->gameObject()).Place({0.5f, 0}, {0, 9}, {1080, 18});
+  plk::RectTransform& trackRect = plk::RectTransform::Of(track->gameObject());
+  trackRect.SetAnchors({0, 0}, {1, 0});
+  trackRect.SetSizeDelta({0, 18});
+  trackRect.SetAnchoredPosition({0, 9});
   a->progress_ = Flat("Progress", &track->gameObject(), {0, 0}, {1080, 18}, K::kGold);
+  plk::RectTransform::Of(a->progress_->gameObject()).Stretch();
   a->progress_->fillMethod = plk::UiFillMethod::Horizontal;
 
   // The rewarded ad's question before closing early.
   a->askClose = UiBuilder::Stretched("AskClose", a->fullscreen);
   K::Backdrop(a->askClose);
-  GameObject* card = K::Card("Card", a->askClose, {0, 0}, {900, 700});
-  K::Title("Title", card, {0, 280}, "Close the video?", K::kHeadingSize - 8);
-  plk::Text* body = Line("Body", card, {0, 100}, {780, 140}, K::kBodySize, K::kInk);
+  // Tall enough to cover the video's own button below it, so that no half of it peeks out.
+  GameObject* card = K::Card("Card", a->askClose, {0, -40}, {900, 800});
+  K::Title("Title", card, {0, 330}, "Close the video?", K::kHeadingSize - 8);
+  plk::Text* body = Line("Body", card, {0, 150}, {780, 140}, K::kBodySize, K::kInk);
   body->text = "You will lose the reward.";
-  a->keepWatching_ = Pill("adKeepWatching", card, {0, -90}, {600, 150}, "Keep watching", K::kGo, K::kGoDark,
+  a->keepWatching_ = Pill("adKeepWatching", card, {0, -60}, {600, 150}, "Keep watching", K::kGo, K::kGoDark,
        [&sdk] { sdk.ads.ResumeAd(); });
-  Pill("adConfirmClose", card, {0, -260}, {600, 130}, "Close", {1.0f, 0.36f, 0.36f, 1}, {0.72f, 0.16f, 0.2f, 1},
+  Pill("adConfirmClose", card, {0, -250}, {600, 130}, "Close", {1.0f, 0.36f, 0.36f, 1}, {0.72f, 0.16f, 0.2f, 1},
        [&sdk] { sdk.ads.ConfirmClose(); });
   a->fullscreen->SetActive(false);
 
@@ -172,8 +178,11 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   Pill("sheetBuy", a->sheetButtons_, {0, 50}, {700, 150}, "Buy", K::kGo, K::kGoDark,
        [&sdk] { sdk.store.ConfirmSheet(); });
   a->sheetCancel_ = Pill("sheetCancel", a->sheetButtons_, {0, -110}, {700, 120}, "Cancel", K::kMuted,
-                         {0.55f, 0.58f, 0.7f, 1},
-       [&sdk] { sdk.store.CancelSheet(); });
+                         {0.55f, 0.58f, 0.7f, 1}, [&sdk] { sdk.store.CancelSheet(); });
+  // Dark on the light face: white would not read on it.
+  plk::Text* cancelCaption = a->sheetCancel_->GetComponentInChildren<plk::Text>(true);
+  cancelCaption->color = K::kInk;
+  cancelCaption->outlineWidth = 0;
   a->sheetProcessing_ = Line("Processing", p, {0, -80}, {900, 80}, K::kBodySize, {0.45f, 0.47f, 0.6f, 1});
   a->sheetProcessing_->text = "Processing payment...";
   a->sheet->SetActive(false);

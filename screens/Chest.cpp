@@ -171,8 +171,9 @@ Chest* Chest::Build(const std::string& name, GameObject* parent, plk::Vec2 pos) 
   look.count = 20;
   c->openEffect = UiBurst::Build("OpenEffect", o, {0, 0.3f}, look);
   // Every lid that opens throws a little gold out of the chest's mouth.
-  c->lidBurst = UiBurst::Build("LidBurst", o, {0, 0.2f},
-                               {.color = K::kGold, .size = 0.13f, .distance = 0.9f, .lifetime = 0.6f, .count = 16});
+  c->lidBurst =
+      UiBurst::Build("LidBurst", o, {0, 0.2f},
+                     {.color = K::kGold, .size = 0.13f, .distance = 0.9f, .lifetime = 0.6f, .count = 16});
   // The button is a child of the chest: the command finds the chest on its parent.
   plk::Image* hit = UiBuilder::Panel("openChest", o, {0, 0}, {1.2f, 1.1f}, {0, 0, 0, 0});
   hit->gameObject().AddComponent<plk::Button>();

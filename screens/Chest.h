@@ -18,7 +18,7 @@ class UiBurst;
 class Chest : public plk::Component {
  public:
   static constexpr float kShownScale = 200;
-  static constexpr float kHopHeight = 36;      // canvas units the chest jumps as its lid flies open
+  static constexpr float kHopHeight = 36;  // canvas units the chest jumps as its lid flies open
   static constexpr double kHopSeconds = 0.3;
 
   plk::GameObject* lid = nullptr;

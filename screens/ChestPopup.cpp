@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
 #include "screens/PopIn.h"
@@ -72,6 +73,8 @@ void ChestPopup::DropPresent2() { Drop(presentImage3, kDropToSide); }
 void ChestPopup::ExplodePresent() {
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
   if (coinBlast) coinBlast->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Chest);
+  plk::Sfx::Play(plk::audio::SoundId::Coin);
   K::Show(presentImage, false);
   K::Show(presentImage2, false);
   K::Show(presentImage3, false);

@@ -33,6 +33,8 @@ class GameCoverLoader : public plk::Component {
   // The cover's own timeline: the first split, then one every interval until eight are done.
   void Start() override;
   static constexpr double kFirstSplit = 0.1;
-  static constexpr double kSplitInterval = 0.15;
+  // No shorter than a split's 0.3 s move: a copy starts where its ball is, and a ball caught
+  // mid-move would leave its copies off the grid.
+  static constexpr double kSplitInterval = 0.35;
   static constexpr int32_t kMaxSplits = 8;
 };

@@ -19,6 +19,7 @@
 #include "playfield/KeyDisplay.h"
 #include "playfield/World.h"
 #include "screens/PlayControls.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
 
@@ -52,6 +53,7 @@ void LevelComplete::Open() {
   gameObject().SetActive(true);
   if (confetti) confetti->Play();
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
+  PopTitle();
   PlayControls::Meter(false);
   K::Show(chestRoomBtn, false);
   K::Show(doubleXPBtn, true);
@@ -109,6 +111,19 @@ void LevelComplete::Open() {
   K::Show(ballLevelBar, false);
 }
 
+void LevelComplete::PopTitle() {
+  // The two title words spring in one after the other.
+  double delay = 0;
+  for (plk::Text* t : {title0Txt, title1Txt}) {
+    if (!t) continue;
+    GameObject* o = &t->gameObject();
+    plk::Tween::Cancel(o);
+    K::SetScale(o, kTitleFrom);
+    plk::Tween::Scale(o, {1, 1, 1}, kTitleSeconds, K::Eased(plk::Ease::OutBack, delay));
+    delay += kTitleStagger;
+  }
+}
+
 void LevelComplete::FillXP() {
   SaveData* save = pd::saveData.get();
   const int32_t xp = save ? save->ballXP : 0;
@@ -140,6 +155,7 @@ void LevelComplete::CheckCompleteBall() {
   if (percToNewBall < 1) return;
   gv::gotChest = true;
   if (starExplosion) starExplosion->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle);
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
 }
 
@@ -237,7 +253,8 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("LevelComplete", canvas);
   root->SetActive(false);
   LevelComplete* lc = root->AddComponent<LevelComplete>();
-  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.5f};  // the bowl shows through
+  // Light enough for the bowl's value and badge below to keep their colours.
+  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.3f};
   lc->starBurst = K::StarBurst(root, {0, 560}, 520);
   lc->title0Txt = K::Title("Title0", root, {0, 700}, "LEVEL", K::kTitleSize);
   lc->title1Txt = K::Title("Title1", root, {0, 570}, "COMPLETE", K::kTitleSize * 0.9f, K::kGold);
@@ -276,10 +293,17 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                    "chest");
   lc->chestRoomBtn->SetActive(false);
   lc->arrow = K::PillButton("next", root, {0, -540}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
+  PopIn::OnButton(lc->arrow);
   // Over everything else on the screen, from just above its top edge down past the bottom.
   lc->confetti = UiBurst::Build("Confetti", root, {0, 1000},
-                                {.size = 34, .distance = 170, .lifetime = 2.4f, .gravity = 2150, .count = 60,
+                                {.size = 34,
+                                 .distance = 170,
+                                 .lifetime = 2.4f,
+                                 .gravity = 2150,
+                                 .count = 60,
                                  .colors = {K::kPink, K::kGold, K::kGo, K::kNext, K::kCardTop, K::kWhite},
-                                 .aspect = 0.55f, .spin = 720, .width = 1180});
+                                 .aspect = 0.55f,
+                                 .spin = 720,
+                                 .width = 1180});
   return lc;
 }

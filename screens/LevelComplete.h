@@ -22,6 +22,9 @@ class LevelComplete : public plk::Component {
   static constexpr double kNextBtnAfter = 3.0;    // after ShowArrow: the "next" button
   static constexpr double kCheckBallAfter = 1.0;  // bar-full check
   static constexpr double kContinueAfter = 2.0;   // coins counted, then move on
+  static constexpr float kTitleFrom = 0.3f;       // the title words' scale as the screen opens
+  static constexpr double kTitleSeconds = 0.45;
+  static constexpr double kTitleStagger = 0.12;  // the second word after the first
 
   plk::GameObject* arrow = nullptr;
   plk::GameObject* doubleXPBtn = nullptr;
@@ -54,6 +57,7 @@ class LevelComplete : public plk::Component {
   void Close();
 
   void FillXP();
+  void PopTitle();
   void CheckCompleteBall();
   void ShowArrow();
   void ShowNextBtn();

@@ -90,7 +90,7 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   gear->AddComponent<ButtonCore>()->buttonID = "settings";
   K::Icon("Gear", gear, "gear", {0, 0}, 96);
   // Over the ball-menu button: it opens the collection even where the button's art is thin.
-  m->InvisibleBallBtn = UiBuilder::Element("InvisibleBallBtn", root, {-380, -800}, {220, 220});
+  m->InvisibleBallBtn = UiBuilder::Element("InvisibleBallBtn", root, {-380, -680}, {220, 220});
   m->InvisibleBallBtn->AddComponent<plk::Image>()->color = {0, 0, 0, 0};
   m->InvisibleBallBtn->AddComponent<plk::Button>();
   m->InvisibleBallBtn->AddComponent<ButtonCore>()->buttonID = "ballsMenuOpen";

@@ -54,7 +54,8 @@ void MenuBlock::ClearHighlights() {
 void MenuBlock::HighlightRandom() {
   Util::Vibrate(plk::HapticPattern::LightImpact);
   // The ticks drop in pitch as they slow, like a wheel running down.
-  plk::Sfx::Play(plk::audio::SoundId::RouletteTick, 0.8f, std::max(0.7f, 1.15f - 0.02f * static_cast<float>(randomLoc)));
+  plk::Sfx::Play(plk::audio::SoundId::RouletteTick, 0.8f,
+                 std::max(0.7f, 1.15f - 0.02f * static_cast<float>(randomLoc)));
   ClearHighlights();
   if (!randomizeAvailables.empty()) {
     const BallType* lit = randomizeAvailables[randomHighlightLoc];

@@ -1,10 +1,13 @@
 #include "screens/NewBallPopup.h"
 
+#include "collection/BallImage.h"
+#include "collection/BallType.h"
 #include "collection/BallTypes.h"
 #include "game/UiBuilder.h"
 #include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/Ball.h"
@@ -22,9 +25,18 @@ void NewBallPopup::Open() {
   K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the special ball
   Pulse();
   if (blaster) blaster->Play();
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   const BallType* skin = BallTypes::GetActiveBall();
   if (specialItem) specialItem->SetType(skin);
-  if (nameTxt && skin) nameTxt->text = skin->_name;
+  if (picture) picture->SetType(skin);
+  if (nameTxt && skin) nameTxt->text = CategoryCaption(skin->_category);
+}
+
+std::string NewBallPopup::CategoryCaption(const std::string& category) {
+  if (category == "fancy") return "FANCY BALL";
+  if (category == "key") return "CHEST BALL";
+  if (category == "reward") return "BONUS BALL";
+  return "BASIC BALL";
 }
 
 void NewBallPopup::ShowNext() {
@@ -59,10 +71,8 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   K::Backdrop(root);
   K::StarBurst(root, {0, 260}, 520);
   K::Title("Title", root, {0, 720}, "NEW BALL!", K::kTitleSize);
-  plk::Image* ball = UiBuilder::Panel("Ball", root, {0, 260}, {340, 340}, {1.0f, 0.33f, 0.33f, 1});
-  ball->shape = plk::UiShape::Circle;
-  ball->raycastTarget = false;
-  UiBuilder::Panel("Gloss", &ball->gameObject(), {-60, 70}, {90, 90}, {1, 1, 1, 0.5f})->shape = plk::UiShape::Circle;
+  p->picture = BallImage::Build("Ball", root, {0, 260}, 340);
+  p->picture->turnSpeed = 1.5f;
   p->nameTxt = K::Title("Name", root, {0, 20}, "", K::kHeadingSize, K::kGold);
   p->blaster = UiBurst::Build("Blaster", root, {0, 260},
                               {.icon = "", .color = K::kGold, .size = 40, .distance = 480, .lifetime = 1.0f, .count = 24});

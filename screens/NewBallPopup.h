@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/ui/BackStack.h"
 
@@ -7,6 +9,7 @@ class GameObject;
 class Text;
 }  // namespace plk
 class Ball;
+class BallImage;
 class UiBurst;
 
 // Shows the skin just won in the chest room, with an ad button for the special ball.
@@ -17,7 +20,8 @@ class NewBallPopup : public plk::Component {
   plk::GameObject* arrow = nullptr;  // the button that goes on
   UiBurst* blaster = nullptr;
   Ball* specialItem = nullptr;       // a display ball, when the scene has one
-  plk::Text* nameTxt = nullptr;      // the skin's name under the picture
+  BallImage* picture = nullptr;      // the new skin drawn flat, as the collection's tiles draw it
+  plk::Text* nameTxt = nullptr;      // the skin's section under the picture
 
   void Open();
   void Close();
@@ -25,6 +29,9 @@ class NewBallPopup : public plk::Component {
   void GotReward();  // the special-ball ad was watched
   void Pulse();
   void KillPulse();
+
+  // The caption under the picture: the collection section the skin belongs to.
+  static std::string CategoryCaption(const std::string& category);
 
   static NewBallPopup* Build(plk::GameObject* canvas);
 

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
+#include "platform/audio/Sfx.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreenKit.h"
 #include "screens/UiBurst.h"
@@ -38,6 +39,7 @@ void NiceJobAward::PlayBlaster() {
   if (blasterLoc >= 0 && static_cast<size_t>(blasterLoc) < blaster.size() && blaster[static_cast<size_t>(blasterLoc)])
     blaster[static_cast<size_t>(blasterLoc)]->Play();
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
+  plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.6f, 1.0f + 0.12f * static_cast<float>(blasterLoc));
   blasterLoc += 1;
 }
 

@@ -12,9 +12,19 @@ void PopIn::OnEnable() {
     plk::GameObject* o = h.Get();
     if (!o) continue;
     plk::Tween::Cancel(o);
-    ScreenKit::SetScale(o, kFrom);
-    plk::Tween::Scale(o, {1, 1, 1}, kSeconds, ScreenKit::Eased(plk::Ease::OutBack));
+    ScreenKit::SetScale(o, from);
+    plk::TweenOptions opt = ScreenKit::Eased(plk::Ease::OutBack);
+    opt.unscaled = true;  // the question over a full-screen ad springs in too
+    plk::Tween::Scale(o, {1, 1, 1}, kSeconds, opt);
   }
+}
+
+void PopIn::OnButton(plk::GameObject* button) {
+  if (!button) return;
+  PopIn* p = button->AddComponent<PopIn>();
+  p->targets = {button};
+  p->from = kButtonFrom;
+  p->sound = false;
 }
 
 void PopIn::OnDisable() {

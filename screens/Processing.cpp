@@ -1,5 +1,7 @@
 #include "screens/Processing.h"
 
+#include <cmath>
+
 #include "game/Core.h"
 #include "game/UiBuilder.h"
 #include "game/gv.h"
@@ -32,15 +34,17 @@ Processing* Processing::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("Processing", canvas);
   Processing* p = root->AddComponent<Processing>();
   K::Backdrop(root);
+  // A wheel of dots fading round to its head: it needs no hole cut over the dimmed screen.
   p->spinner = UiBuilder::Element("Spinner", root, {0, 60}, {200, 200});
-  plk::Image* ring = UiBuilder::Panel("Ring", p->spinner, {0, 0}, {200, 200}, K::kGold);
-  ring->shape = plk::UiShape::Circle;
-  ring->fillMethod = plk::UiFillMethod::Radial360;
-  ring->fillAmount = 0.75f;
-  ring->raycastTarget = false;
-  plk::Image* hole = UiBuilder::Panel("Hole", p->spinner, {0, 0}, {140, 140}, K::kDim);
-  hole->shape = plk::UiShape::Circle;
-  hole->raycastTarget = false;
+  constexpr int kDots = 10;
+  for (int i = 0; i < kDots; ++i) {
+    const float a = -2 * plk::kPi * static_cast<float>(i) / kDots;  // the wheel turns clockwise, head last
+    const float t = static_cast<float>(i + 1) / kDots;
+    plk::Image* dot = UiBuilder::Panel("Dot", p->spinner, {std::cos(a) * 80, std::sin(a) * 80},
+                                       {20 + 22 * t, 20 + 22 * t}, {K::kGold.r, K::kGold.g, K::kGold.b, 0.15f + 0.85f * t});
+    dot->shape = plk::UiShape::Circle;
+    dot->raycastTarget = false;
+  }
   K::Title("Label", root, {0, -140}, "PLEASE WAIT", K::kBodySize);
   root->SetActive(false);
   return p;

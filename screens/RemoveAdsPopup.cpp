@@ -54,7 +54,8 @@ RemoveAdsPopup* RemoveAdsPopup::Build(GameObject* canvas) {
   p->titleTxt = K::Title("Title", card, {0, 450}, "SPECIAL OFFER", K::kHeadingSize);
   K::Icon("Badge", card, "removeAds", {0, 170}, 300, {1.0f, 0.33f, 0.33f, 1});
   UiBuilder::Label("Pitch", card, {0, -50}, {760, 130}, "No more ads between levels!", K::kBodySize, K::kInk);
-  p->oldPriceTxt = UiBuilder::Label("OldPrice", card, {-150, -170}, {260, 80}, "", K::kBodySize, K::kMuted);
+  // The struck-out price in a mid grey: light enough to read as old, dark enough to read on white.
+  p->oldPriceTxt = UiBuilder::Label("OldPrice", card, {-150, -170}, {260, 80}, "", K::kBodySize, {0.42f, 0.44f, 0.56f, 1});
   UiBuilder::Panel("Strike", &p->oldPriceTxt->gameObject(), {0, 0}, {200, 8}, {1.0f, 0.33f, 0.33f, 1}, 4)
       ->raycastTarget = false;
   p->newPriceTxt = K::Title("NewPrice", card, {150, -170}, "", K::kHeadingSize, K::kGold);

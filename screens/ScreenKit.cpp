@@ -131,6 +131,7 @@ GameObject* TextButton(const std::string& command, GameObject* parent, plk::Vec2
   b->AddComponent<ButtonCore>()->buttonID = command;
   plk::Text* t = UiBuilder::Label("Caption", b, {0, 0}, {520, 110}, caption, kSmallSize, kMuted);
   t->wordWrap = false;
+  PopIn::OnButton(b);  // decline links show late: they spring in rather than blink on
   return b;
 }
 

@@ -59,7 +59,7 @@ plk::GameObject* GiftBox(const std::string& name, plk::GameObject* parent, plk::
 plk::GameObject* PillButton(const std::string& command, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
                             const std::string& caption, plk::Color face, plk::Color lip,
                             const std::string& icon = "");
-// A decline link: a quiet text button.
+// A decline link: a quiet text button that springs in each time it shows.
 plk::GameObject* TextButton(const std::string& command, plk::GameObject* parent, plk::Vec2 pos,
                             const std::string& caption);
 

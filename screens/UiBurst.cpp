@@ -25,11 +25,14 @@ UiBurst* UiBurst::Build(const std::string& name, plk::GameObject* parent, plk::V
   UiBurst* b = o->AddComponent<UiBurst>();
   b->look = look;
   for (int i = 0; i < look.count; ++i) {
-    const plk::Color tint = look.colors.empty() ? look.color : look.colors[static_cast<size_t>(i) % look.colors.size()];
+    const plk::Color tint =
+        look.colors.empty() ? look.color : look.colors[static_cast<size_t>(i) % look.colors.size()];
     plk::Image* img = UiBuilder::Panel("Piece", o, {0, 0}, {look.size, look.size * look.aspect}, tint);
     img->raycastTarget = false;
-    if (!look.icon.empty()) img->icon = look.icon;
-    else if (look.aspect == 1) img->shape = plk::UiShape::Circle;
+    if (!look.icon.empty())
+      img->icon = look.icon;
+    else if (look.aspect == 1)
+      img->shape = plk::UiShape::Circle;
     img->gameObject().SetActive(false);
     b->pieces_.push_back(img);
   }
@@ -64,14 +67,16 @@ void UiBurst::Wave() {
     const float turn = Jitter(0.0f, 360.0f);
     p->SetLocalEulerAngles({0, 0, turn});
     const double life = look.lifetime * Jitter(0.8f, 1.1f);
-    if (look.spin != 0)
-      plk::Tween::RotateLocal(p, {0, 0, turn + look.spin * Jitter(-1.0f, 1.0f)}, life);
+    if (look.spin != 0) plk::Tween::RotateLocal(p, {0, 0, turn + look.spin * Jitter(-1.0f, 1.0f)}, life);
     if (look.width > 0) {
       // A shower: spread along the line, pieces fall faster and faster while drifting aside.
-      const float x = look.width * ((static_cast<float>(i) + Jitter(0.0f, 1.0f)) / static_cast<float>(n) - 0.5f);
+      const float x =
+          look.width * ((static_cast<float>(i) + Jitter(0.0f, 1.0f)) / static_cast<float>(n) - 0.5f);
       p->SetLocalPosition({x, Jitter(0.0f, look.size * 3), 0});
-      plk::Tween::MoveLocalAxis(p, 0, x + look.distance * Jitter(-1.0f, 1.0f), life, ScreenKit::Eased(plk::Ease::OutSine));
-      plk::Tween::MoveLocalAxis(p, 1, -look.gravity * Jitter(0.8f, 1.1f), life, ScreenKit::Eased(plk::Ease::InQuad));
+      plk::Tween::MoveLocalAxis(p, 0, x + look.distance * Jitter(-1.0f, 1.0f), life,
+                                ScreenKit::Eased(plk::Ease::OutSine));
+      plk::Tween::MoveLocalAxis(p, 1, -look.gravity * Jitter(0.8f, 1.1f), life,
+                                ScreenKit::Eased(plk::Ease::InQuad));
     } else {
       p->SetLocalPosition({0, 0, 0});
       const float angle = 6.2831853f * (static_cast<float>(i) + Jitter(0.0f, 0.8f)) / static_cast<float>(n);

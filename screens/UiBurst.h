@@ -24,9 +24,9 @@ class UiBurst : public plk::Component {
     float gravity = 0;      // downward drift added over the flight, canvas units
     int count = 16;
     std::vector<plk::Color> colors{};  // when set, the pieces take these in turn instead of `color`
-    float aspect = 1;                // height over width of a plain piece; not 1: a rectangle
-    float spin = 0;                  // degrees a piece turns over its flight
-    float width = 0;                 // launch line width for a falling shower, canvas units
+    float aspect = 1;                  // height over width of a plain piece; not 1: a rectangle
+    float spin = 0;                    // degrees a piece turns over its flight
+    float width = 0;                   // launch line width for a falling shower, canvas units
   };
 
   Look look;

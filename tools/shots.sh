@@ -1,83 +1,151 @@
 #!/usr/bin/env bash
 # Renders the visual review set into docs/shots/ in a virtual X display with Mesa's software GL.
 # One shot a line below: NAME WIDTHxHEIGHT then plinkra options. A shot with --script runs the
-# script in the window; the script's `screenshot` command takes the picture.
+# script in the window; the script's `screenshot` command takes the picture. Moments of play and
+# the short collection scripts pass --fixed-frames: a busy machine's slow frames then still show
+# what 60 frames a second would, and the random draws (the chests' prizes) fall the same each run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 SHOTS=(
-  "demo-phone        540x960   --scene demo --screenshot-at 1.5"
-  "demo-tablet       900x1200  --scene demo --screenshot-at 1.5"
-  "consent-phone     540x960   --screenshot-at 1.5"
-  "consent-tablet    900x1200  --screenshot-at 1.5"
-  "start-phone       540x960   --script tools/shots/start.plk"
-  "start-tablet      900x1200  --script tools/shots/start.plk"
-  "start-returning-phone    540x960  --script tools/shots/start-returning.plk"
-  "level-complete-phone      540x960   --script tools/shots/level-complete.plk"
-  "level-complete-tablet     900x1200  --script tools/shots/level-complete.plk"
-  "out-of-balls-phone        540x960   --script tools/shots/out-of-balls.plk"
-  "out-of-balls-tablet       900x1200  --script tools/shots/out-of-balls.plk"
-  "present-phone             540x960   --script tools/shots/present.plk"
-  "present-tablet            900x1200  --script tools/shots/present.plk"
-  "double-multipliers-phone  540x960   --script tools/shots/double-multipliers.plk"
-  "double-multipliers-tablet 900x1200  --script tools/shots/double-multipliers.plk"
-  "consent-japanese  540x960   --script tools/shots/japanese.plk"
-  "consent-chinese   540x960   --script tools/shots/chinese.plk"
-  "consent-korean    540x960   --script tools/shots/korean.plk"
-  "loader-phone      540x960   --screenshot-at 0.3"
-  "collection-basic-phone   540x960  --script tools/shots/collection-basic.plk"
-  "collection-fancy-phone   540x960  --script tools/shots/collection-fancy.plk"
-  "collection-reward-phone  540x960  --script tools/shots/collection-reward.plk"
-  "collection-chests-phone  540x960  --script tools/shots/collection-chests.plk"
-  "collection-basic-tablet  900x1200 --script tools/shots/collection-basic.plk"
-  "roulette-phone           540x960  --script tools/shots/roulette.plk"
-  "chestroom-before-phone   540x960  --script tools/shots/chestroom-before.plk"
-  "chestroom-after-phone    540x960  --script tools/shots/chestroom-after.plk"
-  "chestroom-before-tablet  900x1200 --script tools/shots/chestroom-before.plk"
-  "settings-phone           540x960  --script tools/shots/settings.plk"
-  "play-few          540x960   --script tools/shots/play-few.plk"
-  "play-boss         540x960   --script tools/shots/play-boss.plk"
-  "play-many         540x960   --script tools/shots/play-many.plk"
-  "bowl              540x960   --script tools/shots/bowl.plk"
-  "entry             540x960   --script tools/shots/entry.plk"
-  "bowl-complete     540x960   --script tools/shots/bowl-complete.plk"
-  "play-tablet       900x1200  --script tools/shots/play-boss.plk"
-  "ad-interstitial-phone    540x960  --script tools/shots/interstitial.plk"
-  "ad-rewarded-phone        540x960  --script tools/shots/rewarded.plk"
-  "ad-rewarded-close-phone  540x960  --script tools/shots/rewarded-close.plk"
+  "demo-phone                 540x960   --scene demo --screenshot-at 1.5"
+  "demo-tablet                900x1200  --scene demo --screenshot-at 1.5"
+  "consent-phone              540x960   --script tools/shots/consent.plk"
+  "consent-tablet             900x1200  --script tools/shots/consent.plk"
+  "consent-info-phone         540x960   --script tools/shots/consent-info.plk"
+  "consent-info-tablet        900x1200  --script tools/shots/consent-info.plk"
+  "consent-options-phone      540x960   --script tools/shots/consent-options.plk"
+  "consent-options-tablet     900x1200  --script tools/shots/consent-options.plk"
+  "consent-warning-phone      540x960   --script tools/shots/consent-warning.plk"
+  "consent-warning-tablet     900x1200  --script tools/shots/consent-warning.plk"
+  "consent-japanese           540x960   --script tools/shots/japanese.plk"
+  "consent-japanese-tablet    900x1200  --script tools/shots/japanese.plk"
+  "consent-chinese            540x960   --script tools/shots/chinese.plk"
+  "consent-korean             540x960   --script tools/shots/korean.plk"
+  "consent-info-german        540x960   --script tools/shots/consent-info-german.plk"
+  "consent-options-russian    540x960   --script tools/shots/consent-options-russian.plk"
+  "loader-phone               540x960   --screenshot-at 0.6"
+  "loader-tablet              900x1200  --screenshot-at 0.6"
+  "start-phone                540x960   --script tools/shots/start.plk"
+  "start-tablet               900x1200  --script tools/shots/start.plk"
+  "start-small-phone          480x854   --script tools/shots/start.plk"
+  "start-big-phone            1440x2560 --script tools/shots/start.plk"
+  "start-returning-phone      540x960   --script tools/shots/start-returning.plk"
+  "start-returning-tablet     900x1200  --script tools/shots/start-returning.plk"
+  "settings-phone             540x960   --script tools/shots/settings.plk"
+  "settings-tablet            900x1200  --script tools/shots/settings.plk"
+  "debug-menu-phone           540x960   --script tools/shots/debug-menu.plk --debug"
+  "debug-menu-tablet          900x1200  --script tools/shots/debug-menu.plk --debug"
+  "purchase-phone             540x960   --script tools/shots/purchase.plk"
+  "purchase-tablet            900x1200  --script tools/shots/purchase.plk"
+  "processing-phone           540x960   --script tools/shots/processing.plk"
+  "processing-tablet          900x1200  --script tools/shots/processing.plk"
+  "skip-level-phone           540x960   --script tools/shots/skip-level.plk"
+  "skip-level-tablet          900x1200  --script tools/shots/skip-level.plk"
+  "level-complete-phone       540x960   --script tools/shots/level-complete.plk"
+  "level-complete-tablet      900x1200  --script tools/shots/level-complete.plk"
+  "out-of-balls-phone         540x960   --script tools/shots/out-of-balls.plk"
+  "out-of-balls-tablet        900x1200  --script tools/shots/out-of-balls.plk"
+  "present-phone              540x960   --script tools/shots/present.plk"
+  "present-tablet             900x1200  --script tools/shots/present.plk"
+  "present-open-phone         540x960   --script tools/shots/present-open.plk"
+  "present-open-tablet        900x1200  --script tools/shots/present-open.plk"
+  "double-multipliers-phone   540x960   --script tools/shots/double-multipliers.plk"
+  "double-multipliers-tablet  900x1200  --script tools/shots/double-multipliers.plk"
+  "remove-ads-popup-phone     540x960   --script tools/shots/remove-ads-popup.plk --nbsdk-settings tools/shots/fixtures/settings.json --config-answers tools/shots/fixtures/remove-ads.json"
+  "remove-ads-popup-tablet    900x1200  --script tools/shots/remove-ads-popup.plk --nbsdk-settings tools/shots/fixtures/settings.json --config-answers tools/shots/fixtures/remove-ads.json"
+  "collection-basic-phone     540x960   --script tools/shots/collection-basic.plk --fixed-frames"
+  "collection-basic-tablet    900x1200  --script tools/shots/collection-basic.plk --fixed-frames"
+  "collection-fancy-phone     540x960   --script tools/shots/collection-fancy.plk --fixed-frames"
+  "collection-fancy-tablet    900x1200  --script tools/shots/collection-fancy.plk --fixed-frames"
+  "collection-reward-phone    540x960   --script tools/shots/collection-reward.plk --fixed-frames"
+  "collection-reward-tablet   900x1200  --script tools/shots/collection-reward.plk --fixed-frames"
+  "collection-chests-phone    540x960   --script tools/shots/collection-chests.plk --fixed-frames"
+  "collection-chests-tablet   900x1200  --script tools/shots/collection-chests.plk --fixed-frames"
+  "need-gold-phone            540x960   --script tools/shots/need-gold.plk --fixed-frames"
+  "need-gold-tablet           900x1200  --script tools/shots/need-gold.plk --fixed-frames"
+  "roulette-phone             540x960   --script tools/shots/roulette.plk --fixed-frames"
+  "roulette-tablet            900x1200  --script tools/shots/roulette.plk --fixed-frames"
+  "chestroom-before-phone     540x960   --script tools/shots/chestroom-before.plk --fixed-frames"
+  "chestroom-before-tablet    900x1200  --script tools/shots/chestroom-before.plk --fixed-frames"
+  "chestroom-after-phone      540x960   --script tools/shots/chestroom-after.plk --fixed-frames"
+  "chestroom-after-tablet     900x1200  --script tools/shots/chestroom-after.plk --fixed-frames"
+  "new-ball-phone             540x960   --script tools/shots/new-ball.plk --fixed-frames"
+  "new-ball-tablet            900x1200  --script tools/shots/new-ball.plk --fixed-frames"
+  "play-few                   540x960   --script tools/shots/play-few.plk --fixed-frames"
+  "play-few-tablet            900x1200  --script tools/shots/play-few.plk --fixed-frames"
+  "play-many                  540x960   --script tools/shots/play-many.plk --fixed-frames"
+  "play-many-tablet           900x1200  --script tools/shots/play-many.plk --fixed-frames"
+  "play-normal                540x960   --script tools/shots/play-normal.plk --fixed-frames"
+  "play-normal-tablet         900x1200  --script tools/shots/play-normal.plk --fixed-frames"
+  "bowl                       540x960   --script tools/shots/bowl.plk --fixed-frames"
+  "bowl-tablet                900x1200  --script tools/shots/bowl.plk --fixed-frames"
+  "entry                      540x960   --script tools/shots/entry.plk --fixed-frames"
+  "entry-tablet               900x1200  --script tools/shots/entry.plk --fixed-frames"
+  "bowl-complete              540x960   --script tools/shots/bowl-complete.plk --fixed-frames"
+  "bowl-complete-tablet       900x1200  --script tools/shots/bowl-complete.plk --fixed-frames"
+  "play-boss                  540x960   --script tools/shots/play-boss.plk --fixed-frames"
+  "play-tablet                900x1200  --script tools/shots/play-boss.plk --fixed-frames"
+  "play-small-phone           480x854   --script tools/shots/play-boss.plk --fixed-frames"
+  "play-big-phone             1440x2560 --script tools/shots/play-boss.plk --fixed-frames"
+  "ad-interstitial-phone      540x960   --script tools/shots/interstitial.plk"
+  "ad-interstitial-tablet     900x1200  --script tools/shots/interstitial.plk"
+  "ad-rewarded-phone          540x960   --script tools/shots/rewarded.plk"
+  "ad-rewarded-tablet         900x1200  --script tools/shots/rewarded.plk"
+  "ad-rewarded-close-phone    540x960   --script tools/shots/rewarded-close.plk"
+  "ad-rewarded-close-tablet   900x1200  --script tools/shots/rewarded-close.plk"
 )
 
-only=${1:-}  # a name (or part of one) renders just the matching shots
+only=("$@")  # names (or parts of them): render just the shots that match one
 out="$root/docs/shots"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 
+render_one() {
+  local name=$1 size=$2 opts=$3 extra=()
+  [[ " $opts " == *" --script "* ]] && extra+=(--windowed)
+  # shellcheck disable=SC2086
+  if timeout 420 "$root/build/plinkra" --window "$size" --seed 1 --fresh --data-dir "$tmp/$name" \
+       --screenshot "$out/$name.png" "${extra[@]}" $opts >"$tmp/$name.out" 2>&1 && [ -s "$out/$name.png" ]; then
+    echo "shots: $name ($size)"
+  else
+    echo "shots: $name FAILED; its output:" >&2
+    tail -20 "$tmp/$name.out" >&2
+    return 1
+  fi
+}
+
+# Shots run side by side in the one display (SHOTS_JOBS at a time); each reads its own frames back.
 render_all() {
-  local failed=0
+  local failed=0 running=0 jobs=${SHOTS_JOBS:-4}
   for line in "${SHOTS[@]}"; do
     read -r name size opts <<<"$line"
-    [ -n "$only" ] && [[ "$name" != *"$only"* ]] && continue
-    local extra=()
-    [[ " $opts " == *" --script "* ]] && extra+=(--windowed)
-    # shellcheck disable=SC2086
-    if timeout 120 "$root/build/plinkra" --window "$size" --seed 1 --fresh --data-dir "$tmp/$name" \
-         --screenshot "$out/$name.png" "${extra[@]}" $opts >"$tmp/$name.out" 2>&1 && [ -s "$out/$name.png" ]; then
-      echo "shots: $name ($size)"
-    else
-      echo "shots: $name FAILED; its output:" >&2
-      tail -20 "$tmp/$name.out" >&2
-      failed=1
+    if [ ${#only[@]} -gt 0 ]; then
+      local hit=0
+      for o in "${only[@]}"; do if [[ "$name" == *"$o"* ]]; then hit=1; fi; done
+      [ $hit -eq 1 ] || continue
     fi
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+    render_one "$name" "$size" "$opts" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
   done
   return $failed
 }
 
 if [ "${1:-}" = "--inside" ]; then
-  only=${2:-}
+  shift
+  only=("$@")
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
   render_all
   exit $?
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-exec xvfb-run -a -s "-screen 0 1400x1400x24" bash "$0" --inside "$only"
+exec xvfb-run -a -s "-screen 0 1600x2700x24" bash "$0" --inside "${only[@]}"

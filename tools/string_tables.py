@@ -2,9 +2,14 @@
 """Writes the eight string tables assets/strings/tc_<code>_str.xml from the rows below.
 
 Each row: key, then the text in eng, fr, de, es, ru, zh, ja, ko. Values are plain text: the
-string service shows an entry's raw XML content, so '&' and '<' are refused here.
+string service shows an entry's raw XML content, so '&' and '<' are refused here; a line break
+("\n") is written as the character reference &#10;. The rows are the source of the tables: edit
+them here, never the tables by hand.
 Run from anywhere: python3 tools/string_tables.py
+Check that the committed tables are what the rows give (a CTest test does): --check
 """
+import argparse
+import difflib
 import os
 import sys
 
@@ -89,44 +94,97 @@ ROWS = [
     ("RATE", "Rate", "Noter", "Bewerten", "Valorar", "Оценить", "评分", "評価する", "평가하기"),
     ("LATER", "Later", "Plus tard", "Später", "Más tarde", "Позже", "以后再说", "あとで", "나중에"),
     # Consent screens
-    ("CONSENT_WELCOME_TITLE", "Welcome!", f"Bienvenue{NB}!", "Willkommen!", "¡Te damos la bienvenida!", "Добро пожаловать!", "欢迎！", "ようこそ！", "환영합니다!"),
-    ("CONSENT_WELCOME_MESSAGE", "We use your data to improve the game and show ads. By playing, you accept our privacy policy.",
-     "Nous utilisons tes données pour améliorer le jeu et afficher des pubs. En jouant, tu acceptes notre politique de confidentialité.",
-     "Wir nutzen deine Daten, um das Spiel zu verbessern und Werbung zu zeigen. Wenn du spielst, akzeptierst du unsere Datenschutzerklärung.",
-     "Usamos tus datos para mejorar el juego y mostrar anuncios. Al jugar, aceptas nuestra política de privacidad.",
-     "Мы используем твои данные, чтобы улучшать игру и показывать рекламу. Играя, ты принимаешь нашу политику конфиденциальности.",
-     "我们会使用你的数据来改进游戏并展示广告。开始游戏即表示你同意我们的隐私政策。",
-     "ゲームの改善と広告の表示のためにデータを使用します。プレイするとプライバシーポリシーに同意したことになります。",
-     "게임 개선과 광고 표시를 위해 데이터를 사용합니다. 플레이하면 개인정보 처리방침에 동의하게 됩니다."),
-    ("CONSENT_ACCEPT", "ACCEPT AND PLAY", "ACCEPTER ET JOUER", "AKZEPTIEREN UND SPIELEN", "ACEPTAR Y JUGAR", "ПРИНЯТЬ И ИГРАТЬ", "同意并开始", "同意してプレイ", "동의하고 플레이"),
-    ("CONSENT_MORE_INFO", "MORE INFO", "EN SAVOIR PLUS", "MEHR INFOS", "MÁS INFORMACIÓN", "ПОДРОБНЕЕ", "了解更多", "詳しく見る", "자세히 보기"),
-    ("CONSENT_INFO_TITLE", "Your privacy", "Ta vie privée", "Deine Privatsphäre", "Tu privacidad", "Твоя конфиденциальность", "你的隐私", "プライバシーについて", "개인정보 보호"),
-    ("CONSENT_INFO_MESSAGE", "We and our partners use device data to show ads and to see how the game is played.",
-     "Nos partenaires et nous utilisons les données de l'appareil pour afficher des pubs et voir comment le jeu est joué.",
-     "Wir und unsere Partner nutzen Gerätedaten, um Werbung zu zeigen und zu sehen, wie das Spiel gespielt wird.",
-     "Nosotros y nuestros socios usamos datos del dispositivo para mostrar anuncios y ver cómo se juega.",
-     "Мы и наши партнёры используем данные устройства, чтобы показывать рекламу и понимать, как играют в игру.",
-     "我们和合作伙伴会使用设备数据来展示广告，并了解游戏的游玩情况。",
-     "当社とパートナーは、広告の表示とゲームのプレイ状況の把握のために端末のデータを使用します。",
-     "당사와 파트너는 광고 표시와 게임 플레이 분석을 위해 기기 데이터를 사용합니다."),
-    ("CONSENT_PRIVACY_LINK", "Read our privacy policy here", "Lis notre politique de confidentialité ici", "Hier geht's zu unserer Datenschutzerklärung", "Lee aquí nuestra política de privacidad", "Политика конфиденциальности здесь", "点此查看隐私政策", "プライバシーポリシーはこちら", "개인정보 처리방침 보기"),
-    ("CONSENT_OPTIONS", "OPTIONS", "OPTIONS", "OPTIONEN", "OPCIONES", "ПАРАМЕТРЫ", "选项", "オプション", "옵션"),
+    ("CONSENT_WELCOME_TITLE", "Welcome to Plinkra!", "Bienvenue dans Plinkra !", "Willkommen bei Plinkra!", "¡Bienvenido a Plinkra!", "Добро пожаловать в Plinkra!", "欢迎来到 Plinkra！", "Plinkraへようこそ！", "Plinkra에 오신 것을 환영합니다!"),
+    # Paragraphs are set apart by blank lines; the layout wraps the lines (CJK included).
+    ("CONSENT_WELCOME_MESSAGE",
+     "Plinkra is free to play because it shows ads.\n\n"
+     "To keep it running we use some data from your device: to show you ads and to see how the game is played, so we can make it better.\n\n"
+     "You can change your choices at any time in Settings.",
+     "Plinkra est gratuit grâce aux publicités.\n\n"
+     "Pour le faire vivre, nous utilisons certaines données de votre appareil : pour vous montrer des publicités et voir comment le jeu est joué, afin de l'améliorer.\n\n"
+     "Vous pouvez modifier vos choix à tout moment dans les Paramètres.",
+     "Plinkra ist kostenlos, weil es Werbung zeigt.\n\n"
+     "Damit das so bleibt, nutzen wir einige Daten deines Geräts: um dir Werbung zu zeigen und zu sehen, wie das Spiel gespielt wird, damit wir es verbessern können.\n\n"
+     "Du kannst deine Auswahl jederzeit in den Einstellungen ändern.",
+     "Plinkra es gratis porque muestra anuncios.\n\n"
+     "Para mantenerlo usamos algunos datos de tu dispositivo: para mostrarte anuncios y ver cómo se juega, y así mejorarlo.\n\n"
+     "Puedes cambiar tus opciones cuando quieras en Ajustes.",
+     "Plinkra бесплатна, потому что в ней есть реклама.\n\n"
+     "Чтобы игра продолжала работать, мы используем некоторые данные вашего устройства: чтобы показывать рекламу и видеть, как в игру играют, и делать её лучше.\n\n"
+     "Вы можете изменить свой выбор в любое время в настройках.",
+     "Plinkra 因展示广告而免费。\n\n"
+     "为了维持运营，我们会使用您设备上的部分数据：用于向您展示广告，并了解游戏的玩法，以便改进游戏。\n\n"
+     "您可以随时在设置中更改您的选择。",
+     "Plinkraは広告を表示することで無料で遊べます。\n\n"
+     "運営を続けるため、お使いの端末のデータの一部を使用します。広告の表示と、ゲームの遊ばれ方を知ってより良くするためです。\n\n"
+     "選択内容は設定からいつでも変更できます。",
+     "Plinkra는 광고를 보여 주기 때문에 무료로 즐길 수 있습니다.\n\n"
+     "게임을 계속 운영하기 위해 기기의 일부 데이터를 사용합니다. 광고를 보여 드리고 게임이 어떻게 플레이되는지 파악해 더 좋게 만들기 위해서입니다.\n\n"
+     "선택 사항은 언제든지 설정에서 바꿀 수 있습니다."),
+    ("CONSENT_ACCEPT", "Accept and Play", "Accepter et jouer", "Akzeptieren und spielen", "Aceptar y jugar", "Принять и играть", "接受并开始游戏", "同意してプレイ", "동의하고 플레이"),
+    ("CONSENT_MORE_INFO", "More information", "Plus d'informations", "Weitere Informationen", "Más información", "Подробнее", "了解更多", "詳しく見る", "자세히 보기"),
+    ("CONSENT_INFO_TITLE", "Your privacy", "Votre vie privée", "Deine Privatsphäre", "Tu privacidad", "Ваша конфиденциальность", "您的隐私", "プライバシーについて", "개인정보 보호"),
+    ("CONSENT_INFO_MESSAGE",
+     "We and our partners collect an identifier of your device and how you play: the levels you reach, how long you play and the ads you see.\n\n"
+     "We use it to find out what works in the game. Our ad partners use it to choose the ads you see and to pay for them.\n\n"
+     "Our privacy policy explains what is collected, who receives it and how to have it deleted.",
+     f"Nos partenaires et nous collectons un identifiant de votre appareil et votre façon de jouer{NB}: les niveaux atteints, votre temps de jeu et les publicités vues.\n\n"
+     "Nous nous en servons pour savoir ce qui fonctionne dans le jeu. Nos partenaires publicitaires s'en servent pour choisir les publicités que vous voyez et pour les payer.\n\n"
+     "Notre politique de confidentialité explique ce qui est collecté, qui le reçoit et comment le faire supprimer.",
+     "Wir und unsere Partner erfassen eine Kennung deines Geräts und wie du spielst: die Level, die du erreichst, wie lange du spielst und welche Werbung du siehst.\n\n"
+     "So finden wir heraus, was im Spiel funktioniert. Unsere Werbepartner nutzen sie, um die Werbung für dich auszuwählen und dafür zu bezahlen.\n\n"
+     "Unsere Datenschutzerklärung erklärt, was erfasst wird, wer es erhält und wie du es löschen lassen kannst.",
+     "Nosotros y nuestros socios recopilamos un identificador de tu dispositivo y cómo juegas: los niveles que alcanzas, cuánto tiempo juegas y los anuncios que ves.\n\n"
+     "Lo usamos para saber qué funciona en el juego. Nuestros socios publicitarios lo usan para elegir los anuncios que ves y para pagarlos.\n\n"
+     "Nuestra política de privacidad explica qué se recopila, quién lo recibe y cómo pedir que se borre.",
+     "Мы и наши партнёры собираем идентификатор вашего устройства и сведения о том, как вы играете: какие уровни проходите, сколько играете и какую рекламу видите.\n\n"
+     "Так мы узнаём, что в игре работает. Наши рекламные партнёры используют эти данные, чтобы подбирать для вас рекламу и платить за неё.\n\n"
+     "В нашей политике конфиденциальности сказано, что собирается, кто это получает и как это удалить.",
+     "我们和合作伙伴会收集您设备的标识符以及您的游戏方式：您达到的关卡、游戏时长和您看到的广告。\n\n"
+     "我们借此了解游戏中哪些内容受欢迎。我们的广告合作伙伴借此为您挑选广告并为其付费。\n\n"
+     "我们的隐私政策说明了收集哪些数据、谁会收到这些数据以及如何删除它们。",
+     "当社とパートナーは、お使いの端末の識別子と、到達したレベル、プレイ時間、表示された広告といった遊び方の情報を収集します。\n\n"
+     "これはゲームのどこがうまくいっているかを知るために使います。広告パートナーは、表示する広告を選び、その料金を支払うために使います。\n\n"
+     "何が収集され、誰が受け取り、どう削除を依頼できるかは、プライバシーポリシーで説明しています。",
+     "당사와 파트너는 기기 식별자와 플레이 방식, 즉 도달한 레벨, 플레이 시간, 본 광고에 관한 정보를 수집합니다.\n\n"
+     "이 정보로 게임에서 무엇이 잘 되는지 알아봅니다. 광고 파트너는 이 정보로 보여 드릴 광고를 고르고 그 비용을 지불합니다.\n\n"
+     "무엇을 수집하고 누가 받으며 어떻게 삭제를 요청할 수 있는지는 개인정보 처리방침에서 설명합니다."),
+    ("CONSENT_PRIVACY_LINK", "Read our privacy policy here", "Lisez notre politique de confidentialité ici", "Hier geht's zu unserer Datenschutzerklärung", "Lee aquí nuestra política de privacidad", "Политика конфиденциальности здесь", "点此查看隐私政策", "プライバシーポリシーはこちら", "개인정보 처리방침 보기"),
+    ("CONSENT_OPTIONS", "Options", "Options", "Optionen", "Opciones", "Параметры", "选项", "オプション", "옵션"),
+    ("CONSENT_BACK", "Back", "Retour", "Zurück", "Atrás", "Назад", "返回", "戻る", "뒤로"),
     ("CONSENT_OPTIONS_TITLE", "Privacy options", "Options de confidentialité", "Datenschutzoptionen", "Opciones de privacidad", "Параметры конфиденциальности", "隐私选项", "プライバシー設定", "개인정보 설정"),
+    ("CONSENT_OPTIONS_MESSAGE", "Switch off what you don't want. You can come back here from Settings at any time.",
+     "Désactivez ce que vous ne voulez pas. Vous pouvez revenir ici à tout moment depuis les Paramètres.",
+     "Schalte aus, was du nicht möchtest. Über die Einstellungen kommst du jederzeit hierher zurück.",
+     "Desactiva lo que no quieras. Puedes volver aquí cuando quieras desde Ajustes.",
+     "Отключите то, что вам не нужно. Вернуться сюда можно в любое время через настройки.",
+     "关闭您不需要的选项。您可以随时从设置回到这里。",
+     "不要な項目はオフにしてください。設定からいつでもここに戻れます。",
+     "원하지 않는 항목은 끄세요. 언제든지 설정에서 여기로 돌아올 수 있습니다."),
     ("CONSENT_ANALYTICS", "Share gameplay analytics", "Partager les statistiques de jeu", "Spielstatistiken teilen", "Compartir estadísticas de juego", "Делиться игровой статистикой", "分享游戏数据", "プレイデータを共有", "플레이 분석 데이터 공유"),
-    ("CONSENT_PERSONALISED_ON", "See ads tailored by your interests", "Voir des pubs adaptées à tes centres d'intérêt", "Werbung passend zu deinen Interessen sehen", "Ver anuncios según tus intereses", "Показывать рекламу по моим интересам", "显示符合你兴趣的广告", "興味に合わせた広告を表示", "관심사에 맞춘 광고 보기"),
+    ("CONSENT_PERSONALISED_ON", "See ads tailored by your interests", "Voir des pubs adaptées à vos centres d'intérêt", "Werbung passend zu deinen Interessen sehen", "Ver anuncios según tus intereses", "Показывать рекламу по моим интересам", "显示符合您兴趣的广告", "興味に合わせた広告を表示", "관심사에 맞춘 광고 보기"),
     ("CONSENT_PERSONALISED_OFF", "Don't see ads personalised by your interests", "Ne pas voir de pubs personnalisées", "Keine personalisierte Werbung sehen", "No ver anuncios personalizados", "Не показывать персональную рекламу", "不显示个性化广告", "パーソナライズ広告を表示しない", "맞춤형 광고 보지 않기"),
-    ("CONSENT_SAVE", "SAVE AND PLAY", "ENREGISTRER ET JOUER", "SPEICHERN UND SPIELEN", "GUARDAR Y JUGAR", "СОХРАНИТЬ И ИГРАТЬ", "保存并开始", "保存してプレイ", "저장하고 플레이"),
-    ("CONSENT_WARNING_TITLE", "Are you sure?", f"Tu es sûr{NB}?", "Bist du sicher?", "¿Seguro?", "Ты уверен?", "确定吗？", "本当にいいですか？", "정말인가요?"),
-    ("CONSENT_WARNING_MESSAGE", "Without analytics we can't see what to improve in the game.",
-     f"Sans statistiques, nous ne pouvons pas savoir quoi améliorer dans le jeu.",
-     "Ohne Statistiken sehen wir nicht, was wir am Spiel verbessern können.",
-     "Sin estadísticas no podemos saber qué mejorar del juego.",
-     "Без статистики мы не поймём, что улучшить в игре.",
-     "没有数据分析，我们就不知道游戏该改进哪里。",
-     "分析データがないと、ゲームの改善点がわかりません。",
-     "분석 데이터가 없으면 게임의 개선점을 알 수 없어요."),
-    ("CONSENT_LET_ME_FIX", "LET ME FIX IT", "JE MODIFIE", "ÄNDERN", "CAMBIARLO", "ИЗМЕНИТЬ", "我要修改", "設定を直す", "다시 설정하기"),
-    ("CONSENT_UNDERSTAND", "I UNDERSTAND", "J'AI COMPRIS", "VERSTANDEN", "ENTENDIDO", "ПОНЯТНО", "我知道了", "了解しました", "알겠어요"),
+    ("CONSENT_SAVE", "Save and Play", "Enregistrer et jouer", "Speichern und spielen", "Guardar y jugar", "Сохранить и играть", "保存并开始", "保存してプレイ", "저장하고 플레이"),
+    ("CONSENT_WARNING_TITLE", "Are you sure?", f"Êtes-vous sûr{NB}?", "Bist du sicher?", "¿Seguro?", "Вы уверены?", "确定吗？", "本当にいいですか？", "정말인가요?"),
+    ("CONSENT_WARNING_MESSAGE",
+     "Without knowing how the game is played, we can't tell which levels are too hard or where something goes wrong, so we can't fix them for you.\n\n"
+     "With this switched off, no statistics about your play are sent.",
+     "Sans savoir comment le jeu est joué, nous ne pouvons pas voir quels niveaux sont trop difficiles ni où quelque chose ne va pas, et nous ne pouvons donc pas les corriger pour vous.\n\n"
+     "Si vous désactivez cette option, aucune statistique sur votre jeu n'est envoyée.",
+     "Ohne zu wissen, wie das Spiel gespielt wird, können wir nicht erkennen, welche Level zu schwer sind oder wo etwas schiefläuft, und es deshalb nicht für dich beheben.\n\n"
+     "Ist dies ausgeschaltet, werden keine Statistiken über dein Spiel gesendet.",
+     "Sin saber cómo se juega, no podemos ver qué niveles son demasiado difíciles ni dónde algo falla, así que no podemos arreglarlos para ti.\n\n"
+     "Si lo desactivas, no se envía ninguna estadística sobre tu juego.",
+     "Не зная, как играют в игру, мы не поймём, какие уровни слишком сложные и где что-то идёт не так, и не сможем это исправить.\n\n"
+     "Если это отключено, статистика о вашей игре не отправляется.",
+     "如果不了解游戏的玩法，我们就无法知道哪些关卡太难、哪里出了问题，也就无法为您修复。\n\n"
+     "关闭此项后，不会发送任何关于您游戏情况的统计数据。",
+     "ゲームの遊ばれ方がわからないと、どのレベルが難しすぎるのか、どこに問題があるのかがわからず、修正できません。\n\n"
+     "これをオフにすると、プレイに関する統計は一切送信されません。",
+     "게임이 어떻게 플레이되는지 모르면 어떤 레벨이 너무 어려운지, 어디에 문제가 있는지 알 수 없어 고칠 수 없습니다.\n\n"
+     "이 항목을 끄면 플레이에 관한 통계가 전송되지 않습니다."),
+    ("CONSENT_LET_ME_FIX", "Let me fix it", "Je modifie", "Ändern", "Cambiarlo", "Изменить", "我要修改", "設定を直す", "다시 설정하기"),
+    ("CONSENT_UNDERSTAND", "I understand", "J'ai compris", "Verstanden", "Entendido", "Понятно", "我知道了", "了解しました", "알겠어요"),
 ]
 
 
@@ -136,24 +194,57 @@ def table(column):
         key, value = row[0], row[1 + column]
         if "&" in value or "<" in value:
             sys.exit(f"{key} ({LANGUAGES[column]}): '&' and '<' would show escaped on screen")
+        value = value.replace("\n", "&#10;")  # the one character reference the string service reads
         lines.append(f"   <string><key>^{key}</key><value>{value}</value></string>")
     lines.append("</strings>")
     return "\n".join(lines) + "\n"
 
 
-def main():
+def check_rows():
     keys = [row[0] for row in ROWS]
     if len(set(keys)) != len(keys):
         sys.exit("a key is listed twice")
     for row in ROWS:
         if len(row) != 1 + len(LANGUAGES):
             sys.exit(f"{row[0]}: expected {len(LANGUAGES)} texts")
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings")
-    os.makedirs(folder, exist_ok=True)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes (or checks) the eight string tables.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a committed table differs from what would be written")
+    parser.add_argument("--folder", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings"),
+                        help="the tables' folder (default: assets/strings of this checkout)")
+    args = parser.parse_args(argv)
+    args.folder = os.path.normpath(args.folder)
+    check_rows()
+    stale = []
+    if not args.check:
+        os.makedirs(args.folder, exist_ok=True)
     for column, code in enumerate(LANGUAGES):
-        with open(os.path.join(folder, f"tc_{code}_str.xml"), "w", encoding="utf-8") as out:
-            out.write(table(column))
+        path = os.path.join(args.folder, f"tc_{code}_str.xml")
+        wanted = table(column)
+        if not args.check:
+            with open(path, "w", encoding="utf-8", newline="\n") as out:
+                out.write(wanted)
+            continue
+        try:
+            with open(path, encoding="utf-8", newline="") as f:
+                found = f.read()
+        except OSError as e:
+            stale.append(path)
+            print(f"{path}: {e.strerror}", file=sys.stderr)
+            continue
+        if found != wanted:
+            stale.append(path)
+            sys.stderr.writelines(difflib.unified_diff(found.splitlines(True), wanted.splitlines(True),
+                                                       path + " (committed)", path + " (generated)"))
+    if stale:
+        print(f"{len(stale)} string table(s) differ from tools/string_tables.py: edit the rows there, "
+              "then run it to rewrite the tables", file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -1,6 +1,7 @@
 #include "platform/audio/Sfx.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "platform/App.h"
@@ -110,6 +111,12 @@ bool Sfx::Play(std::string_view name, float volume, float pitch) {
     if (name == audio::SoundName(audio::SoundId(i))) return Play(audio::SoundId(i), volume, pitch);
   Log::Warning("Sfx: no sound named " + std::string(name));
   return false;
+}
+
+float Sfx::ScalePitch(int step) {
+  static constexpr float kSteps[] = {0.7492f, 0.8409f, 1.0f, 1.1225f, 1.2599f};  // 2^(semitones / 12)
+  constexpr int n = static_cast<int>(std::size(kSteps));
+  return kSteps[((step % n) + n) % n];
 }
 
 void Sfx::SetMuted(bool muted) {

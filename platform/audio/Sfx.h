@@ -21,6 +21,9 @@ class Sfx {
   // False when the name is unknown (one log line) or a voice limit dropped the play.
   static bool Play(std::string_view name, float volume = 1, float pitch = 1);
   static bool Play(audio::SoundId id, float volume = 1, float pitch = 1);
+  // A pitch on a five-note scale about the sound's own: steps walk -5, -3, 0, +2, +4 semitones and
+  // wrap, so a run of repeats (balls scoring one after another) makes a chime rather than a drone.
+  static float ScalePitch(int step);
   static void SetMuted(bool muted);
   static void SetVolume(float volume);  // 0..1
   static bool paused();

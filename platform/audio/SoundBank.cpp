@@ -35,7 +35,8 @@ class Voice {
     Tone(start, freq * 3, freq * 3, amp / 9, tau * 0.6f, 0.004f, length);
     Tone(start, freq * 2, freq * 2, amp / 6, tau * 0.5f, 0.004f, length);
   }
-  void Noise(float start, float amp, float tau, float lowpass) {
+  // Low-passed noise decaying with `tau`, faded in over `attack` seconds (0: at once).
+  void Noise(float start, float amp, float tau, float lowpass, float attack = 0) {
     uint32_t s = 22222;
     float y = 0;
     size_t s0 = size_t(start * float(rate_));
@@ -45,7 +46,8 @@ class Voice {
       s = s * 1664525u + 1013904223u;
       float n = float(int32_t(s)) / 2147483648.0f;
       y += a * (n - y);
-      buf_[i] += amp * std::exp(-t / tau) * y;
+      const float in = attack > 0 ? std::min(t / attack, 1.0f) : 1.0f;
+      buf_[i] += amp * in * std::exp(-t / tau) * y;
     }
   }
   std::vector<float> Finish(float peak) {
@@ -67,9 +69,9 @@ class Voice {
 }  // namespace
 
 const char* SoundName(SoundId id) {
-  static const char* const names[] = {"ballClick", "gateSplit", "score", "coin", "chest",
-                                      "key",       "win",       "fail",  "button", "rouletteTick",
-                                      "whoosh",    "sparkle"};
+  static const char* const names[] = {"ballClick", "gateSplit",    "score",  "coin",
+                                      "chest",     "key",          "win",    "fail",
+                                      "button",    "rouletteTick", "whoosh", "sparkle"};
   int i = int(id);
   return i >= 0 && i < kSoundCount ? names[i] : "?";
 }
@@ -147,8 +149,8 @@ std::vector<float> Synthesise(SoundId id, int rate) {
       return v.Finish(0.55f);
     }
     case SoundId::Whoosh: {  // a soft airy swell as a card slides in, ending on a light pop
-      Voice v(rate, 0.28f);
-      v.Noise(0, 0.6f, 0.09f, 1400);
+      Voice v(rate, 0.3f);
+      v.Noise(0, 0.6f, 0.08f, 1400, 0.1f);
       v.Tone(0, 300, 900, 0.35f, 0.08f, 0.04f, 0.16f);
       v.Tone(0.15f, 1200, 700, 0.4f, 0.025f, 0.001f, 0.06f);
       return v.Finish(0.5f);

@@ -5,7 +5,19 @@ namespace plk::audio {
 
 // The game's sound effects, all synthesised at start-up (no sample files).
 enum class SoundId {
-  BallClick, GateSplit, Score, Coin, Chest, Key, Win, Fail, Button, RouletteTick, Whoosh, Sparkle, kCount
+  BallClick,
+  GateSplit,
+  Score,
+  Coin,
+  Chest,
+  Key,
+  Win,
+  Fail,
+  Button,
+  RouletteTick,
+  Whoosh,
+  Sparkle,
+  kCount
 };
 
 constexpr int kSoundCount = int(SoundId::kCount);

@@ -20,7 +20,7 @@ constexpr unsigned kMovingBits = 2;       // dynamic geoms
 constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting contact quiet
 constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
 constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
-constexpr dReal kSweepOverlap = 0.5 * kSurfaceLayer;  // m a swept body is left inside what it hit
+constexpr float kSweepStopAt = 0.9f;      // of the radius from a surface a swept body is stopped at
 // m/s: an awake body slower than this leans on a sleeping one as on ground instead of waking
 // it, so that the jitter at the top of a heap does not keep the whole heap awake.
 constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
@@ -478,10 +478,11 @@ class OdeWorld final : public WorldBase {
         if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
       }
       if (hit < 0) continue;
-      // Stopped a little into the surface, so that the next sub-step finds the contact: a
-      // sphere left exactly touching a mesh gets none, and would be stopped there again and
-      // again, held in mid-fall with its speed growing.
-      float stop = std::max(0.0f, float(hit) - r.minRadius + float(kSweepOverlap));
+      // Stopped a little inside the surface, not just touching it: a sphere that only touches
+      // gets no contact, keeps its speed into the surface and is stopped short again at every
+      // sub-step, hanging there with its speed growing. A slight overlap makes the contact that
+      // bounces it at the next sub-step.
+      float stop = std::max(0.0f, float(hit) - r.minRadius * kSweepStopAt);
       if (stop >= length) continue;
       Vec3 at = start + dir * stop;
       dBodySetPosition(b, at.x, at.y, at.z);

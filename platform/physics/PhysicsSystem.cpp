@@ -72,6 +72,9 @@ class PhysicsSystem::Impl {
     Vec3 anchorScale{1, 1, 1};
     GameObject* anchorParent = nullptr;  // implicit bodies: re-parenting the anchor regroups them
     bool wasAwake = true;  // dynamic: moved in the last step, so its pose is written back once more
+    // Dynamic: made since the last step at its object's pose, which follows its stage; the next
+    // step places it there again instead of carrying it with the stage a second time.
+    bool placed = false;
     bool carries = false;
   };
   struct Part {
@@ -166,6 +169,7 @@ class PhysicsSystem::Impl {
     def.userData = slot;
     b.id = world->CreateBody(def);
     MarkSeen(b);
+    b.placed = def.type == BodyType::Dynamic;
     b.rbIndex = uint32_t(rigidBodies.size());
     rigidBodies.push_back(slot);
     return slot;
@@ -379,17 +383,19 @@ class PhysicsSystem::Impl {
       uint64_t v = b.anchor->poseVersion();
       bool dynamic = b.rb && !b.rb->isKinematic();
       if (dynamic && b.rb->useGravity() == false) world->AddForce(b.id, g * -b.rb->mass());
-      if (v == b.seenVersion) continue;
+      if (v == b.seenVersion && !b.placed) continue;
       b.seenVersion = v;
       if (!dynamic) {
         world->SetKinematicTarget(b.id, WorldPose(b.anchor));
-      } else if (!(b.anchor->localPosition() == b.seenLocalPosition) ||
+      } else if (b.placed || !(b.anchor->localPosition() == b.seenLocalPosition) ||
                  !SameRotation(b.anchor->localRotation(), b.seenLocalRotation)) {
-        // Game code placed the body: a teleport. An ancestor's motion alone reaches a dynamic
-        // body only through the geometry that carries it.
-        world->SetPose(b.id, WorldPose(b.anchor));
+        // Game code placed the body: a teleport to where its object is now, on its stage as the
+        // stage is about to be, so the stage's carrying leaves it there. An ancestor's motion
+        // alone reaches a dynamic body only through the geometry that carries it.
+        world->SetPoseAfterCarry(b.id, WorldPose(b.anchor));
         b.seenLocalPosition = b.anchor->localPosition();
         b.seenLocalRotation = b.anchor->localRotation();
+        b.placed = false;
       }
       Vec3 s = b.anchor->lossyScale();
       if (!(s == b.anchorScale)) {

@@ -43,6 +43,9 @@ class PhysicsWorld {
   virtual Pose GetPose(BodyId body) const = 0;
   // Teleports: no sweep, no push. Cancels a pending kinematic target.
   virtual void SetPose(BodyId body, const Pose& pose) = 0;
+  // A teleport to where the body must be once the carriers have moved in the next Step: that
+  // Step does not carry it (its pose was worked out from where its stage is going).
+  virtual void SetPoseAfterCarry(BodyId body, const Pose& pose) = 0;
   // Kinematic bodies: reached at the end of the next Step, sweeping through it so that dynamic
   // bodies in the way are carried and pushed.
   virtual void SetKinematicTarget(BodyId body, const Pose& pose) = 0;

@@ -337,6 +337,11 @@ void WorldBase::SetPose(BodyId id, const Pose& pose) {
   if (b.inEngine) EngineSetPose(id.index, b.pose);
 }
 
+void WorldBase::SetPoseAfterCarry(BodyId id, const Pose& pose) {
+  SetPose(id, pose);
+  LiveBody(id).uncarried = true;
+}
+
 void WorldBase::SetKinematicTarget(BodyId id, const Pose& pose) {
   BodyRecord& b = LiveBody(id);
   assert(b.def.type == BodyType::Kinematic && "only kinematic bodies follow targets");

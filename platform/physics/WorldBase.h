@@ -13,6 +13,7 @@ struct BodyRecord {
   Pose pose;        // authoritative only while the body has no engine object
   bool inEngine = false;
   bool hasTarget = false;
+  bool uncarried = false;  // placed for after the next Step's carrying, so not carried by it
   Pose target;
   Vec3 force;       // newtons, applied over the next Step
   std::vector<uint32_t> colliders;
@@ -61,6 +62,7 @@ class WorldBase : public PhysicsWorld {
 
   Pose GetPose(BodyId body) const override;
   void SetPose(BodyId body, const Pose& pose) override;
+  void SetPoseAfterCarry(BodyId body, const Pose& pose) override;
   void SetKinematicTarget(BodyId body, const Pose& pose) override;
   Vec3 GetLinearVelocity(BodyId body) const override;
   void SetLinearVelocity(BodyId body, Vec3 velocity) override;

@@ -82,7 +82,8 @@ void WorldBase::CarryRiders() {
     Quat inverse = from.rotation.Conjugate();
     for (uint32_t ri = 0; ri < bodies_.size(); ++ri) {
       BodyRecord& rider = bodies_[ri];
-      if (ri == ci || !rider.alive || !rider.inEngine || rider.def.type == BodyType::Static || rider.def.carries)
+      if (ri == ci || !rider.alive || !rider.inEngine || rider.def.type == BodyType::Static || rider.def.carries ||
+          rider.uncarried)
         continue;
       Pose p = EngineGetPose(ri);
       Vec3 local = inverse * (p.position - from.position);
@@ -101,6 +102,7 @@ void WorldBase::CarryRiders() {
     EngineSetPose(ci, carrier.target);
     carrier.hasTarget = false;
   }
+  for (BodyRecord& b : bodies_) b.uncarried = false;
 }
 
 void WorldBase::Step(float dt) {

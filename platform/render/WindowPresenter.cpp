@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/AppFocus.h"
 #include "platform/Harness.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -158,13 +159,6 @@ PresenterFactory WindowPresenter::Factory() {
   return [] { return std::unique_ptr<Presenter>(std::make_unique<SdlPresenter>()); };
 }
 
-namespace {
-// A pointer held when the window loses focus would otherwise stay down forever.
-void ReleasePointer() {
-  if (Input::pointerHeld()) Input::PointerUp(Input::mousePosition().x, Input::mousePosition().y);
-}
-}  // namespace
-
 bool WindowPresenter::Apply(const gfx::InputEvent& e, Scene& scene, int windowHeight) {
   const float h = float(windowHeight);
   switch (e.type) {
@@ -181,13 +175,10 @@ bool WindowPresenter::Apply(const gfx::InputEvent& e, Scene& scene, int windowHe
       Input::SetScreenSize(e.width, e.height);
       Canvas::LayoutAll();
       break;
-    case gfx::InputEventType::FocusLost:
-      ReleasePointer();
-      scene.SendFocus(false);
-      break;
-    case gfx::InputEventType::FocusGained: scene.SendFocus(true); break;
+    case gfx::InputEventType::FocusLost: AppFocus::Window(scene, false); break;
+    case gfx::InputEventType::FocusGained: AppFocus::Window(scene, true); break;
     case gfx::InputEventType::Minimised:
-      ReleasePointer();
+      AppFocus::ReleasePointer();
       scene.SendPause(true);
       break;
     case gfx::InputEventType::Restored: scene.SendPause(false); break;

@@ -29,7 +29,7 @@ TEST_F(PlayTest, OneBallScoringCompletesTheStageAndTheTransitionStartsOneSecondL
   EXPECT_EQ(gv::activeTextSpam, 0) << "the floating text died after 0.9 s";
 }
 
-TEST_F(PlayTest, AGateOfThreeMakesTwoCopiesOnTwoConsecutiveFramesAtItsPosition) {
+TEST_F(PlayTest, AGateOfThreeMakesTwoCopiesOnTwoConsecutiveFramesOnItsBase) {
   StartPlaying();
   Ball* b = BallAt(0);
   plk::GameObject* gateObject = Piece("Gate3");
@@ -41,7 +41,9 @@ TEST_F(PlayTest, AGateOfThreeMakesTwoCopiesOnTwoConsecutiveFramesAtItsPosition) 
   EXPECT_EQ(gv::totalBallsSpawning, 2);
 
   auto atGate = [&](Ball* copy) {
-    EXPECT_NEAR((copy->gameObject().localPosition() - gateObject->localPosition()).Length(), 0, 1e-4);
+    // A gate with no trigger box has no width to spread copies over: each rests on its origin.
+    plk::Vec3 resting = gateObject->localPosition() + plk::Vec3{0, 0.015f, 0};
+    EXPECT_NEAR((copy->gameObject().localPosition() - resting).Length(), 0, 1e-4);
     EXPECT_NEAR(copy->gameObject().localScale().x, 0.03f, 1e-6);
     EXPECT_TRUE(copy->HasPassed(gate)) << "a copy never splits at the gate that made it";
   };

@@ -23,8 +23,21 @@ class ButtonsTest : public GameTest {
     Run(5);
   }
   size_t Haptics() const { return Services::sdk().haptics.History().size(); }
-  // Past the 0.1 s vibration lock, so the next tap is felt.
-  void Settle() { Run(0.2); }
+  // Every rewarded ad the last row opened closed (the game clock stands still under one), then
+  // 0.2 s of play and past the 0.1 s vibration lock (a backup-unit ad pays out on closing, and
+  // its reward may buzz), so the next tap is felt.
+  void Settle() {
+    plk::AdMediationSdk& ads = Services::sdk().ads;
+    for (int played = 0, frames = 0; (played < 12 || Util::vibrationIsLocked) && frames < 600; ++frames) {
+      if (ads.Screen().showing) {
+        ads.CloseAd();
+        ads.ConfirmClose();
+      } else {
+        ++played;
+      }
+      Run(plk::kHeadlessFrameSeconds);
+    }
+  }
 };
 
 TEST_F(ButtonsTest, RewardCommandsAskForTheirRewardType) {

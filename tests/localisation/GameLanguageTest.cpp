@@ -24,7 +24,8 @@ class GameLanguageTest : public GameTest {
   }
 };
 
-// The first start shows the consent popup: its texts are real screen texts from the English table.
+// The first start shows the consent popup, whose texts carry their keys; the other screens' texts
+// that show an English entry are put under the service by matching.
 TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWithItsFontAndSpacing) {
   Start();
   Run(0.5);
@@ -32,9 +33,12 @@ TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWit
                                            "Level 12", 40, {1, 1, 1, 1});
   levelLabel->characterSpacing = 4;
   levelLabel->lineSpacing = -10;
+  const size_t keyed = Localizer::TextReferences.size();
+  ASSERT_GE(keyed, 4u);  // the welcome screen's title, body and buttons
   const int attached = LocalizedText::AttachMatching(*scene_);
-  ASSERT_GE(attached, 3);  // the popup's title, body and button, and the label above
-  ASSERT_EQ(Localizer::TextReferences.size(), static_cast<size_t>(attached));
+  ASSERT_GE(attached, 1);  // the label above
+  const size_t registered = keyed + static_cast<size_t>(attached);
+  ASSERT_EQ(Localizer::TextReferences.size(), registered);
   const std::vector<std::string> englishShown = [&] {
     std::vector<std::string> t;
     for (plk::Text* x : Registered()) t.push_back(x->text);
@@ -62,7 +66,7 @@ TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWit
   EXPECT_EQ(levelLabel->text, Localizer::AddNum(Value("ja", "LEVEL_NUMBER"), "12"));
 
   gv::SetLanguage("eng");
-  EXPECT_EQ(Localizer::TextReferences.size(), static_cast<size_t>(attached));  // refills, never re-registers
+  EXPECT_EQ(Localizer::TextReferences.size(), registered);  // refills, never re-registers
   for (size_t i = 0; i < Localizer::TextReferences.size(); ++i) {
     EXPECT_EQ(Registered()[i]->text, englishShown[i]);
     EXPECT_EQ(Registered()[i]->font, Fonts::Load(Fonts::Base));

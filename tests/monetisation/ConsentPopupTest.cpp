@@ -1,6 +1,8 @@
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "localisation/LocalizedText.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/PersistentData.h"
 #include "platform/ui/Image.h"
@@ -41,24 +43,75 @@ int WrappedLines(const plk::Text& t, float width, float* widest) {
   return lines;
 }
 
+// The text wraps within its box's width and its lines within its height.
+void ExpectFits(const plk::Text& t) {
+  if (t.text.empty()) return;
+  plk::Vec2 box = plk::RectTransform::Of(t.gameObject()).size();
+  float widest = 0;
+  int lines = WrappedLines(t, box.x, &widest);
+  float height = lines * t.fontSize * 1.2f;
+  EXPECT_LE(widest, box.x) << t.gameObject().name() << ": \"" << t.text << "\"";
+  EXPECT_LE(height, box.y) << t.gameObject().name() << " needs " << lines << " lines: \"" << t.text << "\"";
+}
+
+std::vector<plk::Text*> PopupTexts(GDPRManager& popup) {
+  std::vector<plk::Text*> texts;
+  popup.gameObject().GetComponentsInChildren(texts, true);
+  return texts;
+}
+
 TEST_F(GameTest, EveryTextOfTheConsentPopupFitsItsBox) {
   Start();
   GDPRManager& popup = *core_->gdprManager;
   for (bool personalised : {true, false}) {
     popup.personalToggle->Toggle(personalised);  // both wordings of the switch label
-    std::vector<plk::Text*> texts;
-    popup.gameObject().GetComponentsInChildren(texts, true);
+    std::vector<plk::Text*> texts = PopupTexts(popup);
     ASSERT_GT(texts.size(), 10u);
-    for (const plk::Text* t : texts) {
-      if (t->text.empty()) continue;
-      plk::Vec2 box = plk::RectTransform::Of(t->gameObject()).size();
-      float widest = 0;
-      int lines = WrappedLines(*t, box.x, &widest);
-      float height = lines * t->fontSize * 1.2f;
-      EXPECT_LE(widest, box.x) << t->gameObject().name() << ": \"" << t->text << "\"";
-      EXPECT_LE(height, box.y) << t->gameObject().name() << " needs " << lines << " lines: \"" << t->text
-                               << "\"";
+    for (const plk::Text* t : texts) ExpectFits(*t);
+  }
+}
+
+// Every screen of the popup, in each language: each text is its key's entry in that language's
+// table, whether the screen was shown before the switch (refilled) or after it (filled as it
+// starts), the switch label in both wordings included; in English the screens' own literals are
+// the table's.
+// Languages that break lines at spaces also fit their boxes (Chinese and Japanese break between
+// characters: see the shots).
+TEST_F(GameTest, EveryConsentScreenShowsTheTableOfTheLanguageChosen) {
+  const char* const languages[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
+  for (const char* code : languages) {
+    SCOPED_TRACE(code);
+    Start();
+    GDPRManager& popup = *core_->gdprManager;
+    const bool english = std::string(code) == "eng";
+    popup.window1->SetActive(true);  // shown before the switch; the options and warning after it
+    Run(0.1);
+    if (english) {
+      // The literals the screens show before any table is loaded: read the table, refill nothing.
+      popup.window2->SetActive(true);
+      popup.window3->SetActive(true);
+      Run(0.1);
+      Localizer::ParseXML("eng");
+    } else {
+      gv::SetLanguage(code);
+      ASSERT_EQ(Localizer::ActiveLanguage(), code);
+      popup.window2->SetActive(true);
+      popup.window3->SetActive(true);
+      Run(0.1);
     }
+    for (bool personalised : {false, true}) {
+      popup.personalToggle->Toggle(personalised);
+      for (const plk::Text* t : PopupTexts(popup)) {
+        if (t->text.empty()) continue;  // the switches' own captions
+        const LocalizedText* l = t->gameObject().GetComponent<LocalizedText>();
+        ASSERT_NE(l, nullptr) << t->gameObject().name() << " \"" << t->text << "\" has no key";
+        const std::string entry = Localizer::GetString(l->key);
+        ASSERT_NE(entry, "none") << l->key;
+        EXPECT_EQ(t->text, entry) << l->key;
+        if (std::string(code) != "zh" && std::string(code) != "ja") ExpectFits(*t);
+      }
+    }
+    EXPECT_EQ(popup.toggleTxt->text, Localizer::GetString("CONSENT_PERSONALISED_ON"));
   }
 }
 

@@ -31,6 +31,30 @@ TEST(Ease, KnownValues) {
   EXPECT_FALSE(EaseFromName("wobble", &e));
 }
 
+// A held game clock (a full-screen ad) stops the game's tweens, delays included; the unscaled
+// ones (the UI over the ad) run on, and the game's resume where they stood.
+TEST_F(TweenTest, AHeldClockStopsGameTweensButNotUnscaledOnes) {
+  GameObject* game = scene().CreateObject("stage");
+  GameObject* ui = scene().CreateObject("card");
+  Tween::MoveLocal(game, {10, 0, 0}, 1.0);
+  Tween::Scale(game, {2, 2, 2}, 0.5, {.delay = 0.4});
+  Tween::Scale(ui, {2, 2, 2}, 1.0, {.unscaled = true});
+  Frames(30);
+  EXPECT_NEAR(game->localPosition().x, 5, 1e-3f);
+  EXPECT_NEAR(game->localScale().x, 1.2f, 1e-3f);
+  Time::SetHeld(true);
+  Frames(30);
+  EXPECT_NEAR(game->localPosition().x, 5, 1e-3f);
+  EXPECT_NEAR(game->localScale().x, 1.2f, 1e-3f);
+  EXPECT_NEAR(ui->localScale().x, 2, 1e-4f);
+  EXPECT_FALSE(Tween::IsTweening(ui));
+  Time::SetHeld(false);
+  Frames(15);
+  EXPECT_NEAR(game->localPosition().x, 7.5f, 1e-3f);
+  Frames(15);
+  EXPECT_FALSE(Tween::IsTweening(game));
+}
+
 TEST_F(TweenTest, PingPongOnceIsBackAtStartAfterTwoLegs) {
   GameObject* o = scene().CreateObject("btn");
   Tween::Scale(o, {1.3f, 1.3f, 1.3f}, 0.1, {.pingPong = 1});

@@ -11,6 +11,7 @@
 #include "playfield/GoalTrigger.h"
 #include "playfield/Key.h"
 #include "playfield/PlayfieldResources.h"
+#include "playfield/PieceSurface.h"
 #include "playfield/Teleporter.h"
 #include "tests/playfield/FieldFixture.h"
 
@@ -117,7 +118,8 @@ TEST_F(BallTest, OneReactionPerContactInTheFixedOrder) {
   t->isIn = true;
   t->outTeleport = exit->AddComponent<Teleporter>();
   b->OnTriggerEnter(*entrance);
-  EXPECT_NEAR((b->gameObject().position() - exit->position()).Length(), 0, 1e-4);
+  plk::Vec3 resting = exit->position() + exit->rotation() * plk::Vec3{0, PieceSurface::BallRadius(b->gameObject()), 0};
+  EXPECT_NEAR((b->gameObject().position() - resting).Length(), 0, 1e-4) << "set down on the exit, not into it";
 
   gv::levelDone = true;
   float before = b->savedScale;

@@ -174,7 +174,8 @@ TEST_F(LockZoneTest, PraiseWordFadesAfterASecond) {
 namespace {
 
 // The whole path on a built stage with physics: balls dropped into a zone of 2 vanish into it,
-// the second opens it, and both come back and are thrown up, then land on the board again.
+// the second opens it, and both come back on the zone's pad, hop up and come to rest on the board
+// again: never thrown off it, never hanging inside it.
 TEST_F(FieldTest, BuiltLockZoneOfTwoSwallowsTwoDroppedBallsAndThrowsThemBack) {
   plk::PhysicsSystem::Install(scene());
   plk::Resources::Reset();
@@ -188,7 +189,7 @@ TEST_F(FieldTest, BuiltLockZoneOfTwoSwallowsTwoDroppedBallsAndThrowsThemBack) {
   zone.lockZone = LockZoneDef{.lockAmt = 2};
   StageDef def;
   def.path = "WorldLock";
-  def.world.rotation = {0, 0, 0};  // flat, so the balls drop straight in
+  def.world.rotation = {0, 0, 0};  // flat, so the balls drop straight in and stay
   def.pieces = {board, zone};
   plk::GameObject* stage = StageBuilder::Build(def);
   stage->SetActive(true);
@@ -202,23 +203,33 @@ TEST_F(FieldTest, BuiltLockZoneOfTwoSwallowsTwoDroppedBallsAndThrowsThemBack) {
     core->balls.emplace_back(balls.back());
   }
   LockZone* lock = stage->FindChild("lock")->GetComponent<LockZone>();
-  Simulate(1.0);
-  EXPECT_TRUE(lock->hasExploded);
-  Simulate(0.35);
-  float highest = -1e9f;
-  for (int f = 0; f < 30; ++f) {
+  for (int f = 0; f < 120 && !lock->hasExploded; ++f) Frames(1);
+  ASSERT_TRUE(lock->hasExploded);
+  const float rest = kStageSurfaceY + 0.025f;  // a ball's centre on the board
+  std::vector<float> highest(balls.size(), -1e9f), lowest(balls.size(), 1e9f);
+  for (int f = 0; f < 90; ++f) {  // the release spread and a whole hop
     Frames(1);
-    for (Ball* b : balls) highest = std::max(highest, b->gameObject().localPosition().y);
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (!balls[i]->gameObject().activeSelf()) continue;
+      float y = balls[i]->gameObject().localPosition().y;
+      highest[i] = std::max(highest[i], y);
+      lowest[i] = std::min(lowest[i], y);
+    }
   }
-  for (Ball* b : balls) {
+  Simulate(1.5);
+  for (size_t i = 0; i < balls.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Ball* b = balls[i];
     EXPECT_TRUE(b->gameObject().activeSelf());
     EXPECT_FALSE(b->lost);
-  }
-  EXPECT_GT(highest, kStageSurfaceY + 0.1f) << "thrown up by the blast";
-  Simulate(4);
-  for (Ball* b : balls) {
-    EXPECT_FALSE(b->lost) << "lands back on the board";
-    EXPECT_GT(b->gameObject().localPosition().y, kStageSurfaceY - 0.1f);
+    EXPECT_GT(highest[i], rest + 0.25f) << "thrown up by the blast";
+    EXPECT_LT(highest[i], rest + 0.6f) << "a hop over the board, not a throw off the screen";
+    EXPECT_GT(lowest[i], rest - 0.005f) << "released on the pad, never inside the board";
+    plk::Vec3 at = b->gameObject().localPosition();
+    EXPECT_NEAR(at.y, rest, 0.004f) << "back on the board";
+    EXPECT_LT(std::abs(at.x), 0.3f);
+    EXPECT_LT(std::abs(at.z), 0.3f);
+    EXPECT_LT(b->rigid->velocity().Length(), 0.05f) << "at rest, not held against the board at speed";
   }
   plk::Resources::Reset();
   StageBuilder::ResetAttachers();

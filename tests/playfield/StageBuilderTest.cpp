@@ -1,8 +1,11 @@
 #include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "playfield/Ball.h"
 #include "playfield/Doubler.h"
 #include "playfield/GoalTrigger.h"
 #include "playfield/PlayfieldResources.h"
@@ -123,6 +126,80 @@ TEST_F(StageBuilderTest, EveryStageFileIsAResourcePath) {
     EXPECT_NE(o->GetComponent<World>(), nullptr);
   }
   EXPECT_TRUE(plk::Resources::Instantiate("Boss0")->GetComponent<World>()->isBoss);
+}
+
+// Built stages with physics: where balls arrive and where they count.
+class BuiltStageTest : public StageBuilderTest {
+ protected:
+  void SetUp() override {
+    StageBuilderTest::SetUp();
+    plk::PhysicsSystem::Install(scene());
+  }
+  World* Play(const char* path) {
+    plk::GameObject* stage = plk::Resources::Instantiate(path);
+    stage->SetActive(true);
+    core->world = stage->GetComponent<World>();
+    return core->world.Get();
+  }
+  Ball* BallAt(World& w, const plk::Vec3& local, float scale = 0.03f) {
+    plk::GameObject* o = plk::Resources::Instantiate("Sphere", &w.gameObject());
+    o->SetLocalScale({scale, scale, scale});
+    o->SetLocalPosition(local);
+    Ball* b = o->GetComponent<Ball>();
+    b->savedScale = scale;
+    core->balls.emplace_back(b);
+    return b;
+  }
+};
+
+TEST_F(BuiltStageTest, APortalSetsTheBallDownOnItsExitAndItRollsOn) {
+  World* w = Play("World7a");
+  plk::GameObject* in = w->gameObject().FindChild("portalIn");
+  plk::GameObject* out = w->gameObject().FindChild("portalOut");
+  Ball* b = BallAt(*w, in->localPosition() + plk::Vec3{0, 0.015f, 0.1f});
+  Frames(1);
+  b->OnTriggerEnter(*in);
+  plk::Vec3 at = b->gameObject().localPosition();
+  EXPECT_NEAR(at.y, kStageSurfaceY + 0.015f, 1e-3) << "resting on the board, not half inside it";
+  EXPECT_NEAR(at.x, out->localPosition().x, 1e-3);
+  EXPECT_NEAR(at.z, out->localPosition().z, 1e-3);
+  Simulate(0.3);
+  at = b->gameObject().localPosition();
+  EXPECT_LT(at.z, out->localPosition().z - 0.05f) << "rolls on down the slope";
+  EXPECT_NEAR(at.y, kStageSurfaceY + 0.015f, 0.004f) << "on the board, not through it";
+}
+
+// The dish's own goal takes a ball wherever it rests in the dish, out to the lip, and no ball
+// beside the dish.
+TEST_F(BuiltStageTest, TheDishGoalCoversTheWholeDishAndNothingBesideIt) {
+  struct Case {
+    const char* label;
+    float reach;  // of the dish's radius, from its middle
+    float angle;  // degrees about the dish's vertical
+    bool scores;
+  };
+  const Case cases[] = {{"in the middle", 0, 0, true},          {"half way out", 0.5f, 30, true},
+                        {"on the outer ring", 0.92f, 0, true},  {"on the outer ring, to the side", 0.92f, 90, true},
+                        {"on the outer ring, diagonally", 0.95f, 45, true}, {"on the lip", 1.02f, 20, true},
+                        {"beside the dish", 1.35f, 0, false},   {"beside the dish, diagonally", 1.3f, 45, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    gv::Reset();
+    World* w = Play("World1a");  // dish: radius 0.62, depth 0.14
+    w->LevelFunnel->SetActive(false);
+    w->CompleteDish->SetActive(true);
+    const DishParams dish{0.62f, 0.14f};
+    float t = std::min(c.reach, 1.0f), a = c.angle * plk::kDeg2Rad;
+    float surface = c.reach <= 1 ? -dish.depth * (1 - t * t) : 0.02f;  // the tray's curve, the lip's top
+    plk::Vec3 local{c.reach * dish.radius * std::cos(a), surface + 0.02f, c.reach * dish.radius * std::sin(a)};
+    plk::GameObject& stage = w->gameObject();
+    Ball* b = BallAt(*w, stage.InverseTransformPoint(w->CompleteDish->TransformPoint(local)));
+    Frames(2);
+    EXPECT_EQ(b->scored, c.scores);
+    plk::Scene::Destroy(&stage);
+    core->balls = {};
+    Frames(1);
+  }
 }
 
 }  // namespace

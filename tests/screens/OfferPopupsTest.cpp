@@ -1,14 +1,14 @@
+#include "collection/CoinText.h"
 #include "game/CoreTuning.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/TouchLayer.h"
 #include "screens/ChestPopup.h"
-#include "collection/CoinText.h"
 #include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/NewBallPopup.h"
-#include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PopIn.h"
 #include "screens/RemoveAdsPopup.h"
@@ -186,7 +186,7 @@ TEST_F(OfferTest, NewBallAndNeedGoldPopupsShowTheirButtonsAndGrants) {
   EXPECT_FALSE(Shown(ng));
 }
 
-TEST_F(OfferTest, CardsPopInWithAWhooshAndAreWholeWhenClosedMidWay) {
+TEST_F(OfferTest, CardsAndDeclineLinksPopInWithOneWhooshAndAreWholeWhenClosedMidWay) {
   StartPlaying();
   Run(3);
   plk::Sfx::Open(true);
@@ -194,12 +194,16 @@ TEST_F(OfferTest, CardsPopInWithAWhooshAndAreWholeWhenClosedMidWay) {
   NeedGoldPopup* ng = core_->needGold;
   plk::GameObject* card = ng->gameObject().FindChild("Card");
   ASSERT_NE(card, nullptr);
+  plk::GameObject* link = ng->gameObject().FindChild("closeNeedGold");
+  ASSERT_NE(link, nullptr);
   ng->Open();
-  ASSERT_FALSE(plk::Sfx::History().empty());
+  ASSERT_EQ(plk::Sfx::History().size(), 1u) << "one whoosh; the decline link springs in silently";
   EXPECT_EQ(plk::Sfx::History().back().name, "whoosh");
   EXPECT_NEAR(card->localScale().x, PopIn::kFrom, 1e-4);
+  EXPECT_NEAR(link->localScale().x, PopIn::kButtonFrom, 1e-4);
   Run(PopIn::kSeconds + 0.05);
   EXPECT_FLOAT_EQ(card->localScale().x, 1);
+  EXPECT_FLOAT_EQ(link->localScale().x, 1);
   ng->Close();
   ng->Open();
   Run(0.05);

@@ -95,6 +95,7 @@ TEST_F(RewardScreenTest, TheScreenRunsOnItsTimelineAndTheAdTriplesTheCoins) {
   EXPECT_FALSE(Shown(lc->arrow));
   Run(3.5);
   EXPECT_TRUE(Shown(lc->arrow)) << "next shows 3.5 s after opening";
+  EXPECT_FLOAT_EQ(lc->title1Txt->gameObject().localScale().x, 1) << "the title has sprung in";
   EXPECT_GT(lc->doubleXPBtn->localScale().x, 0.79f);
   core_->ButtonClick("doubleXP");
   Run(40);

@@ -73,7 +73,9 @@ TEST(Mixer, EverySoundKeepsItsMinimumGapAndVoiceCap) {
     EXPECT_FALSE(m.Play(id)) << "inside the minimum gap";
     for (int k = 0; k < 3 * lim.maxVoices; ++k) {
       MixFor(m, lim.minGapSeconds + 0.002f);
-      if (!m.Play(id, 1, 0.25f)) EXPECT_EQ(m.ActiveVoices(), lim.maxVoices) << "past the gap only the cap refuses";
+      if (!m.Play(id, 1, 0.25f)) {
+        EXPECT_EQ(m.ActiveVoices(), lim.maxVoices) << "past the gap only the cap refuses";
+      }
       EXPECT_LE(m.ActiveVoices(), lim.maxVoices);
     }
   }

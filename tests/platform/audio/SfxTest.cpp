@@ -45,6 +45,15 @@ TEST_F(SfxTest, SilentOutputRecordsPlaysAndKeepsTheVoiceGaps) {
   EXPECT_EQ(audio->Find("count")->asInt(), 4);
 }
 
+TEST(SfxScale, FiveRisingStepsAboutTheSoundsOwnPitchThatWrapEitherWay) {
+  for (int i = 0; i < 4; ++i) EXPECT_LT(Sfx::ScalePitch(i), Sfx::ScalePitch(i + 1));
+  EXPECT_EQ(Sfx::ScalePitch(2), 1.0f);
+  EXPECT_EQ(Sfx::ScalePitch(7), Sfx::ScalePitch(2));
+  EXPECT_EQ(Sfx::ScalePitch(-1), Sfx::ScalePitch(4));
+  EXPECT_GT(Sfx::ScalePitch(0), 0.7f);
+  EXPECT_LT(Sfx::ScalePitch(4), 1.3f);
+}
+
 TEST_F(SfxTest, HistoryKeepsTheLastPlaysOnly) {
   for (size_t i = 0; i < Sfx::kHistory + 5; ++i) {
     Sfx::Play(i == Sfx::kHistory + 4 ? "win" : "ballClick");
