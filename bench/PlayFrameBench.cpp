@@ -42,8 +42,9 @@ namespace {
 
 constexpr int kW = 540, kH = 960;
 
-// A shower stage: a full-width x20 gate under the drop, then four x100 gates side by side, a row
-// of pegs and a dish: 1 x 20 x 100 = 2,000 balls made by the gates. %DISH% is a dish that scores
+// A shower stage: a full-width x20 gate under the drop, then four x100 gates side by side in
+// lanes (a copy made at one never rolls into the next), a row of pegs and a dish: 1 x 20 x 100 =
+// 2,000 balls made by the gates. %DISH% is a dish that scores
 // what falls in, or one without a goal that keeps every ball live in one heap.
 constexpr const char* kShowerStage = R"({
   "world": {"gradientTop": "FF8FA3", "gradientBottom": "7B2FF7", "levelBarColor": "FF671F",
@@ -55,6 +56,9 @@ constexpr const char* kShowerStage = R"({
     {"kind": "gate", "name": "gate100b", "at": [-0.155, 0.1], "size": [0.31, 0.12, 0.04], "doubler": {"value": 100}},
     {"kind": "gate", "name": "gate100c", "at": [0.155, 0.1], "size": [0.31, 0.12, 0.04], "doubler": {"value": 100}},
     {"kind": "gate", "name": "gate100d", "at": [0.465, 0.1], "size": [0.31, 0.12, 0.04], "doubler": {"value": 100}},
+    {"kind": "wall", "name": "laneA", "at": [-0.31, 0.1], "size": [0.02, 0.1, 0.5]},
+    {"kind": "wall", "name": "laneB", "at": [0, 0.1], "size": [0.02, 0.1, 0.5]},
+    {"kind": "wall", "name": "laneC", "at": [0.31, 0.1], "size": [0.02, 0.1, 0.5]},
     {"kind": "row", "name": "pegs", "count": 7, "from": [-0.5, -0.4], "to": [0.5, -0.4], "piece": {"kind": "peg"}},
     %DISH%
   ]
@@ -75,13 +79,13 @@ StageDef ShowerDef(bool goal) {
   return StageLoader().Parse(goal ? "ShowerGoal" : "ShowerPile", json, &error).value();
 }
 
-// The first boss stage as it ships, but its x10 gate made x20: 20 balls then go through the
-// guarded x100 lane (or the x20 or x50 beside it), up to 20 x 100 = 2,000 balls.
+// The first boss stage as it ships, but its x10 gate made x20 and each of its three lanes x100:
+// 20 balls, each through one lane, 20 x 100 = 2,000 balls.
 StageDef Boss0x20Def() {
   std::string error;
   StageDef def = StageLoader().Load("Boss0", &error).value();
   for (PieceDef& p : def.pieces)
-    if (p.name == "gateTen" && p.doubler) p.doubler->doubleAmt = 20;
+    if (p.doubler) p.doubler->doubleAmt = p.name == "gateTen" ? 20 : 100;
   return def;
 }
 
@@ -161,8 +165,8 @@ double Percentile(std::vector<double> v, double q) {
 
 // A stage played as a player plays it, the bot steering, every frame timed from the first split
 // until the stage completes (a scored ball leaves play 0.1 s after it enters the goal). Stage 0:
-// the shower stage with its goal (the x100 gates copy for about 8 s); 1: the first boss stage
-// with its first gate made x20 (one x100 gate copies for about 33 s). One iteration is one whole
+// the shower stage with its goal (four x100 gates copy for about 8 s); 1: the first boss stage
+// with its gates made x20 and x100 (the lanes' x100 gates copy for 11 to 33 s). One iteration is one whole
 // stage; counters are this iteration's frame figures in ms.
 void BM_PlayStage(benchmark::State& state) {
   for (auto _ : state) {
