@@ -209,8 +209,9 @@ void BM_PlayStage(benchmark::State& state) {
 BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The stress case no real stage makes: the dish without a goal keeps all 2,000 and more balls
-// live in one heap. The untimed warm-up runs until the stage holds `target` live balls; then each
-// iteration is one frame, no steering. Counters: the live balls, the batches the list makes, and
+// live in one heap. The untimed warm-up runs until the stage holds `target` live balls, and then
+// for the second argument's seconds more (0: balls still falling in; 10: the heap at rest); then
+// each iteration is one frame, no steering. Counters: the live balls, the batches the list makes, and
 // the three parts' means in ms.
 void BM_PlayFramePile(benchmark::State& state) {
   static std::unique_ptr<PlayedGame> game;
@@ -218,6 +219,7 @@ void BM_PlayFramePile(benchmark::State& state) {
   game = std::make_unique<PlayedGame>(ShowerDef(false), false);
   const size_t target = static_cast<size_t>(state.range(0));
   for (int i = 0; i < 60 * 90 && game->Balls() < target; ++i) game->Frame();
+  for (int64_t i = 0; i < 60 * state.range(1); ++i) game->Frame();  // seconds more to settle
   double physicsMs = 0, logicMs = 0, buildMs = 0;
   for (auto _ : state) {
     const PlayedGame::Split s = game->Frame();
@@ -235,7 +237,13 @@ void BM_PlayFramePile(benchmark::State& state) {
   state.counters["build_ms"] = buildMs / n;
   game.reset();
 }
-BENCHMARK(BM_PlayFramePile)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3)
+BENCHMARK(BM_PlayFramePile)
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({2000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -135,7 +135,8 @@ void WorldBase::WakeAround(uint32_t index, float reach) {
   reach += kMargin;
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
     const BodyRecord& o = bodies_[i];
-    if (i == index || !o.alive || !o.inEngine || o.def.type != BodyType::Dynamic || EngineIsAwake(i)) continue;
+    if (i == index || !o.alive || !o.inEngine || o.def.type != BodyType::Dynamic) continue;
+    if (EngineIsAwake(i)) continue;
     const float r = reach + o.reach;
     if ((EngineGetPose(i).position - at).LengthSq() < r * r) EngineWake(i);
   }

@@ -475,7 +475,8 @@ TEST_P(PhysicsWorldTest, AnOpenMeshHoldsBallsOnEitherSide) {
     world = CreatePhysicsWorld(GetParam());
     auto quad = std::make_shared<MeshData>();
     quad->vertices = {{-0.3f, 0, -0.3f}, {0.3f, 0, -0.3f}, {0.3f, 0, 0.3f}, {-0.3f, 0, 0.3f}};
-    quad->indices = facingUp ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    quad->indices = facingUp ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2}  // counter-clockwise from above
+                             : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
     BodyDef def;
     def.type = BodyType::Static;
     ColliderDef shape;
