@@ -211,8 +211,8 @@ BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 // The stress case no real stage makes: the dish without a goal keeps all 2,000 and more balls
 // live in one heap. The untimed warm-up runs until the stage holds `target` live balls, and then
 // for the second argument's seconds more (0: balls still falling in; 10: the heap at rest); then
-// each iteration is one frame, no steering. Counters: the live balls, the batches the list makes, and
-// the three parts' means in ms.
+// each iteration is one frame, no steering. Counters: the live balls, the batches the list makes, the
+// awake bodies and contact points of the last step, and the three parts' means in ms.
 void BM_PlayFramePile(benchmark::State& state) {
   static std::unique_ptr<PlayedGame> game;
   game.reset();
@@ -232,6 +232,7 @@ void BM_PlayFramePile(benchmark::State& state) {
   state.counters["batches"] = static_cast<double>(game->render.stats().batches);
   state.counters["meshItems"] = static_cast<double>(game->render.stats().meshItems);
   state.counters["awake"] = static_cast<double>(game->physics->lastStepStats().awakeBodies);
+  state.counters["contacts"] = static_cast<double>(game->physics->lastStepStats().contacts);
   state.counters["physics_ms"] = physicsMs / n;
   state.counters["logic_ms"] = logicMs / n;
   state.counters["build_ms"] = buildMs / n;
