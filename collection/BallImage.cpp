@@ -1,5 +1,6 @@
 #include "collection/BallImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "collection/BallType.h"
@@ -85,5 +86,11 @@ void QuestionBall::Update() {
   const float front = std::cos(a);
   const float r = plk::RectTransform::Of(body->gameObject()).sizeDelta().x * 0.5f;
   mark->gameObject().SetLocalPosition({std::sin(a) * r * 0.55f, 0, 0});
-  mark->gameObject().SetLocalScale({std::max(0.0f, front), front > 0 ? 1.0f : 0.0f, 1});
+  // Text keeps its shape under a squeeze, so the mark fades out towards the rim instead of
+  // shrinking to a speck, narrowing a little with the turn.
+  const float s = 0.8f + 0.2f * front;
+  mark->gameObject().SetLocalScale({s, s, 1});
+  const float alpha = std::clamp((front - 0.3f) / 0.25f, 0.0f, 1.0f);
+  mark->color.a = alpha;
+  mark->outlineColor.a = alpha;
 }

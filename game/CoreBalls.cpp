@@ -109,14 +109,21 @@ void Core::FireScored(Ball* ball) {
 
 void Core::LostBall() {
   if (gv::levelDone) return;
-  bool anyScored = false;
+  bool anyScored = false, inPlay = false;
   for (size_t i = SettledBalls(); i < balls.size(); ++i) {
     const Ball* b = balls[i].Get();
     if (!b) continue;
-    if (!b->scored && !b->lost) return;
+    inPlay = inPlay || (!b->scored && !b->lost);
     anyScored = anyScored || b->scored;
   }
   anyScored = anyScored || settledAnyScored;
+  // After a score, a loss evaluates the stage-complete rule as a score does: when it leaves 1 to
+  // 3 balls in play the force-end timer runs, so balls stuck after the last score cannot hold
+  // the stage for ever.
+  if (inPlay) {
+    if (gv::hasScored) CheckFireComplete(false);
+    return;
+  }
   if (gv::totalBallsSpawning != 0) return;
   gv::triggerDoubleMultipliers = 0;
   if (anyScored) {

@@ -282,6 +282,7 @@ void Core::PlayStagePath(const std::string& path, int32_t location) {
   gv::totalBallsSpawning = 0;
   savedOldLevel = path;
   world = MakeWorld(true, true, -1, false);
+  if (bkgdManager) bkgdManager->ResetMe();  // the stage's own gradient, as after a transition
   SendBall(false);
 }
 

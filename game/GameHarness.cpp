@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/BallsMenuBtn.h"
+#include "game/AutoScreens.h"
 #include "game/ButtonCore.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
@@ -64,25 +65,6 @@
 using plk::Json;
 
 namespace {
-constexpr float kRefW = 1080, kRefH = 1920;
-
-plk::Vec2 ReferenceToScreen(plk::Vec2 r) {
-  float w = static_cast<float>(plk::Input::screenWidth()), h = static_cast<float>(plk::Input::screenHeight());
-  return {r.x * w / kRefW, h - r.y * h / kRefH};
-}
-
-plk::Vec2 ScreenToReference(plk::Vec2 s) {
-  float w = static_cast<float>(plk::Input::screenWidth()), h = static_cast<float>(plk::Input::screenHeight());
-  return {s.x * kRefW / w, (h - s.y) * kRefH / h};
-}
-
-// The name a script presses a button by: its command, or the name of the screen operation.
-std::string ButtonName(const plk::Button& b) {
-  if (const ButtonCore* c = b.gameObject().GetComponent<ButtonCore>()) return c->buttonID;
-  if (const ScreenButton* s = b.gameObject().GetComponent<ScreenButton>()) return s->name;
-  return "";
-}
-
 Json IntVector(const std::vector<int32_t>& v) {
   Json a = Json::Array();
   for (int32_t x : v) a.push_back(x);
@@ -381,27 +363,16 @@ std::string Joined(const std::vector<std::string>& a, size_t from) {
 }
 }  // namespace
 
+std::string GameHarness::ButtonName(const plk::Button& b) {
+  if (const ButtonCore* c = b.gameObject().GetComponent<ButtonCore>()) return c->buttonID;
+  if (const ScreenButton* s = b.gameObject().GetComponent<ScreenButton>()) return s->name;
+  return "";
+}
+
 void GameHarness::Register(plk::Scene& scene, Core& core) {
   using H = plk::Harness;
-  H::SetPointerSink([](H::PointerPhase phase, plk::Vec2 ref) {
-    plk::Vec2 p = ReferenceToScreen(ref);
-    if (phase == H::PointerPhase::Down)
-      plk::Input::PointerDown(p.x, p.y);
-    else if (phase == H::PointerPhase::Move)
-      plk::Input::PointerMove(p.x, p.y);
-    else
-      plk::Input::PointerUp(p.x, p.y);
-  });
-  H::SetButtonFinder([](const std::string& command, int index) -> std::optional<plk::Vec2> {
-    int seen = 0;
-    for (const plk::UiSystem::ShownButton& b : plk::UiSystem::ShownButtons()) {
-      if (!b.reachable || ButtonName(*b.button) != command) continue;
-      if (seen++ == index) return ScreenToReference(b.center);
-    }
-    return std::nullopt;
-  });
-
-  plk::UiHarness::InstallBack();  // `back` is Escape; the dump's `backStack`
+  // Scripted pointers, `click` by button name, `back` (Escape), the dump's `buttons` and `backStack`.
+  plk::UiHarness::Install(ButtonName);
   CollectionHarness::Register(core);
   H::AddDumpSection("gv", [] { return GvSection(); });
   H::AddDumpSection("play", [] { return StagePlay::Summary(); });
@@ -444,10 +415,20 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     gv::SetLanguage(a[0]);
       return true;
     });
+  // "on" steers the stage, "all" also answers every screen and popup, "off" stops both.
   H::RegisterCommand("autoplay", [](const std::vector<std::string>& a, std::string* error) {
-    if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return *error = "autoplay on|off", false;
-    AutoPlayer::SetEnabled(a[0] == "on");
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "off"))
+      return *error = "autoplay on|all|off", false;
+    AutoPlayer::SetEnabled(a[0] != "off");
+    AutoScreens::SetEnabled(a[0] == "all");
     return true;
+  });
+  H::AddDumpSection("autoplay", [] {
+    Json j = Json::Object();
+    j.Set("steering", AutoPlayer::enabled());
+    j.Set("screens", AutoScreens::enabled());
+    j.Set("presses", static_cast<int64_t>(AutoScreens::pressCount()));
+    return j;
   });
   H::RegisterCommand("stage", [&core](const std::vector<std::string>& a, std::string* error) {
     const char* usage = "stage PATH [SEED]";

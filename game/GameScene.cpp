@@ -8,6 +8,7 @@
 #include "analytics/TJ.h"
 #include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
+#include "game/AutoScreens.h"
 #include "game/Core.h"
 #include "game/DataManager.h"
 #include "game/GameHarness.h"
@@ -42,6 +43,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/sdk/AdCover.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -189,10 +191,30 @@ constexpr float kCameraHalfWidthTan = 0.344f;     // tan of half the horizontal 
 constexpr float kCameraMinHalfHeightTan = 0.61f;  // the stage's height with the funnel's rim
 constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
 
+// The stage's light: a warm key from over the player's left shoulder and the top of the screen,
+// so a ball shows its highlight up and to the left, a darker lower right and a shadow on the
+// board down and to the right; a cool fill from the other side keeps the shadows blue, not grey.
+// Shadows cover the stage at rest, its walls and funnel included.
+void AddStageLight(GameObject& camera) {
+  plk::gfx::Lighting& l = camera.AddComponent<plk::Light>()->settings;
+  l.keyDirection = plk::Vec3{0.3f, -0.9f, -0.12f}.Normalized();
+  l.key = {1.0f, 0.96f, 0.9f, 1};
+  l.keyIntensity = 1.2f;
+  l.fillDirection = plk::Vec3{-0.55f, -0.55f, 0.35f}.Normalized();
+  l.fill = {0.5f, 0.6f, 0.9f, 1};
+  l.fillIntensity = 0.3f;
+  l.sky = {0.58f, 0.63f, 0.78f, 1};
+  l.ground = {0.3f, 0.26f, 0.34f, 1};
+  l.shadowStrength = 0.55f;
+  l.shadowCentre = {0, -0.95f, -4.6f};
+  l.shadowRadius = 1.3f;
+}
+
 void PlaceCamera(GameObject& camera) {
   camera.SetPosition(kCameraPosition);
   camera.SetRotation(plk::Quat::Euler(kCameraPitch, 0, 0));
   camera.AddComponent<plk::Camera>()->isMain = true;
+  AddStageLight(camera);
 }
 
 // Keeps the horizontal view fixed across phone shapes: a taller screen sees more above and below
@@ -223,11 +245,7 @@ void BuildDebugTools(plk::Scene& scene, Core& core, GameObject* canvas) {
   core.debugTxt = core.debugLayer->txt;
   DebugMenu::RegisterResources();
   core.debugMenu = Hidden<DebugMenu>("DebugMenu", canvas);
-  // Under the boss rows and above the banner strip (the bottom 150 units), where a press reaches them.
-  UiBuilder::CommandButton("debugBalls", &core.debugMenu->gameObject(), {-250, -765}, {420, 100}, "All balls",
-                           {0.2f, 0.6f, 0.3f, 1}, {1, 1, 1, 1});
-  UiBuilder::CommandButton("debugClose", &core.debugMenu->gameObject(), {250, -765}, {420, 100}, "Close",
-                           {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1});
+  DebugMenu::BuildFrame(&core.debugMenu->gameObject());
   if (core.maxOverlay)
     core.maxOverlay->debugMenuToggle = [&core](bool on) {
       if (!core.debugMenu) return;
@@ -325,6 +343,7 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   StagePlay::Reset();
   AutoPlayer::Reset();
   AutoPlayer::SetEnabled(plk::App::options().autoplay);
+  AutoScreens::Reset();
   // Builds a stage in place as the debug menu does: `debugLoad 3` is World1a, `debugLoad 0 boss`
   // is Boss0; used for pictures of stages a script cannot reach by playing.
   plk::Harness::RegisterCommand("debugLoad", [core](const std::vector<std::string>& a, std::string* error) {
@@ -334,6 +353,9 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
     const long id = std::strtol(a[0].c_str(), &end, 10);
     if (*end != 0 || id < 0) return *error = "debugLoad ID [boss]: ID is a stage number", false;
     core->DebugLoad(static_cast<int32_t>(id), a.size() == 2);
+    // The picture shows the stage's own colours and, for a boss, the boss bar.
+    if (core->bkgdManager) core->bkgdManager->ResetMe();
+    if (core->meterManager) core->meterManager->UpdateMeter(false);
     return true;
   });
   if (wake) Wake(*core);
@@ -355,6 +377,7 @@ void GameScene::BeforeFrame(plk::Scene& scene) {
   Services::sdk().Update(plk::Time::unscaledTime());
   plk::AdCover::Follow(Services::sdk().ads.Screen().showing, scene);
   AutoPlayer::Frame();
+  AutoScreens::Frame();
   StagePlay::Frame();
 }
 

@@ -69,7 +69,10 @@ void Ads::ShowInterstitial(bool retry, bool middle) {
     hasAddedInitSeconds = true;
     elapsed += 999;
   }
-  if (levelAllowed && elapsed >= tuning.ad_frequency_seconds && !NoAds()) {
+  // An opportunity that comes while another ad covers the game (the stage under the present
+  // popup ran on while its ad played) passes, as if the interval had not passed.
+  if (levelAllowed && elapsed >= tuning.ad_frequency_seconds && !NoAds() &&
+      !NimboAdManager::FullScreenAdShowing()) {
     startTime = now;
     firstTimeOpened = false;
     levelsPassedSinceAd = 1;

@@ -51,12 +51,13 @@ GameObject* Button(const char* name, GameObject* parent, Vec2 pos, Vec2 size, co
 }
 
 // A screen of the board: the title at the top (room for two lines: some languages need them),
-// then the body from just below it, `bodyHeight` tall.
+// then the body from just below it, `bodyHeight` tall, its type `bodySize`: as large as the page's
+// longest language allows, so a short page does not leave a gap above its buttons.
 GameObject* Screen(const char* name, GameObject* board, const Words& title, const Words& body,
-                   float bodyHeight = 580) {
+                   float bodyHeight = 580, float bodySize = 32) {
   GameObject* w = UiBuilder::Stretched(name, board);
   Keyed(UiBuilder::Label("Title", w, {0, 495}, {820, 150}, title.english, 56, kInk), title);
-  Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english, 32, kSoftInk,
+  Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english, bodySize, kSoftInk,
                          plk::TextAlign::UpperCenter),
         body);
   return w;
@@ -103,7 +104,8 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
                        "Plinkra is free to play because it shows ads.\n\n"
                        "To keep it running we use some data from your device: to show you ads and to see "
                        "how the game is played, so we can make it better.\n\n"
-                       "You can change your choices at any time in Settings."});
+                       "You can change your choices at any time in Settings."},
+                      580, 40);
   Button("consentPlay", m->window0, {0, -330}, kWide, {"CONSENT_ACCEPT", "Accept and Play"}, kPrimary, kWhite,
          [m] { m->PlayBtn(); });
   Button("consentMoreInfo", m->window0, {0, -490}, kWide, {"CONSENT_MORE_INFO", "More information"}, kSecondary,
@@ -116,7 +118,8 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
               "you reach, how long you play and the ads you see.\n\n"
               "We use it to find out what works in the game. Our ad partners use it to choose the ads "
               "you see and to pay for them.\n\n"
-              "Our privacy policy explains what is collected, who receives it and how to have it deleted."});
+              "Our privacy policy explains what is collected, who receives it and how to have it deleted."},
+             580, 34);
   Button("consentPrivacy", m->window1, {0, -250}, kWide, {"CONSENT_PRIVACY_LINK", "Read our privacy policy here"},
          kSecondary, kPrimary, [m] { m->HereBtn(); });
   Button("consentOptions", m->window1, {0, -400}, kWide, {"CONSENT_OPTIONS", "Options"}, kPrimary, kWhite,
@@ -147,7 +150,8 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
              {"CONSENT_WARNING_MESSAGE",
               "Without knowing how the game is played, we can't tell which levels are too hard or where "
               "something goes wrong, so we can't fix them for you.\n\n"
-              "With this switched off, no statistics about your play are sent."});
+              "With this switched off, no statistics about your play are sent."},
+             580, 42);
   Button("consentFix", m->window3, {0, -330}, kWide, {"CONSENT_LET_ME_FIX", "Let me fix it"}, kPrimary, kWhite,
          [m] { m->LetMeFixBtn(); });
   Button("consentUnderstand", m->window3, {0, -490}, kWide, {"CONSENT_UNDERSTAND", "I understand"}, kSecondary,

@@ -42,6 +42,8 @@ void NimboAdManager::LoadInterstitial() {
   if (adsReady()) Services::sdk().ads.RequestInterstitial(Events()->interstitialId[0], "", "");
 }
 
+bool NimboAdManager::FullScreenAdShowing() { return Services::sdk().ads.IsShowingFullScreenAd(); }
+
 void NimboAdManager::ShowInterstitial() {
   if (adsReady()) Services::sdk().ads.ShowInterstitial(Events()->interstitialId[0]);
 }

@@ -15,6 +15,8 @@ class NimboAdManager : public plk::Component {
   void DestroyBanner();
   void LoadInterstitial();
   void ShowInterstitial();
+  // An interstitial or rewarded ad covers the game.
+  static bool FullScreenAdShowing();
   void LoadRewardedVideo();
   void ShowRewardedVideo();
   void LoadRewardedVideo2();

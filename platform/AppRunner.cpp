@@ -9,10 +9,15 @@
 #include "platform/AppFocus.h"
 #include "platform/FileIO.h"
 #include "platform/Harness.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/ProcessStats.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace plk {
 
@@ -41,6 +46,37 @@ void RegisterAppEventCommands(Scene& scene) {
   Harness::RegisterCommand("resume", [&scene](const std::vector<std::string>&, std::string*) {
     scene.SendPause(false);
     return true;
+  });
+}
+
+// `measure` and the dump's `process`: memory, physics and frame times for long sessions.
+void RegisterProcessStats(Scene& scene) {
+  ProcessStats::Restart();
+  Harness::RegisterCommand("measure", [](const std::vector<std::string>& a, std::string* error) {
+    if (!a.empty()) return *error = "measure takes no arguments", false;
+    ProcessStats::Restart();
+    return true;
+  });
+  Harness::AddDumpSection("process", [&scene] {
+    Json j = Json::Object();
+    j.Set("rssKiB", ProcessStats::ResidentKiB());
+    j.Set("peakRssKiB", ProcessStats::PeakResidentKiB());
+    j.Set("heapKiB", ProcessStats::HeapInUseKiB());
+    j.Set("peakObjects", static_cast<int64_t>(Object::PeakCount()));
+    const PhysicsSystem* physics = PhysicsSystem::Of(&scene);
+    j.Set("bodies", physics ? Json(static_cast<int64_t>(physics->bodyCount())) : Json(nullptr));
+    j.Set("colliders", physics ? Json(static_cast<int64_t>(physics->colliderCount())) : Json(nullptr));
+    j.Set("peakContacts", physics ? Json(static_cast<int64_t>(physics->peakContacts())) : Json(nullptr));
+    j.Set("tweens", static_cast<int64_t>(Tween::ActiveCount()));
+    j.Set("scheduled", static_cast<int64_t>(scene.scheduler().PendingCount()));
+    const ProcessStats::Frames f = ProcessStats::Window();
+    Json frames = Json::Object();
+    frames.Set("count", f.count);
+    frames.Set("medianMs", f.medianMs);
+    frames.Set("p95Ms", f.p95Ms);
+    frames.Set("maxMs", f.maxMs);
+    j.Set("frames", std::move(frames));
+    return j;
   });
 }
 
@@ -97,6 +133,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
 
   Scene scene;
   RegisterAppEventCommands(scene);
+  RegisterProcessStats(scene);
   startupPresenter = presenter.get();
   startupLast = std::chrono::steady_clock::now();
   buildScene(scene);
@@ -109,6 +146,7 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
       Harness::Advance();
       if (Harness::finished() && options.runSeconds < 0) break;
     }
+    const auto frameStart = std::chrono::steady_clock::now();
     if (beforeFrame) beforeFrame(scene);
     double dt = kHeadlessFrameSeconds;
     if (presenter) {
@@ -117,6 +155,8 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
       last = now;
     }
     scene.Tick(dt);
+    ProcessStats::RecordFrame(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
     if (presenter) {
       presenter->Present(scene);
       if (!options.screenshot.empty() && !shotTaken && Time::time() >= options.screenshotAt) {

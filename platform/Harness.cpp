@@ -158,7 +158,20 @@ bool CompareAt(const Json& dump, const std::string& path, const std::string& op,
   return Harness::Compare(dump.At(path), op, value, why);
 }
 
-bool CheckUntil(const Wait& w, std::string* why) { return CompareAt(Harness::Dump(), w.path, w.op, w.value, why); }
+// The part of the dump a path reads: only its top-level member is built, since a wait checks
+// every frame and a whole dump is large.
+Json DumpFor(const std::string& path) {
+  const std::string head = path.substr(0, path.find_first_of(".[#"));
+  for (auto& [name, build] : S().sections)
+    if (name == head) {
+      Json d = Json::Object();
+      d.Set(name, build());
+      return d;
+    }
+  return Harness::Dump();
+}
+
+bool CheckUntil(const Wait& w, std::string* why) { return CompareAt(DumpFor(w.path), w.path, w.op, w.value, why); }
 
 // Executes one line; returns false when the script must wait before the next one.
 bool Execute(const Line& line) {
@@ -235,7 +248,7 @@ bool Execute(const Line& line) {
   if (verb == "expect") {
     if (w.size() < 4) return bad("expect needs PATH OP VALUE");
     std::string why;
-    Json dump = Harness::Dump();
+    Json dump = DumpFor(w[1]);
     if (!CompareAt(dump, w[1], w[2], w[3], &why)) bad("expect " + w[1] + " " + w[2] + " " + Unquote(w[3]) + ": " + why);
     return true;
   }

@@ -56,5 +56,6 @@ Object* Object::Resolve(ObjectId id) {
 }
 
 size_t Object::LiveCount() { return Objects().live; }
+size_t Object::PeakCount() { return Objects().slots.size() - 1; }
 
 }  // namespace plk

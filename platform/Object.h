@@ -23,6 +23,8 @@ class Object {
   // The live object behind an id, or null once it is destroyed.
   static Object* Resolve(ObjectId id);
   static size_t LiveCount();
+  // The most objects alive at once so far: the size of the table of slots.
+  static size_t PeakCount();
 
  private:
   ObjectId id_;

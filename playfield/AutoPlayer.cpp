@@ -13,10 +13,12 @@
 #include "platform/ui/Input.h"
 #include "playfield/Ball.h"
 #include "playfield/Doubler.h"
+#include "playfield/Key.h"
 #include "playfield/LockZone.h"
 #include "playfield/Teleporter.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/World.h"
+#include "screens/PopupBackdrop.h"
 #include "screens/OutOfBalls.h"
 
 namespace {
@@ -31,10 +33,13 @@ constexpr float kSettleTilt = 6.0f;             // degrees: balls in a dish roll
 constexpr double kStuckAfter = 1.2;             // s without the cloud coming down: rock the board
 constexpr double kRockPeriod = 0.5;             // s per lean while rocking
 constexpr float kOnBoardY = -0.09f;             // stage y: balls above it still roll on the board
+constexpr float kKeyValue = 4.0f;               // a key, against a gate's multiplier
+constexpr int kPressTakenWithin = 2;            // frames for the board to take a press
 
 struct State {
   bool enabled = false;
   bool held = false;
+  int heldFrames = 0;                   // frames since the press
   float startDown = 0, startAngle = 0;  // the press's pointer x (reference) and stage z angle
   bool haveLast = false;
   float lastX = 0, lastZ = 0;
@@ -45,6 +50,7 @@ struct State {
   std::vector<plk::Handle<Doubler>> gates;
   std::vector<plk::Handle<Teleporter>> portals;
   std::vector<plk::Handle<LockZone>> locks;
+  std::vector<plk::Handle<Key>> keys;
 };
 State state;
 
@@ -72,7 +78,7 @@ float SignedZ(const plk::GameObject& stage) {
   return z > TouchLayer::kWrapAbove ? z - 360.0f : z;
 }
 
-void Release() {
+void LetGo() {
   if (!state.held) return;
   plk::Vec2 p = plk::Input::mousePosition();
   plk::Input::PointerUp(p.x, p.y);
@@ -101,6 +107,7 @@ float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, in
     Find(stage, state.gates);
     Find(stage, state.portals);
     Find(stage, state.locks);
+    Find(stage, state.keys);
   }
   std::vector<Target> gates;
   ForEachActive(state.gates, [&](const Doubler& d) {
@@ -118,6 +125,12 @@ float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, in
       if (g.z < out.z && (g.z > in.z || out.z < in.z)) best = std::max(best, g.value);
     if (out.z < in.z) best = std::max(best, 1.5f);  // a shortcut past what stands below
     if (best > 0) targets.push_back({in.x, in.z, 0.04f, best});
+  });
+  // A shown key opens chests later: worth more than any gate.
+  ForEachActive(state.keys, [&](const Key& k) {
+    if (k.isCollected) return;
+    plk::Vec3 p = Local(stage, k.gameObject());
+    targets.push_back({p.x, p.z, 0.05f, kKeyValue});
   });
   // A lock opens for the balls it holds; worth aiming for only with enough balls to open it.
   ForEachActive(state.locks, [&](const LockZone& l) {
@@ -154,11 +167,13 @@ float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, in
 }  // namespace
 
 void AutoPlayer::SetEnabled(bool on) {
-  if (!on) Release();
+  if (!on) LetGo();
   state.enabled = on;
 }
 
 bool AutoPlayer::enabled() { return state.enabled; }
+
+void AutoPlayer::Release() { LetGo(); }
 
 void AutoPlayer::Reset() { state = {}; }
 
@@ -166,8 +181,13 @@ void AutoPlayer::Frame() {
   if (!state.enabled) return;
   Core* core = gv::core;
   World* world = core ? core->world.Get() : nullptr;
+  // A player keeps off the dim layer of a popup, and lifts a finger the board did not take (it
+  // was pressed while the board was off) to press again.
+  const bool pressNotTaken = state.held && ++state.heldFrames > kPressTakenWithin && core &&
+                             core->touchLayer && !core->touchLayer->isDown;
   bool blocked = !world || gv::levelTransition || gv::levelDone ||
-                 (core->outOfBalls && core->outOfBalls->gameObject().activeSelf());
+                 (core->outOfBalls && core->outOfBalls->gameObject().activeSelf()) || PopupBackdrop::AnyShown() ||
+                 pressNotTaken;
   // The live cloud in the stage's space.
   // The balls still on the board steer; once none are, those in the funnel or dish do.
   float sx = 0, sz = 0, gx = 0, gz = 0;
@@ -186,7 +206,7 @@ void AutoPlayer::Frame() {
   bool settling = live == 0 && inGoal > 0;
   if (settling) sx = gx, sz = gz, live = inGoal;
   if (blocked || live == 0) {
-    Release();
+    LetGo();
     state.haveLast = false;
     return;
   }
@@ -215,6 +235,7 @@ void AutoPlayer::Frame() {
     plk::Vec2 p = ToScreen(kPressX, kPressY);
     plk::Input::PointerDown(p.x, p.y);
     state.held = true;
+    state.heldFrames = 0;
     state.startDown = kPressX;
     state.startAngle = SignedZ(stage);
     return;  // the touch layer anchors the drag on this frame's position

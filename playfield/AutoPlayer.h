@@ -8,6 +8,8 @@ class AutoPlayer {
  public:
   static void SetEnabled(bool on);
   static bool enabled();
+  // Lets go of the board now (a press elsewhere comes next); it presses again on a later frame.
+  static void Release();
   // Once per frame before the scene ticks.
   static void Frame();
   static void Reset();

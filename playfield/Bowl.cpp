@@ -191,10 +191,10 @@ Bowl* Bowl::Build(plk::Scene& scene) {
   // The value floats in front of the bowl's rim, facing the camera.
   plk::GameObject* value = scene.CreateObject("BowlValue", root);
   value->SetLocalPosition({0, kModelHeight + 0.1f, -0.12f});
-  b->coinTxt = value->AddComponent<plk::TextMesh>("0", 0.16f);
+  b->coinTxt = value->AddComponent<plk::TextMesh>("0", 0.14f);
   b->coinTxt->color = {1.0f, 0.84f, 0.2f, 1};
   b->coinTxt->outlineColor = {0.35f, 0.2f, 0.0f, 1};
-  b->coinTxt->outlineWidth = 0.12f;
+  b->coinTxt->outlineWidth = 0.075f;  // a crisp edge: a heavier one fills the digits' counters
 
   b->bowlPrice = scene.CreateObject("BowlPrice", root);
   b->bowlPrice->SetLocalPosition({0, kModelHeight + 0.26f, -0.14f});

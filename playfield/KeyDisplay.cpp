@@ -10,8 +10,9 @@
 
 namespace {
 constexpr float kSlotGap = 1.18f;  // centre to centre, in slot widths
-const plk::Color kEmptyRing{0.1f, 0.12f, 0.25f, 0.35f};
-const plk::Color kEmptyKey{0.1f, 0.12f, 0.25f, 0.55f};
+// Missing keys are pale rings: every screen that shows the keys sits on a dark backdrop.
+const plk::Color kEmptyRing{1, 1, 1, 0.12f};
+const plk::Color kEmptyKey{1, 1, 1, 0.3f};
 const plk::Color kGlow{1.0f, 0.86f, 0.3f, 0.35f};
 const plk::Color kGold{1.0f, 0.8f, 0.1f, 1};
 

@@ -109,6 +109,24 @@ void AddMesh(GameObject& o, plk::gfx::MeshData mesh, const Vec3& offset, const P
   c->SetMaterial(PhysicsFor(d.finish));
 }
 
+// A peg is drawn as a pin with a round head over its stem, so that seen from the camera it reads
+// as a dot with a shadow, not as the shaded side of a thin stick; it still collides as the plain
+// cylinder. The head sits above a ball's height, so no ball rolls through it. One mesh per size,
+// so a stage's pegs draw together.
+std::shared_ptr<const plk::gfx::MeshData> PegLook(float diameter, float height) {
+  static std::map<std::pair<float, float>, std::shared_ptr<const plk::gfx::MeshData>> cache;
+  auto& m = cache[{diameter, height}];
+  if (m) return m;
+  const float r = diameter / 2, h = height, low = -h / 2;
+  const float head = std::min(r * 1.7f, r + 0.012f);
+  plk::gfx::MeshBuilder b;
+  b.Lathe({{r, low}, {r, low + h * 0.72f}, {head * 0.92f, low + h * 0.8f}, {head, low + h * 0.88f},
+           {head * 0.8f, low + h * 0.97f}, {head * 0.4f, low + h}, {0, low + h}},
+          20);
+  m = Shared(b.Take());
+  return m;
+}
+
 // A trigger box the size of the piece, standing on its origin; drawn only when `drawn`.
 void AddTriggerBox(GameObject& o, const PieceDef& d, bool drawn) {
   Vec3 centre{0, d.size.y / 2, 0};
@@ -243,6 +261,9 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       break;
     }
     case PieceKind::Peg:
+      AddMesh(o, plk::gfx::MeshShapes::Cylinder(s.x, s.y, 16), {0, s.y / 2, 0}, d, true);
+      o.GetComponent<plk::MeshRenderer>()->SetMeshData(PegLook(s.x, s.y));
+      break;
     case PieceKind::Bumper:
       AddMesh(o, plk::gfx::MeshShapes::Cylinder(s.x, s.y, 16), {0, s.y / 2, 0}, d, true);
       break;
@@ -327,7 +348,31 @@ void Attach(const char* component, GameObject& target, const PieceDef& d, StageB
   it->second(target, d, ctx);
 }
 
-void BuildPiece(const PieceDef& d, GameObject& parent, StageBuildContext& ctx) {
+// Walls in the stage's accent (the colour of its level bar), pegs in a deep shade of its
+// background and the funnel in a pale one: every stage frames its light board in its own colours,
+// and the pegs stand out from the board instead of showing only their shaded sides.
+std::map<PieceKind, plk::Color> StagePalette(const WorldDef& w) {
+  const plk::Color white{1, 1, 1, 1};
+  plk::Color peg = plk::Color::Lerp(w.gradientBottom, plk::Color{0.08f, 0.07f, 0.2f, 1}, 0.25f);
+  return {{PieceKind::Wall, w.levelBarColor},
+          {PieceKind::Peg, peg},
+          {PieceKind::Funnel, plk::Color::Lerp(white, w.gradientTop, 0.45f)}};
+}
+
+// A piece in its kind's own colour takes the stage's colour for that kind, if it has one.
+const PieceDef& InStageColours(const PieceDef& d, const StageBuildContext& ctx, PieceDef& scratch) {
+  auto it = ctx.palette.find(d.kind);
+  if (it == ctx.palette.end()) return d;
+  const plk::Color k = DefaultPiece(d.kind).color;
+  if (!(d.color == k)) return d;
+  scratch = d;
+  scratch.color = it->second;
+  return scratch;
+}
+
+void BuildPiece(const PieceDef& given, GameObject& parent, StageBuildContext& ctx) {
+  PieceDef recoloured;
+  const PieceDef& d = InStageColours(given, ctx, recoloured);
   GameObject* o = Child(parent, d.name.empty() ? PieceKindName(d.kind) : d.name);
   o->SetLocalPosition(d.position);
   o->SetLocalEulerAngles(d.rotation);
@@ -379,6 +424,7 @@ GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
 
   StageBuildContext ctx;
   ctx.tiltX = def.world.rotation.x;
+  ctx.palette = StagePalette(def.world);
   World* w = root->AddComponent<World>();
   ctx.world = w;
   w->gradientTop = def.world.gradientTop;

@@ -18,6 +18,9 @@ struct StageBuildContext {
   float tiltX = 0;  // the stage's tilt about x at rest, degrees
   std::map<std::string, plk::GameObject*> named;
   std::vector<std::function<void()>> later;
+  // The stage's own colours for the kinds that frame it (walls, pegs, the funnel), given to the
+  // pieces left in their kind's colour.
+  std::map<PieceKind, plk::Color> palette;
 
   plk::GameObject* Find(const std::string& name) const {
     auto it = named.find(name);

@@ -24,7 +24,7 @@ const KindRow kKinds[] = {
     {PieceKind::Ramp, "ramp", {0.2f, 0.04f, 0.2f}, Rgb(0x5AC8FA), Finish::Glossy, false},
     {PieceKind::Bar, "bar", {0.3f, 0.05f, 0.03f}, Rgb(0xFF9500), Finish::Glossy, false},
     {PieceKind::Funnel, "funnel", {0.8f, 0.25f, 0.8f}, Rgb(0xFFFFFF), Finish::Glossy, false},
-    {PieceKind::Dish, "dish", {0.9f, 0.08f, 0.9f}, Rgb(0xFFD60A), Finish::Glossy, false},
+    {PieceKind::Dish, "dish", {0.9f, 0.08f, 0.9f}, Rgb(0xFFA31A), Finish::Glossy, false},
     {PieceKind::Gate, "gate", {0.2f, 0.12f, 0.04f}, Rgb(0x34C759), Finish::Glass, true},
     {PieceKind::Goal, "goal", {0.3f, 0.1f, 0.1f}, Rgb(0xFFFFFF), Finish::Glass, true},
     {PieceKind::Zone, "zone", {0.3f, 0.02f, 0.3f}, Rgb(0x64D2FF), Finish::Glass, true},

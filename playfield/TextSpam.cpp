@@ -60,7 +60,8 @@ void TextSpam::FireMe(Ball* ball) {
     plk::GameObject* label = &textRef->gameObject();
     const float dx = (Hash01(at.x, at.z, 1) * 2 - 1) * kJitterX;
     const float drift = kDriftMin + Hash01(at.x, at.z, 2) * (kDriftMax - kDriftMin);
-    label->SetLocalPosition({dx, 0, 0});
+    const float lift = (kLiftZ + Hash01(at.x, at.z, 3) * kSpreadZ) * (boss ? kBossLift : 1.0f);
+    label->SetLocalPosition({dx, 0, lift});
     plk::Tween::MoveLocalAxis(label, 1, drift, kLife, TweenOpts::Eased(plk::Ease::OutQuad));
     plk::Tween::Scale(label, {0.4f, 0.4f, 0.4f}, 0);
     plk::Tween::Scale(label, {1, 1, 1}, 0.25, TweenOpts::Eased(plk::Ease::OutBack));

@@ -14,9 +14,16 @@ class TextSpam : public plk::Component {
   static constexpr float kHeight = -1.0f;  // world y of the text on a normal stage
   static constexpr float kBossHeight = -2.142f;
   static constexpr double kLife = 0.9;
-  static constexpr float kJitterX = 0.22f;  // world units either side of the ball
+  static constexpr float kJitterX = 0.28f;  // world units either side of the ball
   static constexpr float kDriftMin = 0.04f;  // extra rise of the label over its life, world units
   static constexpr float kDriftMax = 0.16f;
+  // The label starts this far up the screen (world z) from its ball, and up to kSpreadZ further:
+  // the goal sits at the foot of the screen under the remove-ads bar, the texts rise clear of it
+  // as a loose cloud instead of one row. A boss's texts float lower, further from the camera,
+  // and need kBossLift times as much to clear the bar by as many pixels.
+  static constexpr float kLiftZ = 0.13f;
+  static constexpr float kSpreadZ = 0.12f;
+  static constexpr float kBossLift = 1.5f;
 
   plk::TextMesh* textRef = nullptr;
   plk::ParticleEmitter* coinBlast = nullptr;

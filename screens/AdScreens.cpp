@@ -49,13 +49,7 @@ GameObject* Pill(const std::string& name, GameObject* parent, plk::Vec2 pos, plk
   ScreenButton* s = b->AddComponent<ScreenButton>();
   s->name = name;
   s->action = std::move(action);
-  Flat("Face", b, {0, 10}, {size.x, size.y - 12}, face, (size.y - 12) * 0.5f);
-  Flat("Shine", b, {0, size.y * 0.22f}, {size.x - size.y * 0.6f, size.y * 0.18f}, {1, 1, 1, 0.28f}, size.y * 0.09f);
-  plk::Text* t = Line("Caption", b, {0, 8}, {size.x - size.y * 0.7f, size.y - 20}, size.y * 0.38f, K::kWhite);
-  t->text = caption;
-  t->outlineColor = lip;
-  t->outlineWidth = 0.14f;
-  t->wordWrap = false;
+  K::PillFace(b, size, caption, face, lip);
   return b;
 }
 
@@ -166,7 +160,7 @@ AdScreens* AdScreens::Build(plk::Scene& scene) {
   // The store's confirm sheet, rising from the bottom edge.
   a->sheet = UiBuilder::Stretched("PurchaseSheet", root);
   K::Backdrop(a->sheet);
-  const plk::Vec2 sheetSize{1080, 720};
+  const plk::Vec2 sheetSize{1080, 760};  // Cancel stays clear of the bottom edge (the home bar)
   plk::Image* panel = UiBuilder::Panel("Panel", a->sheet, {0, 0}, {sheetSize.x, sheetSize.y + 60}, K::kCard, 56);
   PinBottom(&panel->gameObject(), -60, {sheetSize.x, sheetSize.y + 60});
   GameObject* p = &panel->gameObject();

@@ -259,12 +259,14 @@ GameObject* BuyButton(const char* command, GameObject* parent, plk::Vec2 pos, co
 
 // An ad button: the video marker over the gold it pays.
 GameObject* AdButton(const char* command, GameObject* parent, plk::Vec2 pos, const char* caption, CoinText** amount) {
+  if (!amount)  // nothing paid in gold: the plain ad button, its caption centred beside the marker
+    return K::PillButton(command, parent, pos, {620, 190}, caption, K::kGo, K::kGoDark, "video");
   GameObject* b = K::PillButton(command, parent, pos, {430, 200}, "", K::kGo, K::kGoDark);
   K::Icon("Video", b, "video", {-150, 40}, 64);
   plk::Text* t = UiBuilder::Label("Title", b, {30, 42}, {320, 60}, caption, 44, K::kWhite);
   t->outlineColor = K::kGoDark;
   t->outlineWidth = 0.18f;
-  if (amount) *amount = CoinText::Build("Amount", b, {0, -22}, 60);
+  *amount = CoinText::Build("Amount", b, {0, -22}, 60);
   return b;
 }
 }  // namespace
@@ -331,8 +333,9 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   m->rewardButtonsReward = UiBuilder::Element("RewardButtonsReward", root, {0, -700}, {1000, 220});
   m->coinBtnReward = AdButton("ballMenuRewardReward", m->rewardButtonsReward, {0, 0}, "WIN A BALL", nullptr);
   m->keyShow = UiBuilder::Element("KeyShow", root, {0, -700}, {1000, 260});
-  m->keyDisplay = KeyDisplay::Build(m->keyShow, {0, 40}, 120);
-  plk::Text* hint = UiBuilder::Label("Hint", m->keyShow, {0, -80}, {940, 70}, "Collect 3 keys to open the chest room",
+  // The hint under the dots, the keys under it, both clear of the banner.
+  m->keyDisplay = KeyDisplay::Build(m->keyShow, {0, -15}, 120);
+  plk::Text* hint = UiBuilder::Label("Hint", m->keyShow, {0, 105}, {940, 70}, "Collect 3 keys to open the chest room",
                                      K::kSmallSize, K::kMuted);
   hint->wordWrap = false;
   for (GameObject* grp : {m->rewardButtons, m->rewardButtonsFancy, m->rewardButtonsReward, m->keyShow})

@@ -145,6 +145,8 @@ Chest* Chest::Build(const std::string& name, GameObject* parent, plk::Vec2 pos) 
   UiBuilder::Panel("Rim", o, {0, -0.06f}, {1.14f, 0.66f}, woodDark, 0.1f)->raycastTarget = false;
   UiBuilder::Panel("Box", o, {0, -0.06f}, {1.06f, 0.58f}, wood, 0.08f)->raycastTarget = false;
   for (float x : {-0.36f, 0.36f}) UiBuilder::Panel("Band", o, {x, -0.06f}, {0.12f, 0.62f}, band, 0.03f)->raycastTarget = false;
+  // The dark inside, hidden by the closed lid and showing over the box once it folds back.
+  UiBuilder::Panel("Inside", o, {0, 0.33f}, {0.98f, 0.18f}, {0.20f, 0.09f, 0.04f, 1}, 0.06f)->raycastTarget = false;
   // The lid hinges on its lower edge: its pivot sits there, so turning it about x folds it back;
   // its parts are placed from the lid's centre.
   c->lid = UiBuilder::Element("Lid", o, {0, 0.24f}, {1.14f, 0.36f});

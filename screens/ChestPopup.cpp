@@ -1,5 +1,7 @@
 #include "screens/ChestPopup.h"
 
+#include "platform/ui/Text.h"
+
 #include "collection/CoinText.h"
 #include "game/Core.h"
 #include "game/UiBuilder.h"
@@ -40,6 +42,7 @@ void ChestPopup::Open() {
   PlayControls::Meter(false);
   gameObject().SetActive(true);
   K::Show(videoIcon, true);
+  K::Show(subtitle, true);
   K::Show(presentImage2, false);
   K::Show(presentImage3, false);
   if (starBurst) {
@@ -78,6 +81,7 @@ void ChestPopup::ExplodePresent() {
   K::Show(presentImage, false);
   K::Show(presentImage2, false);
   K::Show(presentImage3, false);
+  K::Show(subtitle, false);  // the question is answered
   if (!coinTxt) return;
   GameObject* o = &coinTxt->gameObject();
   o->SetActive(true);
@@ -147,10 +151,10 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   root->SetActive(false);
   ChestPopup* c = root->AddComponent<ChestPopup>();
   root->AddComponent<PopIn>();  // the whoosh as it shows
-  K::Backdrop(root);
+  K::Backdrop(root, K::kDimFull);
   c->starBurst = K::StarBurst(root, {0, 200}, 560);
   K::Title("Title", root, {0, 720}, "A PRESENT!", K::kTitleSize);
-  K::Title("Subtitle", root, {0, 610}, "What's inside?", K::kBodySize, K::kMuted);
+  c->subtitle = &K::Title("Subtitle", root, {0, 610}, "What's inside?", K::kBodySize, K::kMuted)->gameObject();
   c->presentImage2 = K::GiftBox("Present2", root, {-330, kDropToSide}, 250);
   c->presentImage3 = K::GiftBox("Present3", root, {330, kDropToSide}, 250);
   c->presentImage = K::GiftBox("Present", root, {0, kDropTo}, 420);

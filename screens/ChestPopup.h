@@ -22,6 +22,7 @@ class ChestPopup : public plk::Component {
   plk::GameObject* presentImage2 = nullptr;
   plk::GameObject* presentImage3 = nullptr;
   plk::GameObject* starBurst = nullptr;
+  plk::GameObject* subtitle = nullptr;  // "What's inside?", while the present is still shut
   plk::GameObject* tripleBtn = nullptr;
   plk::GameObject* presentBtn = nullptr;
   plk::GameObject* noThanksBtn = nullptr;

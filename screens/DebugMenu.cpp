@@ -28,6 +28,15 @@ void DebugMenu::RegisterResources() {
   });
 }
 
+void DebugMenu::BuildFrame(plk::GameObject* menu) {
+  namespace K = ScreenKit;
+  K::Backdrop(menu, K::kDimFull);
+  K::Title("StagesTitle", menu, {0, kStartY + 115}, "STAGES", K::kBodySize);
+  // Under the boss rows and above the banner strip (the bottom 150 units), where a press reaches them.
+  K::PillButton("debugBalls", menu, {-235, -735}, {420, 120}, "ALL BALLS", K::kGo, K::kGoDark);
+  K::PillButton("debugClose", menu, {235, -735}, {420, 120}, "CLOSE", K::kNext, K::kNextDark);
+}
+
 void DebugMenu::Open() {
   if (!DebugOn()) return;
   gameObject().SetActive(true);
@@ -56,8 +65,11 @@ void DebugMenu::BuildButtons() {
     }
   };
   for (int32_t id = 0; id < 3 * gv::worldMax; ++id) place(id, false);
-  // The boss row starts 260 below the y at which the next stage button would have gone.
+  // The boss row starts 260 below the y at which the next stage button would have gone; its
+  // heading sits in the gap.
+  const float lastStageRow = column == 0 ? y + kStep : y;
   y -= kBossGap;
+  ScreenKit::Title("BossesTitle", &gameObject(), {0, (lastStageRow + y) * 0.5f}, "BOSSES", ScreenKit::kBodySize);
   x = kStartX;
   column = 0;
   for (int32_t id = 0; id < gv::bossMax; ++id) place(id, true);

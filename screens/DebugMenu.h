@@ -12,6 +12,8 @@ class DebugMenu : public plk::Component {
 
   // The "DebugLvlBtn" resource the picker builds its buttons from.
   static void RegisterResources();
+  // The picker's frame on `menu`: the dim, the headings and the two buttons under the grid.
+  static void BuildFrame(plk::GameObject* menu);
 
   void Open();
   void Close();

@@ -51,7 +51,7 @@ DoubleMultipliers* DoubleMultipliers::Build(GameObject* canvas) {
   root->SetActive(false);
   DoubleMultipliers* d = root->AddComponent<DoubleMultipliers>();
   root->AddComponent<PopIn>();  // the whoosh as it shows
-  K::Backdrop(root);
+  K::Backdrop(root, K::kDimFull);
   K::StarBurst(root, {0, 220}, 500);
   K::Title("Title", root, {0, 690}, "DOUBLE GATES", K::kTitleSize * 0.85f);
   d->blaster = UiBurst::Build("Blaster", root, {-180, 240},
@@ -67,7 +67,7 @@ DoubleMultipliers* DoubleMultipliers::Build(GameObject* canvas) {
   for (int i = 0; i < 2; ++i) {
     plk::Image* gate = UiBuilder::Panel("Gate", root, {xs[i], 240}, {300, 300}, {0.2f, 0.55f, 0.95f, 0.95f}, 40);
     gate->raycastTarget = false;
-    UiBuilder::Label("Old", &gate->gameObject(), {0, 70}, {280, 90}, from[i], K::kBodySize, {1, 1, 1, 0.7f});
+    UiBuilder::Label("Old", &gate->gameObject(), {0, 80}, {280, 90}, from[i], K::kBodySize, {1, 1, 1, 0.88f});
     K::Title("New", &gate->gameObject(), {0, -30}, to[i], K::kTitleSize, K::kGold);
   }
   UiBuilder::Label("Ask", root, {0, 10}, {900, 80}, "Every gate counts twice this level!", K::kSmallSize, K::kWhite);

@@ -13,10 +13,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/DebugMenu.h"
+#include "screens/PopupBackdrop.h"
 #include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
+
+namespace {
+constexpr float kGearBackAlpha = 0.3f;
+}  // namespace
 
 void MaxOverlay::Open() { gameObject().SetActive(true); }
 void MaxOverlay::Close() { gameObject().SetActive(false); }
@@ -42,6 +47,13 @@ void MaxOverlay::UpdateAudio() {
 void MaxOverlay::UpdateHaptics() {
   const bool on = pd::saveData && pd::saveData->haptics;
   if (hapticsButton) hapticsButton->color = Util::GetColor("3A3A3A", on ? 1.0f : 0.5f);
+}
+
+void MaxOverlay::Update() {
+  if (!gearBack || !gearIcon) return;
+  const bool covered = PopupBackdrop::AnyShown() && !(settingsWindow && settingsWindow->activeSelf());
+  gearBack->color.a = covered ? 0.0f : kGearBackAlpha;
+  gearIcon->color = {1, 1, 1, covered ? 0.0f : 1.0f};
 }
 
 void MaxOverlay::KillAds() { K::Show(removeAdsBtn, false); }
@@ -83,12 +95,12 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   MaxOverlay* m = root->AddComponent<MaxOverlay>();
   // Under the level meter and the coin row, at the left edge.
   GameObject* gear = UiBuilder::Element("settings", root, {-450, 590}, {120, 120});
-  plk::Image* gearBack = gear->AddComponent<plk::Image>();
-  gearBack->shape = plk::UiShape::Circle;
-  gearBack->color = {0, 0, 0, 0.3f};
+  m->gearBack = gear->AddComponent<plk::Image>();
+  m->gearBack->shape = plk::UiShape::Circle;
+  m->gearBack->color = {0, 0, 0, kGearBackAlpha};
   gear->AddComponent<plk::Button>()->pressedScale = 0.9f;
   gear->AddComponent<ButtonCore>()->buttonID = "settings";
-  K::Icon("Gear", gear, "gear", {0, 0}, 96);
+  m->gearIcon = K::Icon("Gear", gear, "gear", {0, 0}, 96);
   // Over the ball-menu button: it opens the collection even where the button's art is thin.
   m->InvisibleBallBtn = UiBuilder::Element("InvisibleBallBtn", root, {-380, -680}, {220, 220});
   m->InvisibleBallBtn->AddComponent<plk::Image>()->color = {0, 0, 0, 0};
@@ -102,10 +114,10 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   K::Title("Title", card, {0, 430}, "SETTINGS", K::kHeadingSize);
   m->noteButton = ToggleRow("audio", card, 230, "soundOn", "Sound");
   m->hapticsButton = ToggleRow("haptics", card, 50, "vibration", "Vibration");
-  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -135}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
+  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -150}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
                                   "removeAds");
   // A quiet link: where the platform has no restore, its absence leaves no hole in the card.
-  m->restoreBtn = K::TextButton("restore", card, {0, -265}, "Restore purchases");
+  m->restoreBtn = K::TextButton("restore", card, {0, -272}, "Restore purchases");
   if (plk::Text* t = m->restoreBtn->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
   m->closeBtn = K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
   m->settingsWindow->SetActive(false);

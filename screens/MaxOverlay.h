@@ -23,6 +23,8 @@ class MaxOverlay : public plk::Component {
   plk::GameObject* settingsContent = nullptr;
   plk::GameObject* settingsWindow = nullptr;
   plk::GameObject* closeBtn = nullptr;  // the settings window's own "close"
+  plk::Image* gearBack = nullptr;       // the gear's dark disc
+  plk::Image* gearIcon = nullptr;
   bool buttonVis = true;
   std::function<void(bool on)> debugMenuToggle;  // the debug picker opens and closes with the window
 
@@ -36,6 +38,10 @@ class MaxOverlay : public plk::Component {
   void UpdateHaptics();  // the vibration icon follows haptics
   void KillAds();
   void toggleBtns(bool on);
+
+  // The gear steps out of sight while another screen's dim covers it: a ghost of a button that
+  // cannot be pressed there.
+  void Update() override;
 
   static MaxOverlay* Build(plk::GameObject* canvas);
 

@@ -42,7 +42,7 @@ NeedGoldPopup* NeedGoldPopup::Build(GameObject* canvas) {
   K::Icon("Coins", card, "coin", {0, 140}, 260);
   p->getGoldAmtTxt = CoinText::Build("Amount", card, {0, -60}, 80);
   p->getGoldBtn = K::PillButton("ballMenuReward", card, {0, -250}, {640, 180}, "GET GOLD", K::kGo, K::kGoDark, "video");
-  // Below the card and clear of the collection's section dots, above its buy buttons.
-  p->closeBtn = K::TextButton("closeNeedGold", root, {0, -600}, "Close");
+  // Below the card, between the collection's section dots (down to -541) and its buy buttons (from -600).
+  p->closeBtn = K::TextButton("closeNeedGold", root, {0, -572}, "Close");
   return p;
 }

@@ -68,7 +68,7 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   root->SetActive(false);
   NewBallPopup* p = root->AddComponent<NewBallPopup>();
   root->AddComponent<PopIn>();  // the whoosh as it shows
-  K::Backdrop(root);
+  K::Backdrop(root, K::kDimFull);
   K::StarBurst(root, {0, 260}, 520);
   K::Title("Title", root, {0, 720}, "NEW BALL!", K::kTitleSize);
   p->picture = BallImage::Build("Ball", root, {0, 260}, 340);

@@ -1,11 +1,14 @@
 #include "screens/RemoveAdsPopup.h"
 
+#include <algorithm>
+
 #include "game/UiBuilder.h"
 #include "game/gv.h"
 #include "monetisation/StoreCore.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
 #include "screens/ScreenKit.h"
@@ -20,7 +23,14 @@ void RemoveAdsPopup::Open() {
   Invoke("ShowNoThanks", kNoThanksAfter, [this] { ShowNoThanks(); });
   K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
   Pulse();
-  if (oldPriceTxt) oldPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsIAP);
+  if (oldPriceTxt) {
+    oldPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsIAP);
+    // The strike runs just past the price's ends, however long the store's price text is.
+    if (GameObject* strike = oldPriceTxt->gameObject().FindChild("Strike")) {
+      const float box = plk::RectTransform::Of(oldPriceTxt->gameObject()).sizeDelta().x;
+      plk::RectTransform::Of(*strike).SetSizeDelta({std::min(box, oldPriceTxt->preferredSize().x + 20), 8});
+    }
+  }
   if (newPriceTxt) newPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsDealIAP);
 }
 

@@ -24,10 +24,10 @@ constexpr int kPulseLoops = 2;
 constexpr double kPulseEvery = 1.5;  // seconds between pulses
 }  // namespace
 
-plk::Image* Backdrop(GameObject* parent) {
+plk::Image* Backdrop(GameObject* parent, float alpha) {
   GameObject* o = UiBuilder::Stretched("Backdrop", parent);
   plk::Image* img = o->AddComponent<plk::Image>();
-  img->color = kDim;
+  img->color = {kDim.r, kDim.g, kDim.b, alpha};
   o->AddComponent<PopupBackdrop>();
   return img;
 }
@@ -61,7 +61,8 @@ GameObject* StarBurst(GameObject* parent, plk::Vec2 pos, float radius) {
   for (int i = 0; i < kRays; ++i) {
     GameObject* arm = UiBuilder::Element("Ray", burst, {0, 0}, {1, 1});
     arm->SetLocalEulerAngles({0, 0, 360.0f * static_cast<float>(i) / kRays});
-    plk::Image* ray = UiBuilder::Panel("Beam", arm, {0, radius * 0.5f}, {radius * 0.14f, radius * 0.9f}, kRay,
+    // Each beam starts at the hub, so the rays meet in a bright core rather than about a hole.
+    plk::Image* ray = UiBuilder::Panel("Beam", arm, {0, radius * 0.45f}, {radius * 0.14f, radius * 0.9f}, kRay,
                                        radius * 0.07f);
     ray->raycastTarget = false;
   }
@@ -96,21 +97,27 @@ GameObject* GiftBox(const std::string& name, GameObject* parent, plk::Vec2 pos, 
   return o;
 }
 
-GameObject* PillButton(const std::string& command, GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
-                       const std::string& caption, plk::Color face, plk::Color lip, const std::string& icon) {
-  // The button object carries the lip; the face sits on it, so the pressed look squashes both.
-  plk::Image* base = UiBuilder::Panel(command, parent, pos, size, lip, size.y * 0.5f);
-  GameObject* b = &base->gameObject();
-  b->AddComponent<plk::Button>()->pressedScale = 0.9f;
-  b->AddComponent<ButtonCore>()->buttonID = command;
+plk::Text* PillFace(GameObject* b, plk::Vec2 size, const std::string& caption, plk::Color face, plk::Color lip,
+                   const std::string& icon) {
   plk::Image* faceImg = UiBuilder::Panel("Face", b, {0, 10}, {size.x, size.y - 12}, face, (size.y - 12) * 0.5f);
   faceImg->raycastTarget = false;
-  plk::Image* shine = UiBuilder::Panel("Shine", b, {0, size.y * 0.22f}, {size.x - size.y * 0.6f, size.y * 0.18f},
-                                       {1, 1, 1, 0.28f}, size.y * 0.09f);
+  // The shine hugs the face's upper rim, clear of the caption's cap height.
+  const float faceTop = 10 + (size.y - 12) * 0.5f;
+  const float shineH = size.y * 0.12f;
+  plk::Image* shine = UiBuilder::Panel("Shine", b, {0, faceTop - size.y * 0.1f - shineH * 0.5f},
+                                       {size.x - size.y * 0.8f, shineH}, {1, 1, 1, 0.3f}, shineH * 0.5f);
   shine->raycastTarget = false;
   float textX = 0;
   if (!icon.empty()) {
-    Icon("Icon", b, icon, {-size.x * 0.5f + size.y * 0.62f, 8}, size.y * 0.62f);
+    const plk::Vec2 at{-size.x * 0.5f + size.y * 0.62f, 8};
+    // Icons drawn in their own colours (the red remove-ads sign) sit on a white badge, so they
+    // read on any plate.
+    if (icon == "removeAds") {
+      plk::Image* badge = UiBuilder::Panel("Badge", b, at, {size.y * 0.66f, size.y * 0.66f}, kWhite);
+      badge->shape = plk::UiShape::Circle;
+      badge->raycastTarget = false;
+    }
+    Icon("Icon", b, icon, at, size.y * 0.62f);
     textX = size.y * 0.3f;
   }
   // Long captions shrink so they stay clear of the icon and the ends.
@@ -121,6 +128,17 @@ GameObject* PillButton(const std::string& command, GameObject* parent, plk::Vec2
   t->outlineColor = lip;
   t->outlineWidth = 0.14f;
   t->wordWrap = false;
+  return t;
+}
+
+GameObject* PillButton(const std::string& command, GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
+                       const std::string& caption, plk::Color face, plk::Color lip, const std::string& icon) {
+  // The button object carries the lip; the face sits on it, so the pressed look squashes both.
+  plk::Image* base = UiBuilder::Panel(command, parent, pos, size, lip, size.y * 0.5f);
+  GameObject* b = &base->gameObject();
+  b->AddComponent<plk::Button>()->pressedScale = 0.9f;
+  b->AddComponent<ButtonCore>()->buttonID = command;
+  PillFace(b, size, caption, face, lip, icon);
   return b;
 }
 

@@ -21,6 +21,7 @@ namespace ScreenKit {
 // Palette.
 inline constexpr plk::Color kInk{0.09f, 0.10f, 0.23f, 1};         // 171A3B: outlines, dark text
 inline constexpr plk::Color kDim{0.05f, 0.06f, 0.16f, 0.78f};     // backdrop over the stage
+inline constexpr float kDimFull = 0.9f;  // behind a full-screen offer, whose hero has no card
 inline constexpr plk::Color kCard{1, 1, 1, 1};
 inline constexpr plk::Color kCardTop{0.48f, 0.36f, 1.0f, 1};      // 7B5CFF: card header band
 inline constexpr plk::Color kGo{0.24f, 0.84f, 0.42f, 1};          // 3DD66B: ad / accept buttons
@@ -41,7 +42,7 @@ inline constexpr float kBodySize = 50;
 inline constexpr float kSmallSize = 40;
 
 // A full-screen dim layer that also keeps touches off the stage below.
-plk::Image* Backdrop(plk::GameObject* parent);
+plk::Image* Backdrop(plk::GameObject* parent, float alpha = kDim.a);
 // A white rounded card with a coloured header band; it pops in with a whoosh each time it shows.
 plk::GameObject* Card(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size);
 // A bold outlined label, the titles' style.
@@ -59,6 +60,10 @@ plk::GameObject* GiftBox(const std::string& name, plk::GameObject* parent, plk::
 plk::GameObject* PillButton(const std::string& command, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size,
                             const std::string& caption, plk::Color face, plk::Color lip,
                             const std::string& icon = "");
+// The pill's look on the button object `b` (its lip): face, shine, the optional icon and the
+// caption, which it returns.
+plk::Text* PillFace(plk::GameObject* b, plk::Vec2 size, const std::string& caption, plk::Color face, plk::Color lip,
+                    const std::string& icon = "");
 // A decline link: a quiet text button that springs in each time it shows.
 plk::GameObject* TextButton(const std::string& command, plk::GameObject* parent, plk::Vec2 pos,
                             const std::string& caption);

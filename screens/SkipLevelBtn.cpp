@@ -26,13 +26,11 @@ void SkipLevelBtn::Hide() {
 
 SkipLevelBtn* SkipLevelBtn::Build(plk::GameObject* canvas) {
   // Right edge, above the remove-ads bar and the banner.
-  plk::GameObject* root = UiBuilder::Element("SkipLevelBtn", canvas, {385, -560}, {270, 250});
+  plk::GameObject* root = UiBuilder::Element("SkipLevelBtn", canvas, {380, -560}, {310, 250});
   root->SetActive(false);
   SkipLevelBtn* s = root->AddComponent<SkipLevelBtn>();
-  s->skipContent = UiBuilder::Element("SkipContent", root, {0, 0}, {270, 250});
-  plk::GameObject* btn = K::PillButton("skipLevel", s->skipContent, {0, -30}, {250, 120}, "SKIP", K::kGold,
-                                       K::kGoldDark);
-  K::Icon("Video", s->skipContent, "video", {0, 70}, 80, K::kWhite);
-  (void)btn;
+  s->skipContent = UiBuilder::Element("SkipContent", root, {0, 0}, {310, 250});
+  // The video marker rides on the button's left, as on every ad button.
+  K::PillButton("skipLevel", s->skipContent, {0, -30}, {300, 130}, "SKIP", K::kGold, K::kGoldDark, "video");
   return s;
 }

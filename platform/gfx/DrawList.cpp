@@ -22,6 +22,7 @@ void DrawList::AddMesh(MeshId mesh, const Material& m, const Mat4& model) {
   it.gloss = m.Glossiness();
   it.rim = m.Rim();
   it.transparent = m.transparent;
+  it.castsShadow = !m.transparent;  // glass lets the key light through
   it.lit = m.lit;
   it.pattern = m.pattern;
   it.secondColor = m.GetColor("_SecondColor");

@@ -217,7 +217,11 @@ void main() {
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
   vec3 local = vec3(dot(n, vAxisX), dot(n, vAxisY), dot(n, vAxisZ));
   vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(local, vRimPattern.y));
-  oColor = vec4(Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimPattern.x, n, p), cover);
+  vec3 shaded = Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vRimPattern.x, n, p);
+  // A soft glint of the key light on the varnish, a few pixels wide even on a small far ball, so
+  // that every ball reads as a glossy marble and not a flat dot.
+  float glint = pow(max(dot(n, normalize(uKeyDir - dir)), 0.0), 28.0) * vEmitGloss.a * vEmitGloss.a * 0.5;
+  oColor = vec4(min(shaded + vec3(glint), vec3(1.0)), cover);
 }
 )";
 

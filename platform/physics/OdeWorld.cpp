@@ -308,12 +308,14 @@ class OdeWorld final : public WorldBase {
   void EngineStep(float h) override {
     stepLength_ = h;
     ++substep_;
+    stepContacts_ = 0;
     RecordStarts();
     auto t0 = std::chrono::steady_clock::now();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     dWorldQuickStep(world_, h);
     dJointGroupEmpty(contacts_);
+    ReleaseWorkingMemoryAfterPeak();
     for (auto& [b, pose] : kinematicEnds_) SetBodyPose(b, pose);
     kinematicEnds_.clear();
     SweepFastBodies();
@@ -395,6 +397,7 @@ class OdeWorld final : public WorldBase {
     CurrentStats().contacts += n;
     if (dynA && !dynB) NoteStillTouch(ba, gb);
     if (dynB && !dynA) NoteStillTouch(bb, ga);
+    stepContacts_ += n;
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
       const dContactGeom& g = contact[0].geom;
       Vec3 va = ba ? FromOdeVec(dBodyGetLinearVel(ba)) : Vec3{};
@@ -489,6 +492,21 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  // The solver's working memory grows to the largest island it has stepped and never shrinks
+  // by itself: a pile of thousands of balls would hold a hundred megabytes for the rest of the
+  // session. Once a step has far fewer contacts than the peak since the last release, it goes.
+  void ReleaseWorkingMemoryAfterPeak() {
+    peakContacts_ = std::max(peakContacts_, stepContacts_);
+    if (peakContacts_ < kReleaseAfterContacts || stepContacts_ * kReleaseBelowFraction > peakContacts_)
+      return;
+    dWorldCleanupWorkingMemory(world_);
+    peakContacts_ = stepContacts_;
+  }
+  static constexpr int kReleaseAfterContacts = 4096;  // peaks below this keep their memory
+  static constexpr int kReleaseBelowFraction = 8;     // released once a step has under 1/8 of the peak
+
+  int stepContacts_ = 0;  // contacts made in the sub-step being stepped
+  int peakContacts_ = 0;  // most contacts of a sub-step since the working memory was last released
   dWorldID world_ = nullptr;
   dSpaceID space_ = nullptr;
   dJointGroupID contacts_ = nullptr;

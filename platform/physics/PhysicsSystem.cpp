@@ -106,6 +106,7 @@ class PhysicsSystem::Impl {
   std::vector<Component*> scratch;
   int liveBodies = 0;
   double stepSeconds = 0;  // accumulated over fixed steps until reset
+  int peakContacts = 0;  // the most contacts of one step so far: the engine keeps room for them
 
   // ---- slots ----
   uint32_t NewBody() {
@@ -411,6 +412,7 @@ class PhysicsSystem::Impl {
     const auto t0 = std::chrono::steady_clock::now();
     SyncIn();
     world->Step(float(dt));
+    peakContacts = std::max(peakContacts, world->LastStepStats().contacts);
     SyncOut();
     stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -600,6 +602,10 @@ PhysicsSystem::~PhysicsSystem() {
 Vec3 PhysicsSystem::gravity() const { return impl_->world->GetGravity(); }
 void PhysicsSystem::SetGravity(Vec3 g) { impl_->world->SetGravity(g); }
 int PhysicsSystem::bodyCount() const { return impl_->liveBodies; }
+int PhysicsSystem::peakContacts() const { return impl_->peakContacts; }
+int PhysicsSystem::colliderCount() const {
+  return static_cast<int>(impl_->parts.size() - impl_->freeParts.size());
+}
 StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepStats(); }
 double PhysicsSystem::frameStepSeconds() const { return impl_->stepSeconds; }
 void PhysicsSystem::ResetFrameSeconds() { impl_->stepSeconds = 0; }

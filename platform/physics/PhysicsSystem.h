@@ -51,6 +51,8 @@ class PhysicsSystem {
 
   // Counts for the debug overlay and benchmarks.
   int bodyCount() const;
+  int colliderCount() const;  // live colliders, each a part of one body
+  int peakContacts() const;    // the most contact points of one step so far
   StepStats lastStepStats() const;
   // Wall time of the fixed steps of the last frame, s: sync in, world step, write back. The
   // reactions they deliver are the game's time, not counted here. Reset by ResetFrameSeconds.

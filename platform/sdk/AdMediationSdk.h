@@ -63,6 +63,8 @@ class AdMediationSdk {
   void RequestInterstitial(const std::string& adUnitId, const std::string& keywords = "",
                            const std::string& userDataKeywords = "");
   bool IsInterstitialReady(const std::string& adUnitId) const;
+  // A full-screen ad (interstitial or rewarded) is on screen: another one is refused until it closes.
+  bool IsShowingFullScreenAd() const { return session_.has_value(); }
   // With nothing loaded this only warns; an ad that cannot play reports "interstitial failed".
   void ShowInterstitial(const std::string& adUnitId);
 

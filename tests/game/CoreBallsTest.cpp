@@ -95,6 +95,26 @@ TEST_F(PlayTest, TenBallsWithTwoStuckArmTheForceEndTimerAndCompleteThreeSecondsL
   EXPECT_EQ(gv::score, 8) << "a score after completion is ignored";
 }
 
+// The last score left many balls in play, which then fell out until two were left stuck (in a
+// boss's dish, out of the goal's reach): the losses arm the timer as a score would, or the stage
+// would wait forever for a ball that never moves.
+TEST_F(PlayTest, LossesAfterTheLastScoreThatLeaveTwoStuckArmTheForceEndTimer) {
+  StartPlaying();
+  for (int i = 0; i < 9; ++i) core_->SendBall(false);
+  Score(BallAt(0));
+  EXPECT_FALSE(core_->IsInvoking("ForcedFireComplete")) << "nine in play: no timer";
+  for (int i = 1; i < 6; ++i) Lose(BallAt(i));
+  EXPECT_FALSE(core_->IsInvoking("ForcedFireComplete")) << "four in play: no timer";
+  Lose(BallAt(6));
+  Lose(BallAt(7));
+  EXPECT_TRUE(core_->IsInvoking("ForcedFireComplete"));
+  Run(2.9);
+  EXPECT_FALSE(gv::levelDone);
+  Run(0.15);
+  EXPECT_TRUE(gv::levelDone) << "the two stuck balls no longer hold the stage";
+  EXPECT_EQ(gv::score, 1);
+}
+
 TEST_F(PlayTest, AllBallsLostWithNoneScoredOpensTheOutOfBallsPopupAndReportsAFail) {
   StartPlaying();
   core_->SendBall(false);

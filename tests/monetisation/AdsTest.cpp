@@ -54,6 +54,7 @@ TEST_F(AdsTest, TheIntervalAdmitsAnInterstitialAtExactly35Seconds) {
   } cases[] = {{34.9, false}, {35.0, true}, {0.0, false}, {120.0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
+    Run(12);  // the interstitial of the case before closes
     ads_->SetTime();
     gv::adLock = false;
     Advance(c.after);
@@ -92,6 +93,27 @@ TEST_F(AdsTest, TheFirstLevelRuleAndRemoveAdsHoldBackInterstitialsWhateverTheTim
   EXPECT_EQ(LogCount("AdEvent: Banner loaded"), banners);
   ads_->ShowReward("doubleMultipliers");
   EXPECT_EQ(ShowRequests(events_->rewardedId[0]), 1) << "rewarded ads still work";
+}
+
+// The present's ad plays while the stage under its popup is lost and retried until an
+// interstitial is due: the opportunity passes without asking the SDK for a second ad on screen.
+TEST_F(AdsTest, AnInterstitialOpportunityWhileARewardedAdPlaysPassesAndTheRetryFollows) {
+  StartPlaying();
+  Advance(100);
+  ads_->ShowReward("openPresent");
+  Run(1);
+  ASSERT_TRUE(NimboAdManager::FullScreenAdShowing());
+  const int starts = LogCount("== LEVEL START");
+  ads_->ShowInterstitial(true, false);
+  EXPECT_EQ(Interstitials(), 0);
+  EXPECT_EQ(ShowRequests(events_->interstitialId[0]), 0);
+  EXPECT_EQ(LogCount("AdAlreadyShowing"), 0);
+  EXPECT_EQ(LogCount("== LEVEL START") - starts, 1) << "the retry follows";
+  Run(40);
+  ASSERT_FALSE(NimboAdManager::FullScreenAdShowing());
+  Advance(100);  // a paid rewarded ad restarted the interval
+  ads_->ShowInterstitial(true, false);
+  EXPECT_EQ(Interstitials(), 1) << "the next opportunity after the ad closed shows one";
 }
 
 TEST_F(AdsTest, AMiddleAdNeverMovesTheLevelOn) {
