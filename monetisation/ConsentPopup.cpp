@@ -1,7 +1,9 @@
 #include "monetisation/ConsentPopup.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "game/GameSettings.h"
@@ -16,6 +18,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMeasure.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/LineBreak.h"
 
 using plk::Color;
 using plk::GameObject;
@@ -50,16 +55,78 @@ GameObject* Button(const char* name, GameObject* parent, Vec2 pos, Vec2 size, co
   return b;
 }
 
+// Keeps a page's body at the largest type that fits its box in the language it shows: refitted
+// whenever its text or face changes (a language switch refills both), so a short language does
+// not leave a gap above the buttons and a long one still fits.
+class BodyFit : public plk::Component {
+ public:
+  static constexpr float kLargest = 50;  // the body size of every other screen
+  static constexpr float kSmallest = 24;
+  float largest = kLargest;
+
+  // Fitted again once shown: by then the renderer measures with the face itself.
+  void Start() override {
+    fittedText_.clear();
+    Update();
+  }
+  void Update() override {
+    plk::Text* t = gameObject().GetComponent<plk::Text>();
+    if (!t || (t->text == fittedText_ && t->font.file == fittedFont_)) return;
+    fittedText_ = t->text;
+    fittedFont_ = t->font.file;
+    t->fontSize = Fit(*t, plk::RectTransform::Of(gameObject()).size(), largest);
+  }
+
+  // The largest whole size from `largest` down whose wrapped lines fit `box`; kSmallest if none.
+  static float Fit(const plk::Text& t, Vec2 box, float largest) {
+    // Widths at size 1: a size's wrap is the same wrap at width box.x / size.
+    auto measure = [&t](const std::string& s) {
+      plk::TextMeasureRequest r{&s, &t.font.file, 1, t.characterSpacing, t.lineSpacing, t.font.faceIndex};
+      return plk::TextMeasure::Measure(r);
+    };
+    std::u32string text;
+    std::unordered_map<char32_t, float> advances;
+    for (size_t i = 0; i < t.text.size();) {
+      const size_t from = i;
+      const char32_t cp = plk::gfx::NextCodepoint(t.text, i);
+      text += cp;
+      if (!advances.count(cp)) advances[cp] = measure(t.text.substr(from, i - from)).x;
+    }
+    auto advance = [&advances](char32_t cp) { return advances[cp]; };
+    const float pitch = std::max(1.2f, measure("A\nA").y - measure("A").y);
+    for (float size = largest; size > kSmallest; size -= 1) {
+      // A little room for the kerning the per-character widths leave out.
+      const float width = box.x / size * 0.98f;
+      const std::vector<std::u32string> lines = plk::gfx::LineBreak::Wrap(text, width, advance);
+      float widest = 0;
+      for (const std::u32string& line : lines) {
+        float w = 0;
+        for (char32_t cp : line) w += advance(cp);
+        widest = std::max(widest, w);
+      }
+      if (widest <= width && static_cast<float>(lines.size()) * pitch * size <= box.y) return size;
+    }
+    return kSmallest;
+  }
+
+ private:
+  std::string fittedText_;
+  std::string fittedFont_;
+};
+
 // A screen of the board: the title at the top (room for two lines: some languages need them),
-// then the body from just below it, `bodyHeight` tall, its type `bodySize`: as large as the page's
-// longest language allows, so a short page does not leave a gap above its buttons.
+// then the body from just below it, `bodyHeight` tall, its type fitted to the language shown, up
+// to `largest`.
 GameObject* Screen(const char* name, GameObject* board, const Words& title, const Words& body,
-                   float bodyHeight = 580, float bodySize = 32) {
+                   float bodyHeight = 580, float largest = BodyFit::kLargest) {
   GameObject* w = UiBuilder::Stretched(name, board);
   Keyed(UiBuilder::Label("Title", w, {0, 495}, {820, 150}, title.english, 56, kInk), title);
-  Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english, bodySize, kSoftInk,
-                         plk::TextAlign::UpperCenter),
-        body);
+  plk::Text* text = Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english,
+                                           BodyFit::kSmallest, kSoftInk, plk::TextAlign::UpperCenter),
+                          body);
+  BodyFit* fit = text->gameObject().AddComponent<BodyFit>();
+  fit->largest = largest;
+  fit->Update();
   return w;
 }
 
@@ -104,8 +171,7 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
                        "Plinkra is free to play because it shows ads.\n\n"
                        "To keep it running we use some data from your device: to show you ads and to see "
                        "how the game is played, so we can make it better.\n\n"
-                       "You can change your choices at any time in Settings."},
-                      580, 40);
+                       "You can change your choices at any time in Settings."});
   Button("consentPlay", m->window0, {0, -330}, kWide, {"CONSENT_ACCEPT", "Accept and Play"}, kPrimary, kWhite,
          [m] { m->PlayBtn(); });
   Button("consentMoreInfo", m->window0, {0, -490}, kWide, {"CONSENT_MORE_INFO", "More information"}, kSecondary,
@@ -118,8 +184,7 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
               "you reach, how long you play and the ads you see.\n\n"
               "We use it to find out what works in the game. Our ad partners use it to choose the ads "
               "you see and to pay for them.\n\n"
-              "Our privacy policy explains what is collected, who receives it and how to have it deleted."},
-             580, 34);
+              "Our privacy policy explains what is collected, who receives it and how to have it deleted."});
   Button("consentPrivacy", m->window1, {0, -250}, kWide, {"CONSENT_PRIVACY_LINK", "Read our privacy policy here"},
          kSecondary, kPrimary, [m] { m->HereBtn(); });
   Button("consentOptions", m->window1, {0, -400}, kWide, {"CONSENT_OPTIONS", "Options"}, kPrimary, kWhite,
@@ -131,7 +196,7 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
   m->window2 = Screen("Options", frame, {"CONSENT_OPTIONS_TITLE", "Privacy options"},
                       {"CONSENT_OPTIONS_MESSAGE",
                        "Switch off what you don't want. You can come back here from Settings at any time."},
-                      180);
+                      180, 40);  // no larger than the switches' labels
   m->analyticsToggle =
       SwitchRow("AnalyticsRow", m->window2, 120, {"CONSENT_ANALYTICS", "Share gameplay analytics"}, data,
                 ConsentToggle::Choice::Analytics, "toggleAnalytics");
@@ -150,8 +215,7 @@ GDPRManager* ConsentPopup::Build(GameObject& root) {
              {"CONSENT_WARNING_MESSAGE",
               "Without knowing how the game is played, we can't tell which levels are too hard or where "
               "something goes wrong, so we can't fix them for you.\n\n"
-              "With this switched off, no statistics about your play are sent."},
-             580, 42);
+              "With this switched off, no statistics about your play are sent."});
   Button("consentFix", m->window3, {0, -330}, kWide, {"CONSENT_LET_ME_FIX", "Let me fix it"}, kPrimary, kWhite,
          [m] { m->LetMeFixBtn(); });
   Button("consentUnderstand", m->window3, {0, -490}, kWide, {"CONSENT_UNDERSTAND", "I understand"}, kSecondary,

@@ -131,14 +131,16 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
   plk::UICornersGradient* g = root->AddComponent<plk::UICornersGradient>();
   g->m_topLeftColor = g->m_topRightColor = {0.27f, 0.13f, 0.42f, 1};
   g->m_bottomLeftColor = g->m_bottomRightColor = {0.08f, 0.06f, 0.20f, 1};
-  K::StarBurst(root, {0, 600}, 330);
-  UiBuilder::Panel("CoinBack", root, {300, 840}, {400, 110}, {0, 0, 0, 0.3f}, 55)->raycastTarget = false;
-  p->coinTxt = CoinText::Build("CoinTxt", root, {300, 840}, 70);
-  K::Title("Title", root, {-210, 840}, "CHEST ROOM", K::kHeadingSize);
-  K::Title("BestTitle", root, {0, 760}, "BEST PRIZE", K::kBodySize, K::kGold);
-  p->rewardItem = BallImage::Build("RewardItem", root, {0, 590}, 220);
+  // The header: the gold tucked into the top right corner, the title and the best prize centred
+  // over the prize itself.
+  K::StarBurst(root, {0, 575}, 320);
+  UiBuilder::Panel("CoinBack", root, {370, 905}, {300, 90}, {0, 0, 0, 0.3f}, 45)->raycastTarget = false;
+  p->coinTxt = CoinText::Build("CoinTxt", root, {370, 905}, 58);
+  K::Title("Title", root, {0, 800}, "CHEST ROOM", K::kHeadingSize);
+  K::Title("BestTitle", root, {0, 722}, "BEST PRIZE", K::kBodySize, K::kGold);
+  p->rewardItem = BallImage::Build("RewardItem", root, {0, 575}, 220);
   p->rewardItem->turnSpeed = 1.5f;
-  p->bestCoinReward = CoinText::Build("BestCoinReward", root, {0, 590}, 110);
+  p->bestCoinReward = CoinText::Build("BestCoinReward", root, {0, 575}, 110);
   for (int i = 0; i < 9; ++i) {
     const plk::Vec2 pos{(i % 3 - 1) * 320.0f, 250.0f - (i / 3) * 300.0f};
     p->chests.push_back(Chest::Build("Chest" + std::to_string(i), root, pos));
