@@ -196,7 +196,14 @@ class Core : public plk::Component, public plk::PurchaseListener {
   const std::vector<std::string>& lastLevels() const { return previousLevels; }
 
  private:
+  size_t SettledBalls() const;
+
   plk::Handle<Ball> sentBall;  // the ball the next extra-ball sign attaches to
+  // The leading entries of `balls` out of play for good (scored or destroyed): counts start
+  // after them, so that each score among thousands of balls does not walk them all again.
+  mutable size_t settledBalls = 0;
+  mutable plk::ObjectId settledLast;  // the entry before the cursor: a new list starts again
+  mutable bool settledAnyScored = false;
   std::string savedOldLevel;
   std::vector<std::string> previousLevels = std::vector<std::string>(5);
   int32_t textSpamLoc = 0;

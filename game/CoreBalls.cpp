@@ -110,12 +110,13 @@ void Core::FireScored(Ball* ball) {
 void Core::LostBall() {
   if (gv::levelDone) return;
   bool anyScored = false, inPlay = false;
-  for (const plk::Handle<Ball>& h : balls) {
-    const Ball* b = h.Get();
+  for (size_t i = SettledBalls(); i < balls.size(); ++i) {
+    const Ball* b = balls[i].Get();
     if (!b) continue;
     inPlay = inPlay || (!b->scored && !b->lost);
     anyScored = anyScored || b->scored;
   }
+  anyScored = anyScored || settledAnyScored;
   // After a score, a loss evaluates the stage-complete rule as a score does: when it leaves 1 to
   // 3 balls in play the force-end timer runs, so balls stuck after the last score cannot hold
   // the stage for ever.
@@ -177,9 +178,24 @@ void Core::BeginForceEndTimer() {
 
 int32_t Core::CheckBalls() const {
   int32_t n = 0;
-  for (const plk::Handle<Ball>& h : balls)
-    if (const Ball* b = h.Get(); b && !b->scored && !b->lost) ++n;
+  for (size_t i = SettledBalls(); i < balls.size(); ++i)
+    if (const Ball* b = balls[i].Get(); b && !b->scored && !b->lost) ++n;
   return n;
+}
+
+size_t Core::SettledBalls() const {
+  if (settledBalls > balls.size() || (settledBalls > 0 && !(balls[settledBalls - 1].Id() == settledLast))) {
+    settledBalls = 0;
+    settledAnyScored = false;
+  }
+  while (settledBalls < balls.size()) {
+    const Ball* b = balls[settledBalls].Get();
+    if (b && !b->scored) break;  // scoring is for good; a lost ball may come back from a lock
+    settledAnyScored = settledAnyScored || b;
+    settledLast = balls[settledBalls].Id();
+    ++settledBalls;
+  }
+  return settledBalls;
 }
 
 void Core::KillBalls() {

@@ -7,7 +7,6 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "playfield/Ball.h"
 #include "screens/OutOfBalls.h"
 
 namespace {
@@ -40,10 +39,7 @@ void StagePlay::Frame() {
   if (state.result != "playing") return;
   Core* core = gv::core;
   if (!core) return;
-  int32_t live = 0;
-  for (const plk::Handle<Ball>& h : core->balls)
-    if (const Ball* b = h.Get(); b && !b->scored && !b->lost) ++live;
-  state.peak = std::max(state.peak, live);
+  state.peak = std::max(state.peak, core->CheckBalls());
   state.endedAt = plk::Time::time();
   state.scored = gv::score;
   if (gv::levelDone)

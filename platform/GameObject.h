@@ -94,15 +94,21 @@ class GameObject : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
-    for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    CollectBelow(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool destroyPending() const { return destroyPending_; }
 
  private:
+  // Below an active object, a child is active in the hierarchy when it is active itself.
+  template <class T>
+  void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    for (auto& ch : children_)
+      if (includeInactive || ch->activeSelf_) ch->CollectBelow(out, includeInactive);
+  }
   friend class Scene;
   friend class Component;
   void Attach(std::unique_ptr<Component> c);

@@ -45,8 +45,28 @@ struct State {
   float lastX = 0, lastZ = 0;
   float bestZ = 0;         // the lowest the cloud has come since it last made progress
   double sinceProgress = 0;  // seconds
+  // The stage's pieces, found once per stage: its hierarchy also holds every ball.
+  plk::Handle<World> piecesOf;
+  std::vector<plk::Handle<Doubler>> gates;
+  std::vector<plk::Handle<Teleporter>> portals;
+  std::vector<plk::Handle<LockZone>> locks;
+  std::vector<plk::Handle<Key>> keys;
 };
 State state;
+
+template <class T>
+void Find(const plk::GameObject& stage, std::vector<plk::Handle<T>>& out) {
+  std::vector<T*> found;
+  stage.GetComponentsInChildren<T>(found, true);
+  out.assign(found.begin(), found.end());
+}
+
+// Each live, active piece of a list.
+template <class T, class Fn>
+void ForEachActive(const std::vector<plk::Handle<T>>& list, Fn&& fn) {
+  for (const plk::Handle<T>& h : list)
+    if (T* t = h.Get(); t && t->gameObject().activeInHierarchy()) fn(*t);
+}
 
 plk::Vec2 ToScreen(float refX, float refYDown) {
   float w = static_cast<float>(plk::Input::screenWidth()), h = static_cast<float>(plk::Input::screenHeight());
@@ -81,44 +101,43 @@ float Reach(float dx, float dz) {
 }
 
 // The x to lead the cloud to: the best target below it, weighed by value and reach.
-float ChooseX(const plk::GameObject& stage, const World& world, float cx, float cz, int live) {
-  std::vector<Target> gates;
-  std::vector<Doubler*> doublers;
-  stage.GetComponentsInChildren<Doubler>(doublers);
-  for (Doubler* d : doublers) {
-    plk::Vec3 p = Local(stage, d->gameObject());
-    gates.push_back({p.x, p.z, 0.05f, static_cast<float>(d->doubleAmt)});
+float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, int live) {
+  if (state.piecesOf.Get() != &world) {
+    state.piecesOf = &world;
+    Find(stage, state.gates);
+    Find(stage, state.portals);
+    Find(stage, state.locks);
+    Find(stage, state.keys);
   }
+  std::vector<Target> gates;
+  ForEachActive(state.gates, [&](const Doubler& d) {
+    plk::Vec3 p = Local(stage, d.gameObject());
+    gates.push_back({p.x, p.z, 0.05f, static_cast<float>(d.doubleAmt)});
+  });
   std::vector<Target> targets = gates;
   // A portal is worth the best gate between its exit and its entrance that the ball would
   // otherwise miss.
-  std::vector<Teleporter*> portals;
-  stage.GetComponentsInChildren<Teleporter>(portals);
-  for (Teleporter* t : portals) {
-    if (!t->isIn || !t->outTeleport) continue;
-    plk::Vec3 in = Local(stage, t->gameObject()), out = Local(stage, t->outTeleport->gameObject());
+  ForEachActive(state.portals, [&](const Teleporter& t) {
+    if (!t.isIn || !t.outTeleport) return;
+    plk::Vec3 in = Local(stage, t.gameObject()), out = Local(stage, t.outTeleport->gameObject());
     float best = 0;
     for (const Target& g : gates)
       if (g.z < out.z && (g.z > in.z || out.z < in.z)) best = std::max(best, g.value);
     if (out.z < in.z) best = std::max(best, 1.5f);  // a shortcut past what stands below
     if (best > 0) targets.push_back({in.x, in.z, 0.04f, best});
-  }
+  });
   // A shown key opens chests later: worth more than any gate.
-  std::vector<Key*> keys;
-  stage.GetComponentsInChildren<Key>(keys);
-  for (Key* k : keys) {
-    if (k->isCollected || !k->gameObject().activeInHierarchy()) continue;
-    plk::Vec3 p = Local(stage, k->gameObject());
+  ForEachActive(state.keys, [&](const Key& k) {
+    if (k.isCollected) return;
+    plk::Vec3 p = Local(stage, k.gameObject());
     targets.push_back({p.x, p.z, 0.05f, kKeyValue});
-  }
+  });
   // A lock opens for the balls it holds; worth aiming for only with enough balls to open it.
-  std::vector<LockZone*> locks;
-  stage.GetComponentsInChildren<LockZone>(locks);
-  for (LockZone* l : locks) {
-    if (l->hasExploded || live < l->lockCurrentLeft) continue;
-    plk::Vec3 p = Local(stage, l->gameObject());
+  ForEachActive(state.locks, [&](const LockZone& l) {
+    if (l.hasExploded || live < l.lockCurrentLeft) return;
+    plk::Vec3 p = Local(stage, l.gameObject());
     targets.push_back({p.x, p.z, 0.05f, 1.6f});
-  }
+  });
 
   float bestScore = 0, x = 0, z = -100;
   bool found = false;
@@ -134,14 +153,14 @@ float ChooseX(const plk::GameObject& stage, const World& world, float cx, float 
     x = goal ? Local(stage, *goal).x : 0.0f;
   }
   // Steer round a lock the cloud cannot open on the way: it would swallow the balls.
-  for (LockZone* l : locks) {
-    if (l->hasExploded || live >= l->lockCurrentLeft) continue;
-    plk::Vec3 p = Local(stage, l->gameObject());
-    if (p.z > cz || p.z < z) continue;
-    const plk::BoxCollider* box = l->gameObject().GetComponent<plk::BoxCollider>();
+  ForEachActive(state.locks, [&](const LockZone& l) {
+    if (l.hasExploded || live >= l.lockCurrentLeft) return;
+    plk::Vec3 p = Local(stage, l.gameObject());
+    if (p.z > cz || p.z < z) return;
+    const plk::BoxCollider* box = l.gameObject().GetComponent<plk::BoxCollider>();
     float half = (box ? box->size().x * 0.5f : 0.15f) + 0.06f;
     if (std::fabs(x - p.x) < half) x = cx < p.x ? p.x - half : p.x + half;
-  }
+  });
   return x;
 }
 

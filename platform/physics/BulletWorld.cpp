@@ -231,6 +231,8 @@ class BulletWorld final : public WorldBase {
 
   bool EngineIsAwake(uint32_t index) const override { return bodies_[index].rb->isActive(); }
 
+  void EngineWake(uint32_t index) override { bodies_[index].rb->activate(true); }
+
   void EngineSetGravity(Vec3 g) override {
     world_.setGravity(ToBt(g));
     for (BulletBody& b : bodies_)

@@ -1,6 +1,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,14 @@ constexpr dReal kSurfaceLayer = 0.001;   // m of allowed overlap: keeps resting 
 constexpr dReal kMaxCorrectingVel = 0.5;  // m/s at most when pushing overlaps apart
 constexpr dReal kBounceThreshold = 0.2;   // m/s: slower impacts do not bounce
 constexpr float kSweepStopAt = 0.9f;      // of the radius from a surface a swept body is stopped at
+// m/s: an awake body slower than this leans on a sleeping one as on ground instead of waking
+// it, so that the jitter at the top of a heap does not keep the whole heap awake.
+constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
+// A body sleeps once its mean speed over kSleepSamples steps, and that of its surface turning,
+// stays under this, m/s, for 20 more: a still heap of 2,000 balls keeps a residual jitter of 1-5
+// cm/s that the solver never takes out, and a heap's island sleeps only all at once.
+constexpr dReal kSleepSpeed = 0.03;
+constexpr int kSleepSamples = 10;
 
 void InitOdeOnce() {
   static std::once_flag once;
@@ -62,8 +71,9 @@ class OdeWorld final : public WorldBase {
     dWorldSetERP(world_, 0.2);
     dWorldSetCFM(world_, 1e-5);
     dWorldSetAutoDisableFlag(world_, def.allowSleep ? 1 : 0);
-    dWorldSetAutoDisableLinearThreshold(world_, 0.01);
-    dWorldSetAutoDisableAngularThreshold(world_, 0.2);
+    dWorldSetAutoDisableLinearThreshold(world_, kSleepSpeed);
+    dWorldSetAutoDisableAngularThreshold(world_, kSleepSpeed / 0.05);
+    dWorldSetAutoDisableAverageSamplesCount(world_, kSleepSamples);
     dWorldSetAutoDisableSteps(world_, 20);
     dWorldSetAutoDisableTime(world_, 0);
   }
@@ -155,6 +165,10 @@ class OdeWorld final : public WorldBase {
           g.indices.push_back(d.mesh->indices[mirrored ? i + 2 : i + 1]);
           g.indices.push_back(d.mesh->indices[mirrored ? i + 1 : i + 2]);
         }
+        // ODE's triangles touch only what is in front of them; a mesh collides from both sides,
+        // so that an open surface (a dish, a funnel's wall) holds what lies on its back too.
+        for (size_t i = 0, n = g.indices.size(); i < n; i += 3)
+          g.indices.insert(g.indices.end(), {g.indices[i], g.indices[i + 2], g.indices[i + 1]});
         g.meshData = dGeomTriMeshDataCreate();
         dGeomTriMeshDataBuildSingle(g.meshData, g.vertices.data(), 3 * sizeof(float), int(g.vertices.size() / 3),
                                     g.indices.data(), int(g.indices.size()), 3 * sizeof(dTriIndex));
@@ -228,6 +242,8 @@ class OdeWorld final : public WorldBase {
     // The body's origin is its centre of mass; the inertia stays taken about the origin.
     total.c[0] = total.c[1] = total.c[2] = 0;
     dBodySetMass(b, &total);
+    // Turning counts as still while its farthest point moves slower than a still body may.
+    if (r.reach > 0) dBodySetAutoDisableAngularThreshold(b, kSleepSpeed / r.reach);
   }
 
   void EngineUpdateMaterial(uint32_t) override {}  // read at every contact
@@ -291,6 +307,7 @@ class OdeWorld final : public WorldBase {
 
   void EngineStep(float h) override {
     stepLength_ = h;
+    ++substep_;
     stepContacts_ = 0;
     RecordStarts();
     auto t0 = std::chrono::steady_clock::now();
@@ -308,6 +325,8 @@ class OdeWorld final : public WorldBase {
     dBodyID b = bodies_[index];
     return b && dBodyIsEnabled(b);
   }
+
+  void EngineWake(uint32_t index) override { dBodyEnable(bodies_[index]); }
 
   void EngineSetGravity(Vec3 g) override { dWorldSetGravity(world_, g.x, g.y, g.z); }
 
@@ -349,8 +368,11 @@ class OdeWorld final : public WorldBase {
     dContact contact[kMaxContacts];
     int n = dCollide(ga, gb, kMaxContacts, &contact[0].geom, sizeof(dContact));
     if (n == 0) return;
-    if (dynA && !awakeA) dBodyEnable(ba);
-    if (dynB && !awakeB) dBodyEnable(bb);
+    // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground.
+    bool groundA = dynA && !awakeA && awakeB && IsSlow(bb);
+    bool groundB = dynB && !awakeB && awakeA && IsSlow(ba);
+    if (dynA && !awakeA && !groundA) dBodyEnable(ba);
+    if (dynB && !awakeB && !groundB) dBodyEnable(bb);
     uint32_t ca = ColliderOf(ga), cb = ColliderOf(gb);
     const PhysicsMaterial& ma = MaterialOf(ca);
     const PhysicsMaterial& mb = MaterialOf(cb);
@@ -358,8 +380,8 @@ class OdeWorld final : public WorldBase {
     dReal bounce = 0.5 * (ma.bounciness + mb.bounciness);
     // A still kinematic body takes part as fixed ground: its contacts stay out of the island,
     // so that what rests on it settles and sleeps as on static geometry.
-    dBodyID attachA = ba && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
-    dBodyID attachB = bb && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
+    dBodyID attachA = ba && !groundA && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
+    dBodyID attachB = bb && !groundB && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
     for (int i = 0; i < n; ++i) {
       dSurfaceParameters& s = contact[i].surface;
       s.mode = dContactApprox1;
@@ -373,6 +395,8 @@ class OdeWorld final : public WorldBase {
       dJointAttach(j, attachA, attachB);
     }
     CurrentStats().contacts += n;
+    if (dynA && !dynB) NoteStillTouch(ba, gb);
+    if (dynB && !dynA) NoteStillTouch(bb, ga);
     stepContacts_ += n;
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
       const dContactGeom& g = contact[0].geom;
@@ -383,10 +407,31 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  static bool IsSlow(dBodyID b) {
+    const dReal* v = dBodyGetLinearVel(b);
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] < kWakeSpeed * kWakeSpeed;
+  }
+
   static bool IsMovingKinematic(dBodyID b) {
     const dReal* v = dBodyGetLinearVel(b);
     const dReal* w = dBodyGetAngularVel(b);
     return v[0] != 0 || v[1] != 0 || v[2] != 0 || w[0] != 0 || w[1] != 0 || w[2] != 0;
+  }
+
+  // A dynamic body in contact with still geometry at the start of this sub-step: the solver
+  // keeps it out of that geometry, so its sweep leaves that geometry alone.
+  void NoteStillTouch(dBodyID b, dGeomID g) {
+    const uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b)));
+    if (touches_.size() <= index) touches_.resize(index + 1);
+    StillTouches& t = touches_[index];
+    if (t.substep != substep_) t = {substep_, 0, {}};
+    if (t.count < t.geoms.size()) t.geoms[t.count++] = g;
+  }
+
+  bool TouchedAtStart(uint32_t index, dGeomID g) const {
+    if (index >= touches_.size() || touches_[index].substep != substep_) return false;
+    const StillTouches& t = touches_[index];
+    return std::find(t.geoms.begin(), t.geoms.begin() + t.count, g) != t.geoms.begin() + t.count;
   }
 
   // Where each continuous body starts the sub-step, to sweep it afterwards.
@@ -423,8 +468,11 @@ class OdeWorld final : public WorldBase {
       dReal lo[3] = {std::min(start.x, tip.x), std::min(start.y, tip.y), std::min(start.z, tip.z)};
       dReal hi[3] = {std::max(start.x, tip.x), std::max(start.y, tip.y), std::max(start.z, tip.z)};
       dReal hit = -1;
-      // Only still geometry can be tunnelled; it is few geoms, tested box first.
+      // Only still geometry can be tunnelled; it is few geoms, tested box first. Geometry the
+      // body already touched is the contact's to handle: a ball pressed against a peg and
+      // sliding past it would otherwise be held where it started, sub-step after sub-step.
       for (dGeomID g : stillGeoms_) {
+        if (TouchedAtStart(index, g)) continue;
         dReal box[6];
         dGeomGetAABB(g, box);
         if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
@@ -469,6 +517,13 @@ class OdeWorld final : public WorldBase {
   std::vector<OdeGeom> geoms_;   // by collider slot
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;
+  struct StillTouches {
+    uint64_t substep = 0;  // the sub-step these were found in; older ones are stale
+    uint32_t count = 0;
+    std::array<dGeomID, 4> geoms{};  // beyond four, the sweep tests the rest as before
+  };
+  uint64_t substep_ = 0;
+  std::vector<StillTouches> touches_;  // by body slot
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -104,6 +105,7 @@ class PhysicsSystem::Impl {
   std::vector<uint32_t> rigidBodies;                        // slots of Rigidbody bodies, any order
   std::vector<Component*> scratch;
   int liveBodies = 0;
+  double stepSeconds = 0;  // accumulated over fixed steps until reset
   int peakContacts = 0;  // the most contacts of one step so far: the engine keeps room for them
 
   // ---- slots ----
@@ -407,10 +409,12 @@ class PhysicsSystem::Impl {
   }
 
   void Step(double dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     SyncIn();
     world->Step(float(dt));
     peakContacts = std::max(peakContacts, world->LastStepStats().contacts);
     SyncOut();
+    stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 
   void SyncOut() {
@@ -603,6 +607,8 @@ int PhysicsSystem::colliderCount() const {
   return static_cast<int>(impl_->parts.size() - impl_->freeParts.size());
 }
 StepStats PhysicsSystem::lastStepStats() const { return impl_->world->LastStepStats(); }
+double PhysicsSystem::frameStepSeconds() const { return impl_->stepSeconds; }
+void PhysicsSystem::ResetFrameSeconds() { impl_->stepSeconds = 0; }
 PhysicsWorld& PhysicsSystem::world() { return *impl_->world; }
 
 void PhysicsSystem::FixedStep(double dt) {

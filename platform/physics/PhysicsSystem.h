@@ -54,6 +54,10 @@ class PhysicsSystem {
   int colliderCount() const;  // live colliders, each a part of one body
   int peakContacts() const;    // the most contact points of one step so far
   StepStats lastStepStats() const;
+  // Wall time of the fixed steps of the last frame, s: sync in, world step, write back. The
+  // reactions they deliver are the game's time, not counted here. Reset by ResetFrameSeconds.
+  double frameStepSeconds() const;
+  void ResetFrameSeconds();
 
   // One fixed step now, as the scene's hooks run it: sync in, step, sync out, reactions.
   void FixedStep(double dt);

@@ -90,8 +90,10 @@ void WorldBase::DestroyBody(BodyId id) {
 }
 
 void WorldBase::DestroyAll() {
+  clearing_ = true;
   for (uint32_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i].alive) DestroyBody({i, bodies_[i].generation});
+  clearing_ = false;
 }
 
 void WorldBase::AddToEngine(uint32_t index, Vec3 linearVelocity, Vec3 angularVelocity) {
@@ -113,6 +115,7 @@ void WorldBase::RemoveFromEngine(uint32_t index) {
   BodyRecord& b = bodies_[index];
   if (!b.inEngine) return;
   b.pose = EngineGetPose(index);
+  if (!clearing_) WakeAround(index, b.reach);
   for (uint32_t c : b.colliders) {
     if (!colliders_[c].inEngine) continue;
     EngineRemoveCollider(c);
@@ -122,6 +125,28 @@ void WorldBase::RemoveFromEngine(uint32_t index) {
   EngineDestroyBody(index);
   b.inEngine = false;
   smallestRadiusDirty_ = true;
+}
+
+// A body leaving the engine or changing size wakes the sleepers it may have held up: they no
+// longer touch it, so no contact would wake them. Bounding spheres about body origins decide.
+void WorldBase::WakeAround(uint32_t index, float reach) {
+  constexpr float kMargin = 0.01f;  // m beyond touching
+  const Vec3 at = EngineGetPose(index).position;
+  reach += kMargin;
+  for (uint32_t i = 0; i < bodies_.size(); ++i) {
+    const BodyRecord& o = bodies_[i];
+    if (i == index || !o.alive || !o.inEngine || o.def.type != BodyType::Dynamic) continue;
+    if (EngineIsAwake(i)) continue;
+    const float r = reach + o.reach;
+    if ((EngineGetPose(i).position - at).LengthSq() < r * r) EngineWake(i);
+  }
+}
+
+// A sleeper that grew into what it rests on or shrank away from it, and the sleepers that rested
+// on its old shape, take up its new shape.
+void WorldBase::ShapeChanged(uint32_t index, float oldReach) {
+  if (bodies_[index].def.type == BodyType::Dynamic && !EngineIsAwake(index)) EngineWake(index);
+  WakeAround(index, std::max(oldReach, bodies_[index].reach));
 }
 
 void WorldBase::ComputeColliderBounds(ColliderRecord& c) const {
@@ -196,6 +221,9 @@ ColliderId WorldBase::CreateCollider(BodyId bodyId, const ColliderDef& def) {
     c.inEngine = true;
     EngineUpdateMass(bodyId.index);
     EngineUpdateContinuous(bodyId.index);
+    // A sleeper grown into what it rests on takes up its new shape; what it now overlaps is
+    // met by its contacts.
+    if (b.def.type == BodyType::Dynamic && !EngineIsAwake(bodyId.index)) EngineWake(bodyId.index);
   }
   return {index, generation};
 }
@@ -211,12 +239,15 @@ void WorldBase::DestroyCollider(ColliderId id) {
     EngineUpdateMass(c.body);
     ForgetTouches(id.index);
   }
+  const bool solid = c.inEngine;
   std::erase(b.colliders, id.index);
   c.alive = false;
   c.def.mesh.reset();
   freeColliders_.push_back(id.index);
+  const float oldReach = b.reach;
   RefreshBounds(c.body);
   if (b.inEngine) EngineUpdateContinuous(c.body);
+  if (solid && b.inEngine) ShapeChanged(c.body, oldReach);
 }
 
 BodyId WorldBase::GetBody(ColliderId id) const {
@@ -228,6 +259,7 @@ void WorldBase::SetScale(ColliderId id, Vec3 scale) {
   ColliderRecord& c = LiveCollider(id);
   if (c.def.scale == scale) return;
   c.def.scale = scale;
+  const float oldReach = bodies_[c.body].reach;
   ComputeColliderBounds(c);
   RefreshBounds(c.body);
   if (c.inEngine) {
@@ -235,6 +267,7 @@ void WorldBase::SetScale(ColliderId id, Vec3 scale) {
     EngineAddCollider(id.index);
     EngineUpdateMass(c.body);
     EngineUpdateContinuous(c.body);
+    ShapeChanged(c.body, oldReach);
   }
 }
 

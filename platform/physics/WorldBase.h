@@ -113,6 +113,7 @@ class WorldBase : public PhysicsWorld {
   virtual void EngineApplyForce(uint32_t body, Vec3 force) = 0;  // for the next sub-step only
   virtual void EngineStep(float h) = 0;
   virtual bool EngineIsAwake(uint32_t body) const = 0;
+  virtual void EngineWake(uint32_t body) = 0;  // a sleeping dynamic body
   virtual void EngineSetGravity(Vec3 gravity) = 0;
 
  private:
@@ -122,6 +123,8 @@ class WorldBase : public PhysicsWorld {
   const ColliderRecord& LiveCollider(ColliderId id) const;
   void AddToEngine(uint32_t body, Vec3 linearVelocity, Vec3 angularVelocity);
   void RemoveFromEngine(uint32_t body);
+  void WakeAround(uint32_t body, float reach);
+  void ShapeChanged(uint32_t body, float oldReach);
   void RefreshBounds(uint32_t body);
   void ComputeColliderBounds(ColliderRecord& c) const;
   void CarryRiders();
@@ -139,6 +142,7 @@ class WorldBase : public PhysicsWorld {
   std::vector<uint32_t> freeColliders_;
   std::vector<uint32_t> triggerColliders_;  // live trigger colliders, any order
   bool smallestRadiusDirty_ = true;
+  bool clearing_ = false;  // DestroyAll: nothing is left to wake
   float smallestRadius_ = 0;
   TriggerTracker triggers_;
   std::vector<uint64_t> touching_;       // pairs touching in the last step, sorted

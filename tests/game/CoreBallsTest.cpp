@@ -142,6 +142,32 @@ TEST_F(PlayTest, AllLostAfterAScoreCompletesTheStageInsteadOfFailing) {
   EXPECT_EQ(EventsWith("\"status\":\"fail\""), 0);
 }
 
+TEST_F(PlayTest, BallsInPlayCountOnlyTheLiveOnesWhateverOrderTheyLeaveIn) {
+  StartPlaying();
+  for (int i = 0; i < 6; ++i) core_->SendBall(false);  // seven balls
+  ASSERT_EQ(core_->CheckBalls(), 7);
+  Score(BallAt(1));
+  EXPECT_EQ(core_->CheckBalls(), 6) << "a score behind a live ball";
+  Score(BallAt(0));
+  EXPECT_EQ(core_->CheckBalls(), 5) << "then the one before it";
+  plk::Scene::Destroy(&BallAt(2)->gameObject());
+  Frames(1);
+  EXPECT_EQ(core_->CheckBalls(), 4) << "a destroyed ball";
+  BallAt(3)->lost = true;
+  EXPECT_EQ(core_->CheckBalls(), 3);
+  Score(BallAt(4));
+  BallAt(3)->lost = false;  // released by a lock
+  EXPECT_EQ(core_->CheckBalls(), 3) << "a lost ball may come back";
+
+  std::vector<plk::Handle<Ball>> kept = {core_->balls[5], core_->balls[6]};
+  core_->balls = kept;
+  EXPECT_EQ(core_->CheckBalls(), 2) << "a new list is counted from its start";
+  core_->KillBalls();
+  EXPECT_EQ(core_->CheckBalls(), 0);
+  core_->SendBall(false);
+  EXPECT_EQ(core_->CheckBalls(), 1);
+}
+
 TEST_F(PlayTest, FloatingTextsStopPastFiftyAlive) {
   StartPlaying();
   gv::activeTextSpam = 51;

@@ -285,6 +285,78 @@ TEST_P(PhysicsWorldTest, FastBallDoesNotPassAThinWall) {
   }
 }
 
+TEST_P(PhysicsWorldTest, FastBallPressedIntoAPegIsNotHeldThere) {
+  // A pile can press a small ball into a thin peg; falling fast, it must drop out of the peg as
+  // contact pushes it, not be stopped where it started at every step by its own sweep.
+  const ShapeType pegs[] = {ShapeType::Box, ShapeType::ConvexMesh};
+  for (ShapeType shape : pegs) {
+    SCOPED_TRACE(shape == ShapeType::Box ? "box peg" : "convex peg");
+    world = CreatePhysicsWorld(GetParam());
+    BodyDef def;
+    def.type = BodyType::Static;
+    BodyId peg = world->CreateBody(def);
+    ColliderDef c;
+    c.shape = shape;
+    c.halfExtents = {0.012f, 0.04f, 0.012f};
+    auto mesh = std::make_shared<MeshData>();
+    for (float x : {-0.012f, 0.012f})
+      for (float y : {-0.04f, 0.04f})
+        for (float z : {-0.012f, 0.012f}) mesh->vertices.push_back({x, y, z});
+    c.mesh = mesh;
+    world->CreateCollider(peg, c);
+    BallSpec spec;
+    spec.radius = 0.015f;
+    BodyId ball = SpawnBall(*world, {0.004f, -0.035f, 0}, spec);
+    world->SetLinearVelocity(ball, {0, -4, 0});
+    Simulate(0.5f);
+    EXPECT_LT(world->GetPose(ball).position.y, -0.5f) << "the ball fell free";
+  }
+}
+
+TEST_P(PhysicsWorldTest, SleepingHeapWakesWhenHitOrWhenItsSupportGoes) {
+  // A small heap in a channel as wide as a ball: three balls on the floor, two on them.
+  constexpr float r = 0.025f, rise = 0.0433f;  // the height of a row on the one below
+  StaticBox({0, -0.05f, 0}, {1, 0.05f, 1});
+  StaticBox({0, 0.2f, r + 0.05f}, {1, 0.2f, 0.05f});
+  StaticBox({0, 0.2f, -r - 0.05f}, {1, 0.2f, 0.05f});
+  StaticBox({3 * r + 0.05f, 0.2f, 0}, {0.05f, 0.2f, 1});
+  StaticBox({-3 * r - 0.05f, 0.2f, 0}, {0.05f, 0.2f, 1});
+  std::vector<BodyId> heap;
+  for (float x : {-2 * r, 0.0f, 2 * r}) heap.push_back(SpawnBall(*world, {x, r, 0}));
+  for (float x : {-r, r}) heap.push_back(SpawnBall(*world, {x, r + rise, 0}));
+  Simulate(3.0f);
+  ASSERT_EQ(world->LastStepStats().awakeBodies, 0) << "the heap sleeps";
+  const float topY = world->GetPose(heap[3]).position.y;
+
+  // A ball set down gently on top leaves the heap asleep, and comes to rest on it.
+  BodyId gentle = SpawnBall(*world, {0, r + 2 * rise + 0.0001f, 0});
+  Simulate(0.2f);
+  // ODE's islands wake whole: a slow touch leaning on a sleeper leaves it asleep there.
+  if (GetParam() == PhysicsBackend::Ode) {
+    EXPECT_FALSE(world->IsAwake(heap[3])) << "a slow touch leaves the heap asleep";
+  }
+  Simulate(2.8f);
+  EXPECT_FALSE(world->IsAwake(gentle));
+  EXPECT_GT(world->GetPose(gentle).position.y, r + 2 * rise - 0.003f) << "held up by the sleepers";
+
+  // Taking a ball at the end of the floor row away wakes the heap, whose upper row comes down.
+  world->DestroyBody(heap[0]);
+  Simulate(1.5f);
+  EXPECT_LT(world->GetPose(heap[3]).position.y, topY - 0.005f) << "the upper row came down";
+  Simulate(4.0f);
+  ASSERT_EQ(world->LastStepStats().awakeBodies, 0) << "and sleeps again";
+
+  // A ball dropped on it from 30 cm wakes what it hits and stays above it.
+  BodyId fast = SpawnBall(*world, {2 * r, 0.4f, 0});
+  bool woke = false;
+  for (int i = 0; i < 40; ++i) {
+    world->Step(kFrame);
+    woke = woke || world->IsAwake(heap[2]);
+  }
+  EXPECT_TRUE(woke) << "a hard hit wakes the sleeper";
+  EXPECT_GT(world->GetPose(fast).position.y, world->GetPose(heap[2]).position.y + r) << "and stays on it";
+}
+
 TEST_P(PhysicsWorldTest, BoardTurnedInOneFrameCarriesItsRestingBalls) {
   BoardSpec spec;
   BodyId board = MakeBoard(*world, spec);
@@ -393,6 +465,28 @@ TEST_P(PhysicsWorldTest, ShapesCollideWithTheirScale) {
     BodyId ball = SpawnBall(*world, {0, 0.3f, 0});
     Simulate(1.0f);
     EXPECT_NEAR(world->GetPose(ball).position.y, 0.125f, 0.006f);
+  }
+}
+
+TEST_P(PhysicsWorldTest, AnOpenMeshHoldsBallsOnEitherSide) {
+  // A dish's surface seen from above may be the back of its triangles.
+  for (bool facingUp : {true, false}) {
+    SCOPED_TRACE(facingUp ? "front" : "back");
+    world = CreatePhysicsWorld(GetParam());
+    auto quad = std::make_shared<MeshData>();
+    quad->vertices = {{-0.3f, 0, -0.3f}, {0.3f, 0, -0.3f}, {0.3f, 0, 0.3f}, {-0.3f, 0, 0.3f}};
+    quad->indices = facingUp ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2}  // counter-clockwise from above
+                             : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    BodyDef def;
+    def.type = BodyType::Static;
+    ColliderDef shape;
+    shape.shape = ShapeType::TriangleMesh;
+    shape.mesh = quad;
+    world->CreateCollider(world->CreateBody(def), shape);
+    BodyId ball = SpawnBall(*world, {0.05f, 0.3f, 0});  // lands at 2.4 m/s: swept, then bounced
+    Simulate(1.5f);
+    EXPECT_NEAR(world->GetPose(ball).position.y, 0.025f, 0.003f);
+    EXPECT_LT(world->GetLinearVelocity(ball).Length(), 0.05f) << "resting, not held in mid-fall";
   }
 }
 
