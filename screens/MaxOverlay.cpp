@@ -20,7 +20,11 @@ using plk::GameObject;
 namespace K = ScreenKit;
 
 namespace {
-constexpr float kGearBackAlpha = 0.3f;
+constexpr float kGearBackAlpha = 0.45f;
+// The gear is drawn in near-white so it reads over the sky and over the light board alike; a pure
+// white would give the icon back its own slate colour.
+constexpr plk::Color kGearInk = {0.11f, 0.12f, 0.24f, 1.0f};
+constexpr plk::Color kGearFace = {0.97f, 0.97f, 1.0f, 1.0f};
 }  // namespace
 
 void MaxOverlay::Open() { gameObject().SetActive(true); }
@@ -52,8 +56,8 @@ void MaxOverlay::UpdateHaptics() {
 void MaxOverlay::Update() {
   if (!gearBack || !gearIcon) return;
   const bool covered = PopupBackdrop::AnyShown() && !(settingsWindow && settingsWindow->activeSelf());
-  gearBack->color.a = covered ? 0.0f : kGearBackAlpha;
-  gearIcon->color = {1, 1, 1, covered ? 0.0f : 1.0f};
+  gearBack->color = {kGearInk.r, kGearInk.g, kGearInk.b, covered ? 0.0f : kGearBackAlpha};
+  gearIcon->color = {kGearFace.r, kGearFace.g, kGearFace.b, covered ? 0.0f : 1.0f};
 }
 
 void MaxOverlay::KillAds() { K::Show(removeAdsBtn, false); }
@@ -97,10 +101,11 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   GameObject* gear = UiBuilder::Element("settings", root, {-450, 590}, {120, 120});
   m->gearBack = gear->AddComponent<plk::Image>();
   m->gearBack->shape = plk::UiShape::Circle;
-  m->gearBack->color = {0, 0, 0, kGearBackAlpha};
+  m->gearBack->color = {kGearInk.r, kGearInk.g, kGearInk.b, kGearBackAlpha};
   gear->AddComponent<plk::Button>()->pressedScale = 0.9f;
   gear->AddComponent<ButtonCore>()->buttonID = "settings";
   m->gearIcon = K::Icon("Gear", gear, "gear", {0, 0}, 96);
+  m->gearIcon->color = kGearFace;
   // Over the ball-menu button: it opens the collection even where the button's art is thin.
   m->InvisibleBallBtn = UiBuilder::Element("InvisibleBallBtn", root, {-380, -680}, {220, 220});
   m->InvisibleBallBtn->AddComponent<plk::Image>()->color = {0, 0, 0, 0};
