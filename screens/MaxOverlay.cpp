@@ -21,8 +21,7 @@ namespace K = ScreenKit;
 
 namespace {
 constexpr float kGearBackAlpha = 0.45f;
-// The gear is drawn in near-white so it reads over the sky and over the light board alike; a pure
-// white would give the icon back its own slate colour.
+// The gear is tinted near-white so it reads over the sky and over the light board alike.
 constexpr plk::Color kGearInk = {0.11f, 0.12f, 0.24f, 1.0f};
 constexpr plk::Color kGearFace = {0.97f, 0.97f, 1.0f, 1.0f};
 }  // namespace
@@ -105,6 +104,7 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   gear->AddComponent<plk::Button>()->pressedScale = 0.9f;
   gear->AddComponent<ButtonCore>()->buttonID = "settings";
   m->gearIcon = K::Icon("Gear", gear, "gear", {0, 0}, 96);
+  m->gearIcon->tintIcon = true;
   m->gearIcon->color = kGearFace;
   // Over the ball-menu button: it opens the collection even where the button's art is thin.
   m->InvisibleBallBtn = UiBuilder::Element("InvisibleBallBtn", root, {-380, -680}, {220, 220});

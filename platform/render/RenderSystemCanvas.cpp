@@ -81,7 +81,7 @@ void DrawQuad(const UiQuad& q, const Placed& p, float s, const CanvasResources& 
   auto drawIcon = [&](std::string_view name) {
     gfx::Icon icon;
     if (!IconFor(name, icon)) return false;
-    const bool own = q.color.r >= 0.999f && q.color.g >= 0.999f && q.color.b >= 0.999f && q.color.a >= 0.999f;
+    const bool own = !q.tintIcon && q.color.r >= 0.999f && q.color.g >= 0.999f && q.color.b >= 0.999f && q.color.a >= 0.999f;
     gfx::DrawIcon(out, icon, p.centre, std::min(p.size.x, p.size.y), own ? nullptr : &q.color, res.defaultFont);
     return true;
   };

@@ -29,6 +29,7 @@ void Image::Emit(const UiDrawContext& ctx) const {
   q.radius = shape == UiShape::RoundedRect ? cornerRadius * PixelsPerUnit(sizePx) : 0;
   q.sprite = sprite;
   q.icon = icon;
+  q.tintIcon = tintIcon;
   q.fillMethod = fillMethod;
   q.fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
   q.fillOrigin = fillOrigin;

@@ -17,6 +17,8 @@ class Image : public Graphic {
   // A built-in icon; set it and the shape becomes Icon. The renderer's set: "coin", "key", "chest",
   // "present", "gear", "soundOn", "soundOff", "vibration", "removeAds", "video", "handPointer".
   std::string icon;
+  // An icon keeps its own colours under an opaque white `color`; set this to tint it all the same.
+  bool tintIcon = false;
   UiFillMethod fillMethod = UiFillMethod::None;
   float fillAmount = 1;
   int fillOrigin = 0;

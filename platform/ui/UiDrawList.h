@@ -58,6 +58,7 @@ struct UiQuad {
   float radius = 0;  // pixels, RoundedRect only
   std::string sprite;
   std::string icon;
+  bool tintIcon = false;  // tint the icon by `color` even when it is opaque white
   UiFillMethod fillMethod = UiFillMethod::None;
   float fillAmount = 1;  // 0..1 of the shape shown
   int fillOrigin = 0;
