@@ -7,9 +7,9 @@
 
 #include "analytics/TJ.h"
 #include "game/Core.h"
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Log.h"
 
 namespace {

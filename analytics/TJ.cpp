@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "remoteconfig/Constants.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "remoteconfig/Settings.h"
 
 std::string TJ::API_KEY;

@@ -7,8 +7,8 @@
 
 #include "game/Core.h"
 #include "game/GameHarness.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"

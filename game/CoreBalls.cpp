@@ -3,11 +3,11 @@
 #include <cassert>
 
 #include "analytics/GA.h"
-#include "collection/BallTypes.h"
+#include "common/BallTypes.h"
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"

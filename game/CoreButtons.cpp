@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/ButtonCore.h"
+#include "common/ButtonCore.h"
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreTuning.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "monetisation/Ads.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"

@@ -5,8 +5,8 @@
 
 #include "analytics/GA.h"
 #include "game/Core.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"

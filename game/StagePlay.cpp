@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

@@ -4,9 +4,9 @@
 
 #include "analytics/GA.h"
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreTuning.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "monetisation/NimboAdManager.h"
 #include "platform/Time.h"

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "game/GameSettings.h"
-#include "game/UiBuilder.h"
+#include "common/GameSettings.h"
+#include "common/UiBuilder.h"
 #include "localisation/LocalizedText.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"

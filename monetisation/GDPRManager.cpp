@@ -1,9 +1,9 @@
 #include "monetisation/GDPRManager.h"
 
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/PersistentData.h"
 #include "platform/App.h"

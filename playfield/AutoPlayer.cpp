@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
+#include "common/CoreTuning.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,7 +18,7 @@
 #include "playfield/Teleporter.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/World.h"
-#include "screens/PopupBackdrop.h"
+#include "common/PopupBackdrop.h"
 #include "screens/OutOfBalls.h"
 
 namespace {

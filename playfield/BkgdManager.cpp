@@ -1,7 +1,7 @@
 #include "playfield/BkgdManager.h"
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"

@@ -1,7 +1,7 @@
 #include "playfield/Bowl.h"
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -18,7 +18,7 @@
 #include "playfield/Ball.h"
 #include "playfield/TweenOpts.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 namespace {
 constexpr plk::Vec3 kCompletePosition{0, 0.007f, -4.611f};

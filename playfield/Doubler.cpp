@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"

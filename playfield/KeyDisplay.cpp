@@ -1,6 +1,6 @@
 #include "playfield/KeyDisplay.h"
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"

@@ -1,7 +1,7 @@
 #include "playfield/LockCool.h"
 
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"

@@ -1,8 +1,8 @@
 #include "playfield/TouchLayer.h"
 
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
+#include "common/CoreTuning.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/ui/TouchSurface.h"
 #include "playfield/ExtraBallSign.h"

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "game/ButtonCore.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/ButtonCore.h"
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/BallMenu.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 #include "screens/UiBurst.h"
 
 using plk::GameObject;

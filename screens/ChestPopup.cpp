@@ -2,20 +2,20 @@
 
 #include "platform/ui/Text.h"
 
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "screens/UiBurst.h"
 
 using plk::GameObject;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/BallType.h"
-#include "collection/CoinText.h"
+#include "common/BallType.h"
+#include "common/CoinText.h"
 #include "game/Core.h"
-#include "game/pd.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Harness.h"
 #include "platform/Json.h"

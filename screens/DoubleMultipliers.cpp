@@ -1,13 +1,13 @@
 #include "screens/DoubleMultipliers.h"
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "screens/UiBurst.h"
 
 using plk::GameObject;

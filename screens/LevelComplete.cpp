@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreTuning.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "monetisation/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
@@ -19,8 +19,8 @@
 #include "playfield/KeyDisplay.h"
 #include "playfield/World.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "screens/UiBurst.h"
 
 using plk::GameObject;

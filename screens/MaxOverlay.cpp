@@ -1,11 +1,11 @@
 #include "screens/MaxOverlay.h"
 
-#include "game/ButtonCore.h"
+#include "common/ButtonCore.h"
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/DebugMenu.h"
-#include "screens/PopupBackdrop.h"
-#include "screens/ScreenKit.h"
+#include "common/PopupBackdrop.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

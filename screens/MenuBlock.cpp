@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/audio/Sfx.h"

@@ -1,12 +1,12 @@
 #include "screens/NeedGoldPopup.h"
 
-#include "collection/CoinText.h"
-#include "game/CoreTuning.h"
-#include "game/UiBuilder.h"
+#include "common/CoinText.h"
+#include "common/CoreTuning.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Text.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -1,14 +1,14 @@
 #include "screens/OutOfBalls.h"
 
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

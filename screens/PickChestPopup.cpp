@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
-#include "collection/CoinText.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/CoinText.h"
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/ui/Image.h"
@@ -19,8 +19,8 @@
 #include "playfield/KeyDisplay.h"
 #include "screens/Chest.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "screens/UiBurst.h"
 
 using plk::GameObject;

@@ -1,7 +1,7 @@
 #include "screens/PlayControls.h"
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "monetisation/Ads.h"
 #include "playfield/MeterManager.h"
 #include "playfield/TouchLayer.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/ui/Image.h"
 #include "screens/MaxOverlay.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/UiBuilder.h"
-#include "game/gv.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "monetisation/StoreCore.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/ui/ScrollView.h"
 #include "screens/BallMenu.h"

@@ -1,12 +1,12 @@
 #include "screens/SkipLevelBtn.h"
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 namespace K = ScreenKit;
 

@@ -1,20 +1,20 @@
 #include "screens/StartScreen.h"
 
-#include "collection/BallTypes.h"
+#include "common/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "monetisation/GDPRManager.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
-#include "screens/PopupBackdrop.h"
+#include "common/PopupBackdrop.h"
 #include "screens/RemoveAdsPopup.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 namespace {
 // Looks only: its own sequence, so effects never shift the game's seeded draws.

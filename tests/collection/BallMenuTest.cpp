@@ -1,8 +1,8 @@
 #include <string>
 
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
-#include "collection/CoinText.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/CoinText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "monetisation/Ads.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "screens/DebugLayer.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/MaxOverlay.h"

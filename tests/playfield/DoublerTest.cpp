@@ -1,4 +1,4 @@
-#include "game/Util.h"
+#include "common/Util.h"
 #include "platform/Random.h"
 #include "platform/gfx/Material.h"
 #include "platform/physics/PhysicsSystem.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playfield/KeyDisplay.h"

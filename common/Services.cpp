@@ -1,4 +1,4 @@
-#include "game/Services.h"
+#include "common/Services.h"
 
 plk::SdkSuite& Services::sdk() {
   static plk::SdkSuite suite;  // lives until the process ends, after every scene

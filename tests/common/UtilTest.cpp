@@ -1,4 +1,4 @@
-#include "game/Util.h"
+#include "common/Util.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

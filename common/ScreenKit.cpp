@@ -1,9 +1,9 @@
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 #include <algorithm>
 
-#include "game/ButtonCore.h"
-#include "game/UiBuilder.h"
+#include "common/ButtonCore.h"
+#include "common/UiBuilder.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
@@ -11,8 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/PopIn.h"
-#include "screens/PopupBackdrop.h"
+#include "common/PopIn.h"
+#include "common/PopupBackdrop.h"
 
 using plk::GameObject;
 

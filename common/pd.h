@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/SaveData.h"
+#include "common/SaveData.h"
 
 // The player data accessor: every part reads and changes the one live record through
 // pd::saveData and asks for it to be written with pd::save().

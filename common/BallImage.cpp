@@ -1,15 +1,15 @@
-#include "collection/BallImage.h"
+#include "common/BallImage.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "collection/BallType.h"
-#include "game/UiBuilder.h"
+#include "common/BallType.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "playfield/BallSkins.h"
+#include "common/BallSkins.h"
 
 using plk::Color;
 using plk::GameObject;

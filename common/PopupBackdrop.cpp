@@ -1,4 +1,4 @@
-#include "screens/PopupBackdrop.h"
+#include "common/PopupBackdrop.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "game/Util.h"
+#include "common/Util.h"
 
 #include "game/Core.h"
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Log.h"
 #include "playfield/CamShakeSimple.h"
 

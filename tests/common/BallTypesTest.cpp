@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "collection/BallTypes.h"
-#include "game/pd.h"
+#include "common/BallTypes.h"
+#include "common/pd.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 

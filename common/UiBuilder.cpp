@@ -1,7 +1,7 @@
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 
-#include "game/ButtonCore.h"
-#include "game/ScreenButton.h"
+#include "common/ButtonCore.h"
+#include "common/ScreenButton.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"

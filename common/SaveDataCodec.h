@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SaveData.h"
+#include "common/SaveData.h"
 #include "platform/Nrbf.h"
 
 // SaveData to and from the bytes of the save file: one binary object stream whose root is a

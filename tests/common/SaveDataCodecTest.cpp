@@ -1,9 +1,9 @@
-#include "game/SaveDataCodec.h"
+#include "common/SaveDataCodec.h"
 
 #include <gtest/gtest.h>
 
-#include "game/DataManager.h"
-#include "game/pd.h"
+#include "common/DataManager.h"
+#include "common/pd.h"
 #include "tests/platform/NrbfBytes.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "game/gv.h"
+#include "common/gv.h"
 
 #include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <random>
 
-#include "game/SaveData.h"
-#include "game/pd.h"
+#include "common/SaveData.h"
+#include "common/pd.h"
 #include "platform/Log.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 Core* gv::core = nullptr;
 bool gv::purchaseAvailable = true;

@@ -1,9 +1,9 @@
-#include "screens/PopIn.h"
+#include "common/PopIn.h"
 
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 void PopIn::OnEnable() {
   if (plk::Time::frameCount() == bornFrame_) return;

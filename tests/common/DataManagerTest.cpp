@@ -1,4 +1,4 @@
-#include "game/DataManager.h"
+#include "common/DataManager.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <random>
 
-#include "game/SaveDataCodec.h"
-#include "game/pd.h"
+#include "common/SaveDataCodec.h"
+#include "common/pd.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/Nrbf.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/ui/Input.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 // What the controller's flow reads from outside: the tuning in force (the defaults before the
 // first set-up) and the pointer's x in the canvas's 1080-wide reference space.

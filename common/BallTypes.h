@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/BallType.h"
+#include "common/BallType.h"
 
 // The fixed catalogue of the 36 ball skins and its lookups. Records are shared and never change;
 // the lists returned are the caller's own.

@@ -1,9 +1,9 @@
-#include "game/ButtonCore.h"
+#include "common/ButtonCore.h"
 
 #include <cassert>
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <set>
 
-#include "game/DataManager.h"
-#include "game/gv.h"
+#include "common/DataManager.h"
+#include "common/gv.h"
 #include "tests/game/TuningFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/DataManager.h"
+#include "common/DataManager.h"
 
 #include <cassert>
 #include <chrono>
@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "game/SaveDataCodec.h"
-#include "game/pd.h"
+#include "common/SaveDataCodec.h"
+#include "common/pd.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 

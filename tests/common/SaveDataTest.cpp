@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/SaveData.h"
+#include "common/SaveData.h"
 
 TEST(SaveData, FirstStartDefaults) {
   SaveData d;

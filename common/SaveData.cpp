@@ -1,4 +1,4 @@
-#include "game/SaveData.h"
+#include "common/SaveData.h"
 
 plk::List<int32_t> SaveData::NineFlags(int32_t first) { return {first, 0, 0, 0, 0, 0, 0, 0, 0}; }
 plk::List<int32_t> SaveData::FancyExpNeeded() { return {2, 3, 1, 4, 6, 2, 3, 5, 3}; }

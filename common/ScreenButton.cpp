@@ -1,4 +1,4 @@
-#include "game/ScreenButton.h"
+#include "common/ScreenButton.h"
 
 #include <cassert>
 

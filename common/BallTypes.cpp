@@ -1,13 +1,13 @@
-#include "collection/BallTypes.h"
+#include "common/BallTypes.h"
 
 #include <cassert>
 #include <charconv>
 
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 const std::vector<BallType>& BallTypes::balls() {
   static const std::vector<BallType> catalogue = [] {

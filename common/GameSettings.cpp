@@ -1,4 +1,4 @@
-#include "game/GameSettings.h"
+#include "common/GameSettings.h"
 
 #include <optional>
 

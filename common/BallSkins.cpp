@@ -1,4 +1,4 @@
-#include "playfield/BallSkins.h"
+#include "common/BallSkins.h"
 
 #include <algorithm>
 #include <cmath>

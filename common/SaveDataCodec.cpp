@@ -1,4 +1,4 @@
-#include "game/SaveDataCodec.h"
+#include "common/SaveDataCodec.h"
 
 #include <variant>
 

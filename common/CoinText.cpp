@@ -1,6 +1,6 @@
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
