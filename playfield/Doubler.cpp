@@ -1,5 +1,6 @@
 #include "playfield/Doubler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/render/MeshRenderer.h"
@@ -86,6 +88,20 @@ void Doubler::SetDoublerColor() {
     copy->SetColor("_Color", Util::GetColor(row->props[0], copy->Albedo().a));
     own->SetSharedMaterial(copy);
   }
+  Glow();
+}
+
+// The glass lights in its own colour, brighter for a moment at each copy; a precious gate
+// (x100 and up) breathes.
+void Doubler::Glow() {
+  plk::MeshRenderer* glass = gameObject().GetComponent<plk::MeshRenderer>();
+  if (!glass) return;
+  plk::gfx::Material& m = glass->material();
+  const plk::Color c = m.Albedo();
+  float k = kGlow * (1 + 1.2f * flash_);
+  if (doubleAmt >= kPreciousValue) k *= 1.1f + 0.25f * std::sin(float(plk::Time::time()) * 4.0f);
+  m.SetColor("_EmissionColor", {c.r * k, c.g * k, c.b * k, 1});
+  m.SetColor("_Color", {c.r, c.g, c.b, std::max(c.a, kGlassAlpha)});
 }
 
 void Doubler::Update() {
@@ -103,6 +119,10 @@ void Doubler::Update() {
     Pulse();
   }
   if (spawnDelay >= 1) --spawnDelay;
+  if (flash_ > 0 || doubleAmt >= kPreciousValue) {
+    flash_ = std::max(0.0f, flash_ - kGlowFade * plk::Time::deltaTime());
+    Glow();
+  }
 }
 
 void Doubler::FireDoubling() {
@@ -137,6 +157,7 @@ void Doubler::Pulse() {
     Util::Vibrate(plk::HapticPattern::HeavyImpact);
   }
   if (splitSparks) splitSparks->Emit(kSparksPerSplit);
+  flash_ = 1;
   Squash();
 }
 
