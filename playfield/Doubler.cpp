@@ -16,6 +16,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/PieceSurface.h"
 #include "playfield/TweenOpts.h"
 
@@ -155,6 +156,7 @@ void Doubler::Pulse() {
     sparksHasPlayed = true;
     sparks->Play();
     Util::Vibrate(plk::HapticPattern::HeavyImpact);
+    if (doubleAmt >= kPreciousValue) CamShakeSimple::BigMoment(1);
   }
   if (splitSparks) splitSparks->Emit(kSparksPerSplit);
   flash_ = 1;

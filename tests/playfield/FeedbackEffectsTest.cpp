@@ -3,6 +3,7 @@
 #include "platform/audio/Sfx.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Image.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
@@ -225,6 +226,29 @@ TEST_F(CamShakeTest, TheFirstStopEndsOverlappingShakesAndEachStopRestores) {
   Simulate(0.05);  // past the second stop
   EXPECT_FLOAT_EQ(Offset(), 0);
   EXPECT_FALSE(shake_->IsInvoking("StopShaking"));
+}
+
+// A big moment punches the camera and lights the flash, both dying away to rest; a weaker moment
+// does not cut a stronger one short, and without a flash image only the camera moves.
+TEST_F(CamShakeTest, ABigMomentPunchesAndFlashesThenSettles) {
+  plk::Image* flash = scene().CreateObject("Flash")->AddComponent<plk::Image>();
+  flash->color = {1, 1, 1, 0};
+  CamShakeSimple::SetFlash(flash);
+  CamShakeSimple::BigMoment(1);
+  Frames(1);
+  EXPECT_GT(Offset(), 0.02f);
+  EXPECT_GT(flash->color.a, 0.3f);
+  CamShakeSimple::BigMoment(0.3f);
+  EXPECT_GT(shake_->punch(), 0.8f) << "the weaker moment leaves the stronger one running";
+  Simulate(CamShakeSimple::kPunchTime + 0.05);
+  EXPECT_FLOAT_EQ(Offset(), 0);
+  EXPECT_FLOAT_EQ(flash->color.a, 0);
+  EXPECT_FALSE(flash->gameObject().activeSelf());
+  plk::Scene::Destroy(&flash->gameObject());
+  Frames(1);
+  CamShakeSimple::BigMoment(1);
+  Frames(1);
+  EXPECT_GT(Offset(), 0) << "a destroyed flash is skipped";
 }
 
 }  // namespace
