@@ -47,6 +47,12 @@ const Doubler::ColorRow* Doubler::RowFor(int value) {
   }
 }
 
+// A x2 plays the split as made; each doubling of the value lifts it about 2.2 semitones, so a
+// x100 rings an octave higher.
+float Doubler::SplitPitch(int value) {
+  return std::pow(std::max(value, 2) / 2.0f, 0.183f);
+}
+
 void Doubler::ShowValue(int value) {
   if (doubleTxt) doubleTxt->text = std::to_string(value) + "x";
 }
@@ -146,7 +152,7 @@ void Doubler::FireDoubling() {
 }
 
 void Doubler::Pulse() {
-  plk::Sfx::Play("gateSplit", 0.6f);
+  plk::Sfx::Play("gateSplit", 0.6f, SplitPitch(doubleAmt), plk::Sfx::PanAt(gameObject().position()));
   if (doubleShower) {
     plk::Tween::Cancel(doubleShower);
     plk::Tween::Scale(doubleShower, {1, 1, 1}, 0);

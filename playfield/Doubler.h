@@ -68,6 +68,7 @@ class Doubler : public plk::Component {
     const char* props[5];  // "_Color1_F", "_Color1_T", "_Color1_D", "_Color1_R", "_Color1_L"
   };
   static const ColorRow* RowFor(int value);
+  static float SplitPitch(int value);  // of the split sound, rising with the value
   static constexpr const char* kProps[5] = {"_Color1_F", "_Color1_T", "_Color1_D", "_Color1_R", "_Color1_L"};
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Image.h"
 #include "playfield/CamShakeSimple.h"
+#include "playfield/MusicDirector.h"
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
 #include "playfield/FeedbackEffects.h"
@@ -274,6 +275,22 @@ TEST_F(FeverTest, PulseRepeatsUntilKilled) {
   EXPECT_FLOAT_EQ(fever->frenzyContent->localScale().x, 1);
   fever->Hide();
   EXPECT_FALSE(fever->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MusicDirector, MenusTakeTheMenuLoopAndBossStagesTheirOwn) {
+  using plk::audio::MusicId;
+  struct Case { bool menu, stage, boss; MusicId want; };
+  const Case cases[] = {{true, true, false, MusicId::Menu},  {false, false, false, MusicId::Menu},
+                        {false, true, false, MusicId::Play}, {false, true, true, MusicId::Boss},
+                        {true, true, true, MusicId::Menu}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.menu << c.stage << c.boss);
+    EXPECT_EQ(MusicDirector::Pick(c.menu, c.stage, c.boss), c.want);
+  }
 }
 
 }  // namespace
