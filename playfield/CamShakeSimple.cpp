@@ -1,6 +1,7 @@
 #include "playfield/CamShakeSimple.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -9,6 +10,13 @@
 namespace {
 plk::Handle<CamShakeSimple> gCurrent;
 plk::Handle<plk::Image> gFlash;
+
+// The punch draws from its own sequence, so a big moment leaves the game's seeded draws as they were.
+float PunchNoise() {
+  static uint32_t seed = 0x2545F491u;
+  seed = seed * 1664525u + 1013904223u;
+  return float(seed >> 8) / float(1u << 23) - 1;  // -1..1
+}
 }  // namespace
 
 void CamShakeSimple::BigMoment(float strength) {
@@ -31,8 +39,7 @@ void CamShakeSimple::Update() {
   const float left = punch_ * punch_ * strength_;
   if (mainCamera) {
     const float reach = kPunchReach * left;
-    mainCamera->SetPosition(originalCameraPosition +
-                            plk::Vec3{plk::Random::Range(-reach, reach), plk::Random::Range(-reach, reach), 0});
+    mainCamera->SetPosition(originalCameraPosition + plk::Vec3{reach * PunchNoise(), reach * PunchNoise(), 0});
   }
   if (plk::Image* flash = gFlash.Get()) {
     flash->color.a = kFlashAlpha * left;
