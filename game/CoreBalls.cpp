@@ -3,11 +3,12 @@
 #include <cassert>
 
 #include "analytics/GA.h"
+#include "collection/BallMenu.h"
 #include "common/BallTypes.h"
-#include "game/Core.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "common/pd.h"
+#include "game/Core.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -22,7 +23,6 @@
 #include "playfield/PieceSurface.h"
 #include "playfield/TextSpam.h"
 #include "playfield/World.h"
-#include "screens/BallMenu.h"
 #include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"

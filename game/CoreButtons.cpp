@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "collection/BallEntry.h"
+#include "collection/BallMenu.h"
 #include "common/ButtonCore.h"
-#include "game/Core.h"
 #include "common/CoreTuning.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "common/pd.h"
+#include "game/Core.h"
 #include "monetisation/Ads.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"
@@ -20,8 +22,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "playfield/MeterManager.h"
-#include "screens/BallEntry.h"
-#include "screens/BallMenu.h"
 #include "screens/Chest.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugDot.h"

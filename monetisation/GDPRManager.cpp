@@ -1,6 +1,6 @@
 #include "monetisation/GDPRManager.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "common/pd.h"
@@ -10,8 +10,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Text.h"
-#include "screens/MaxOverlay.h"
-#include "screens/RemoveAdsBar.h"
 
 namespace {
 void Show(plk::GameObject* o, bool on) {
@@ -25,13 +23,13 @@ bool AdsRemoved() {
 void GDPRManager::Begin() {
   gameObject().SetActive(true);
   if (gv::core) {
-    if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
-    if (gv::core->removeAdsBar) gv::core->removeAdsBar->gameObject().SetActive(false);
+    gv::core->ToggleMaxOverlay(false);
+    gv::core->ToggleRemoveAdsBar(false);
   }
 }
 
 void GDPRManager::BeginOptions() {
-  if (gv::core && gv::core->maxOverlay) gv::core->maxOverlay->Close();
+  if (gv::core) gv::core->ToggleMaxOverlay(false);
   optionMode = true;
   Show(boardBkgd, false);
   gameObject().SetActive(true);
@@ -130,8 +128,8 @@ void GDPRManager::UpdateSaveDataSettings() {
 void GDPRManager::EndGDPRPopup() {
   if (gv::core) {
     if (!AdsRemoved() && gv::core->nimboAdManager) gv::core->nimboAdManager->ShowBanner(true);
-    if (gv::core->maxOverlay) gv::core->maxOverlay->Open();
-    if (!AdsRemoved() && gv::core->removeAdsBar) gv::core->removeAdsBar->gameObject().SetActive(true);
+    gv::core->ToggleMaxOverlay(true);
+    if (!AdsRemoved()) gv::core->ToggleRemoveAdsBar(true);
   }
   UpdateSaveDataSettings();
 }

@@ -3,8 +3,11 @@
 #include "platform/ui/Text.h"
 
 #include "common/CoinText.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
+#include "common/UiBurst.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "common/pd.h"
@@ -14,9 +17,6 @@
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
-#include "common/PopIn.h"
-#include "common/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -1,17 +1,17 @@
 #include "screens/DebugMenu.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "common/gv.h"
 #include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "screens/DebugDot.h"
-#include "screens/MaxOverlay.h"
-#include "common/ScreenKit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/DebugDot.h"
+#include "screens/MaxOverlay.h"
 
 namespace {
 bool DebugOn() { return gv::core != nullptr && gv::core->debugActive; }

@@ -1,14 +1,14 @@
 #include "screens/DoubleMultipliers.h"
 
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
+#include "common/UiBurst.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "common/PopIn.h"
-#include "common/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -1,7 +1,9 @@
 #include "screens/MaxOverlay.h"
 
 #include "common/ButtonCore.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/PopupBackdrop.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "common/Util.h"
 #include "common/gv.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/DebugMenu.h"
-#include "common/PopupBackdrop.h"
-#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -3,17 +3,16 @@
 #include "common/BallImage.h"
 #include "common/BallType.h"
 #include "common/BallTypes.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
+#include "common/UiBurst.h"
 #include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playfield/Ball.h"
-#include "common/PopIn.h"
-#include "common/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -27,7 +26,6 @@ void NewBallPopup::Open() {
   if (blaster) blaster->Play();
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   const BallType* skin = BallTypes::GetActiveBall();
-  if (specialItem) specialItem->SetType(skin);
   if (picture) picture->SetType(skin);
   if (nameTxt && skin) nameTxt->text = CategoryCaption(skin->_category);
 }

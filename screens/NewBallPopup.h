@@ -8,7 +8,6 @@ namespace plk {
 class GameObject;
 class Text;
 }  // namespace plk
-class Ball;
 class BallImage;
 class UiBurst;
 
@@ -19,7 +18,6 @@ class NewBallPopup : public plk::Component {
 
   plk::GameObject* arrow = nullptr;  // the button that goes on
   UiBurst* blaster = nullptr;
-  Ball* specialItem = nullptr;       // a display ball, when the scene has one
   BallImage* picture = nullptr;      // the new skin drawn flat, as the collection's tiles draw it
   plk::Text* nameTxt = nullptr;      // the skin's section under the picture
 

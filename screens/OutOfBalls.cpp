@@ -1,6 +1,7 @@
 #include "screens/OutOfBalls.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -7,8 +7,12 @@
 #include "common/BallType.h"
 #include "common/BallTypes.h"
 #include "common/CoinText.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/KeyDisplay.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
+#include "common/UiBurst.h"
 #include "common/gv.h"
 #include "common/pd.h"
 #include "platform/GameObject.h"
@@ -16,12 +20,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICornersGradient.h"
-#include "playfield/KeyDisplay.h"
 #include "screens/Chest.h"
 #include "screens/PlayControls.h"
-#include "common/PopIn.h"
-#include "common/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
