@@ -10,6 +10,8 @@
 #include "common/BallImage.h"
 #include "common/BallType.h"
 #include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
+#include "common/ButtonCore.h"
 #include "common/CoinText.h"
 #include "common/CoreApi.h"
 #include "common/CoreTuning.h"
@@ -338,4 +340,33 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   for (GameObject* grp : {m->rewardButtons, m->rewardButtonsFancy, m->rewardButtonsReward, m->keyShow})
     grp->SetActive(false);
   return m;
+}
+
+void BallMenu::RegisterCommands() {
+  ButtonCommands::Register("ballMenuBack", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->Close();
+    c.KillBalls();
+    c.SendBall(false);  // the ball at the drop point shows the skin now selected
+  });
+  ButtonCommands::Register("ballMenuReward", ButtonCommands::Reward("newBall"));
+  ButtonCommands::Register("ballMenuRewardFancy", ButtonCommands::Reward("newBall"));
+  ButtonCommands::Register("ballMenuRewardReward", ButtonCommands::Reward("newBallReward"));
+  ButtonCommands::Register("ballMenuCoins", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->TryCoins("basic");
+  });
+  ButtonCommands::Register("ballMenuCoinsFancy", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->TryCoins("fancy");
+  });
+  ButtonCommands::Register("ballEntry", [](CoreApi&, ButtonCore* source) {
+    ButtonCommands::Tap();
+    BallEntry* entry = source ? source->gameObject().GetComponent<BallEntry>() : nullptr;
+    if (entry) entry->SelectMe();
+  });
+  ButtonCommands::Register("ballsMenuOpen", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->Open();
+  });
 }

@@ -125,6 +125,9 @@ class CoreApi : public plk::Component {
   virtual void ButtonDown(const std::string&, ButtonCore*) {}
   virtual void ButtonUp(const std::string&, ButtonCore*) {}
   virtual void GiveReward(const std::string& type, bool gotReward) = 0;
+  virtual void ShowReward(const std::string& type) = 0;  // a rewarded ad paying for `type`
+  virtual void CheckHasKeys() = 0;
+  virtual void UpdateMeter(bool bounceTxt) = 0;
 
   // Reaching across the feature folders: each call is carried out by the one folder that owns
   // what it touches.

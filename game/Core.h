@@ -99,9 +99,11 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void UpdateCoins() override;
   void ResetBallType();
   void AddKey() override;
-  void CheckHasKeys();
+  void CheckHasKeys() override;
   // Button commands (CoreButtons.cpp).
   void ButtonClick(const std::string& command, ButtonCore* source = nullptr) override;
+  // Has every screen register the commands its buttons send (again: a registration replaces).
+  static void RegisterButtonCommands();
   // Reward grants (CoreRewards.cpp): the answer to every rewarded ad, by reward type.
   void GiveReward(const std::string& type, bool gotReward) override;
   void TriggerDoubleMultipliers();
@@ -134,6 +136,8 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void LogEvent(const std::string& name, float value) override;
   void ReportPurchase(const plk::PurchaseEventArgs& purchase) override;
   TJ* Attribution() const override;
+  void ShowReward(const std::string& type) override;
+  void UpdateMeter(bool bounceTxt) override;
 
   // Resource paths of the level last built and of the last five, oldest first.
   const std::string& savedLevel() const { return savedOldLevel; }
@@ -145,9 +149,9 @@ class Core : public CoreApi, public plk::PurchaseListener {
   plk::Handle<Ball> sentBall;  // the ball the next extra-ball sign attaches to
   // The leading entries of `balls` out of play for good (scored or destroyed): counts start
   // after them, so that each score among thousands of balls does not walk them all again.
-  mutable size_t settledBalls = 0;
-  mutable plk::ObjectId settledLast;  // the entry before the cursor: a new list starts again
-  mutable bool settledAnyScored = false;
+  mutable size_t settledBalls_ = 0;
+  mutable plk::ObjectId settledLast_;  // the entry before the cursor: a new list starts again
+  mutable bool settledAnyScored_ = false;
   std::string savedOldLevel;
   std::vector<std::string> previousLevels = std::vector<std::string>(5);
   int32_t textSpamLoc = 0;

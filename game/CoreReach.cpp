@@ -110,3 +110,11 @@ void Core::ReportPurchase(const plk::PurchaseEventArgs& purchase) {
 }
 
 TJ* Core::Attribution() const { return TJRef.get(); }
+
+void Core::ShowReward(const std::string& type) {
+  if (adsRef) adsRef->ShowReward(type);
+}
+
+void Core::UpdateMeter(bool bounceTxt) {
+  if (meterManager) meterManager->UpdateMeter(bounceTxt);
+}

@@ -36,7 +36,7 @@
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
 
-Core::Core() = default;
+Core::Core() { RegisterButtonCommands(); }
 Core::~Core() {
   if (gv::core == this) gv::core = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
 #include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
 #include "common/DataManager.h"
 #include "common/GameSettings.h"
 #include "common/Services.h"
@@ -21,6 +22,7 @@
 #include "game/GameHarness.h"
 #include "game/NBSDKAttribution.h"
 #include "game/StagePlay.h"
+#include "localisation/Fonts.h"
 #include "localisation/LocalizedText.h"
 #include "localisation/Localizer.h"
 #include "monetisation/AdNetworkStarter.h"
@@ -65,6 +67,7 @@
 #include "playfield/TouchLayer.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DVR.h"
+#include "remoteconfig/Fetcher.h"
 #include "remoteconfig/NBSDKManager.h"
 #include "remoteconfig/Settings.h"
 #include "screens/AdScreens.h"
@@ -413,4 +416,13 @@ void GameScene::ResetProcessState() {
   plk::Input::Reset();
   plk::UiSystem::Reset();
   plk::Log::Reset();
+  // The game's own process-wide state that the lines above do not cover.
+  ButtonCommands::Reset();
+  NBSDK::Fetcher::Reset();
+  NBSDK::NBSDKManager::SetAttribution(nullptr);
+  Bowl::links = {};
+  Fonts::Reset();
+  StagePlay::Reset();
+  AutoPlayer::Reset();
+  AutoScreens::Reset();
 }

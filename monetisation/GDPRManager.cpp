@@ -1,9 +1,11 @@
 #include "monetisation/GDPRManager.h"
 
+#include "common/ButtonCommands.h"
 #include "common/CoreApi.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "common/pd.h"
+#include "monetisation/ConsentToggle.h"
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/PersistentData.h"
 #include "platform/App.h"
@@ -149,4 +151,19 @@ int GDPRManager::shownWindow() const {
   for (int i = 0; i < 4; ++i)
     if (w[i] && w[i]->activeSelf()) return i;
   return -1;
+}
+
+void GDPRManager::RegisterCommands() {
+  ButtonCommands::Register("toggleAnalytics", [](CoreApi& c, ButtonCore*) {
+    GDPRManager* g = c.gdprManager;
+    if (g && g->analyticsToggle && g->persistantData) g->analyticsToggle->Toggle(!g->persistantData->analyticsOn);
+  });
+  ButtonCommands::Register("togglePersonalized", [](CoreApi& c, ButtonCore*) {
+    GDPRManager* g = c.gdprManager;
+    if (g && g->personalToggle && g->persistantData) g->personalToggle->Toggle(!g->persistantData->personalisedAds);
+  });
+  ButtonCommands::Register("gdprPopup", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.gdprManager) c.gdprManager->BeginOptions();
+  });
 }

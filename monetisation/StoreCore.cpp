@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/ButtonCommands.h"
 #include "common/CoreApi.h"
 #include "common/Services.h"
 #include "common/gv.h"
@@ -169,4 +170,19 @@ bool StoreCore::CheckSubscriptionReceipt(const std::string& receipt) {
 void StoreCore::Reset() {
   m_AppleExtensions = m_GooglePlayStoreExtensions = m_StoreController = m_StoreExtensionProvider = nullptr;
   initState = false;
+}
+
+void StoreCore::RegisterCommands() {
+  ButtonCommands::Register("restore", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    RestorePurchases();
+  });
+  ButtonCommands::Register("removeAds", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    BuyItem(RemoveAdsIAP);
+  });
+  ButtonCommands::Register("removeAdsDiscount", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    BuyItem(RemoveAdsDealIAP);
+  });
 }

@@ -13,6 +13,7 @@ class PurchaseListener;
 // and forwards its four callbacks here.
 class StoreCore {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static inline plk::PurchaseService* m_AppleExtensions = nullptr;
   static inline plk::PurchaseService* m_GooglePlayStoreExtensions = nullptr;
   static constexpr const char* RemoveAdsIAP = kRemoveAdsIAP;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Text.h"
 
+#include "common/ButtonCommands.h"
 #include "common/CoinText.h"
 #include "common/CoreApi.h"
 #include "common/PopIn.h"
@@ -167,4 +168,13 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   c->videoIcon = c->presentBtn->FindChild("Icon");
   c->noThanksBtn = K::TextButton("presentNoThanks", root, {0, -560}, "No thanks");
   return c;
+}
+
+void ChestPopup::RegisterCommands() {
+  ButtonCommands::Register("presentNoThanks", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.chestPopup) c.chestPopup->Close();
+  });
+  ButtonCommands::Register("doublePresent", ButtonCommands::Reward("presentBonus"));
+  ButtonCommands::Register("openPresent", ButtonCommands::Reward("openPresent"));
 }

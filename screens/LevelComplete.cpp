@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ButtonCommands.h"
 #include "common/CoinText.h"
 #include "common/CoreApi.h"
 #include "common/CoreTuning.h"
@@ -18,6 +19,7 @@
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/PickChestPopup.h"
 #include "screens/PlayControls.h"
 
 using plk::GameObject;
@@ -303,4 +305,17 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                  .spin = 720,
                                  .width = 1180});
   return lc;
+}
+
+void LevelComplete::RegisterCommands() {
+  ButtonCommands::Register("chestRoom", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.levelComplete) c.levelComplete->Close();
+    if (c.pickChestPopup) c.pickChestPopup->Open();
+  });
+  ButtonCommands::Register("next", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    c.CheckHasKeys();
+  });
+  ButtonCommands::Register("doubleXP", ButtonCommands::Reward("doubleXP"));
 }

@@ -3,6 +3,8 @@
 #include "common/BallImage.h"
 #include "common/BallType.h"
 #include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
 #include "common/PopIn.h"
 #include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
@@ -77,4 +79,12 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   K::PillButton("getSpecialBall", root, {0, -250}, {700, 190}, "SPECIAL BALL", K::kGo, K::kGoDark, "video");
   p->arrow = K::PillButton("nextNewBall", root, {0, -480}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
   return p;
+}
+
+void NewBallPopup::RegisterCommands() {
+  ButtonCommands::Register("nextNewBall", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.newBallPopup) c.newBallPopup->Close();
+  });
+  ButtonCommands::Register("getSpecialBall", ButtonCommands::Reward("specialBall"));
 }

@@ -14,6 +14,7 @@ class UiBurst;
 // Shows the skin just won in the chest room, with an ad button for the special ball.
 class NewBallPopup : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr double kShowNextAfter = 0.5;
 
   plk::GameObject* arrow = nullptr;  // the button that goes on

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ButtonCommands.h"
 #include "common/CoreApi.h"
 #include "common/Products.h"
 #include "common/ScreenKit.h"
@@ -73,4 +74,11 @@ RemoveAdsPopup* RemoveAdsPopup::Build(GameObject* canvas) {
   p->buyBtn = K::PillButton("removeAdsDiscount", card, {0, -350}, {640, 180}, "BUY NOW", K::kGo, K::kGoDark);
   p->noThanksBtn = K::TextButton("noThanksAds", root, {0, -600}, "No thanks");
   return p;
+}
+
+void RemoveAdsPopup::RegisterCommands() {
+  ButtonCommands::Register("noThanksAds", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.removeAdsPopup) c.removeAdsPopup->Close();
+  });
 }
