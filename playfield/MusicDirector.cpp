@@ -1,6 +1,6 @@
 #include "playfield/MusicDirector.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/gv.h"
 #include "platform/audio/Sfx.h"
 #include "playfield/World.h"
