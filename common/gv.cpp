@@ -248,7 +248,7 @@ bool gv::isNoAds() {
 
 int32_t gv::GetBoardID() {
   int32_t board = Record().currentLevel;
-  while (board >= worldMax) board -= worldMax;
+  if (worldMax > 0 && board >= worldMax) board %= worldMax;  // one step even at the top of the range
   return board;
 }
 
