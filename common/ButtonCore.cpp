@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"

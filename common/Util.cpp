@@ -1,11 +1,10 @@
 #include "common/Util.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/Services.h"
 #include "common/gv.h"
 #include "common/pd.h"
 #include "platform/Log.h"
-#include "playfield/CamShakeSimple.h"
 
 void Util::Vibrate(plk::HapticPattern pattern) {
   if (vibrationIsLocked || !pd::saveData || !pd::saveData->haptics) return;
@@ -45,5 +44,5 @@ int Util::Rand(int n) {
 }
 
 void Util::ScreenShake() {
-  if (gv::core && gv::core->camShake) gv::core->camShake->Shake();
+  if (gv::core) gv::core->ShakeCamera();
 }

@@ -5,12 +5,12 @@
 #include <charconv>
 #include <random>
 
+#include "common/FBRef.h"
 #include "common/SaveData.h"
 #include "common/pd.h"
 #include "platform/Log.h"
-#include "common/FBRef.h"
 
-Core* gv::core = nullptr;
+CoreApi* gv::core = nullptr;
 bool gv::purchaseAvailable = true;
 bool gv::GAOK = false;
 float gv::frenzyAmt = 0;

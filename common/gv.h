@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-class Core;
+class CoreApi;
+namespace plk {
+class Text;
+}
 class FBRef;
 
 // Game-wide state of the current run, the level catalogue and the rules that choose the path
@@ -14,7 +17,7 @@ class gv {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
-  static Core* core;
+  static CoreApi* core;  // the game controller, registered when it wakes
   static bool purchaseAvailable;
   static bool GAOK;
   static float frenzyAmt;
@@ -60,6 +63,8 @@ class gv {
     std::function<int32_t(int32_t, int32_t)> randomRange;  // uniform integer in [lo, hi)
     std::function<TimePoint()> utcNow;
     std::function<void(const std::string&)> loadLanguage;  // parse the text set, refresh the screen
+    // Puts a text under the string service by key (again, with the new key, where it already is).
+    std::function<void(plk::Text*, const std::string&)> localizeText;
   };
   static Links links;
 

@@ -8,19 +8,19 @@
 
 #include "common/GameSettings.h"
 #include "common/UiBuilder.h"
-#include "localisation/LocalizedText.h"
+#include "common/gv.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/PersistentData.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/LineBreak.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMeasure.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/LineBreak.h"
 
 using plk::Color;
 using plk::GameObject;
@@ -44,7 +44,7 @@ struct Words {
 };
 
 plk::Text* Keyed(plk::Text* t, const Words& w) {
-  LocalizedText::Attach(t, w.key);
+  if (gv::links.localizeText) gv::links.localizeText(t, w.key);
   return t;
 }
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/Services.h"
 #include "common/gv.h"
 #include "monetisation/Ads.h"

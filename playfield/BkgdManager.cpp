@@ -1,6 +1,7 @@
 #include "playfield/BkgdManager.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICornersGradient.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "playfield/Bowl.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/FBRef.h"
+#include "common/TweenOpts.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -16,9 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
-#include "common/FBRef.h"
 
 namespace {
 constexpr plk::Vec3 kCompletePosition{0, 0.007f, -4.611f};

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
@@ -15,7 +16,6 @@
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
 #include "playfield/PieceSurface.h"
-#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr Doubler::ColorRow kOrange{"FF671F", "8E2700", {"FF501E", "FFA570", "93411A", "FF651E", "FF651E"}};

@@ -1,6 +1,6 @@
 #include "playfield/FlipScaleMesh.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 

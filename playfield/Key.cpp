@@ -2,8 +2,9 @@
 
 #include <cassert>
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/CoreTuning.h"
+#include "common/FBRef.h"
 #include "common/SaveData.h"
 #include "common/Util.h"
 #include "common/gv.h"
@@ -13,7 +14,6 @@
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/render/ParticleEmitter.h"
-#include "common/FBRef.h"
 
 bool Key::ShouldShow() {
   assert(pd::saveData && "the save record is loaded before a stage is built");

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
 #include "playfield/LockCool.h"
@@ -48,7 +48,7 @@ void LockZone::FeedBall(Ball& ball) {
   Pulse();
   if (lockCurrentLeft <= 0) ExplodeMe();
   CancelLossCheck();
-  if (Core* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
+  if (CoreApi* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
 }
 
 void LockZone::Pulse() {

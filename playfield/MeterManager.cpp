@@ -1,6 +1,7 @@
 #include "playfield/MeterManager.h"
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
 #include "common/UiBuilder.h"
 #include "common/Util.h"
 #include "common/gv.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "playfield/Fever.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 using plk::Color;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
@@ -11,7 +12,6 @@
 #include "platform/Tween.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 namespace {

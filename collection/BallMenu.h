@@ -20,6 +20,7 @@ class CoinText;
 // The ball collection screen: four sections on one swiped strip, buying and winning skins.
 class BallMenu : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr float kSnapSeconds = 0.5f;
 
   plk::Text* sectionTitle = nullptr;

@@ -1,12 +1,12 @@
-#include "screens/ScrollContainer.h"
+#include "collection/ScrollContainer.h"
 
 #include <cmath>
 
-#include "game/Core.h"
+#include "collection/BallMenu.h"
+#include "common/CoreApi.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/ui/ScrollView.h"
-#include "screens/BallMenu.h"
 
 void ScrollContainer::Awake() {
   if (!scroll) scroll = gameObject().GetComponent<plk::ScrollView>();

@@ -1,13 +1,13 @@
-#include "screens/UiBurst.h"
+#include "common/UiBurst.h"
 
 #include <cmath>
 #include <cstdint>
 
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
-#include "common/ScreenKit.h"
 
 namespace {
 // Looks only: its own sequence, so effects never shift the game's seeded draws.

@@ -1,20 +1,20 @@
-#include "screens/MenuBlock.h"
+#include "collection/MenuBlock.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "collection/BallEntry.h"
+#include "collection/BallMenu.h"
 #include "common/BallType.h"
 #include "common/BallTypes.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/UiBurst.h"
 #include "common/Util.h"
 #include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Text.h"
-#include "screens/BallEntry.h"
-#include "screens/BallMenu.h"
-#include "screens/UiBurst.h"
 
 void MenuBlock::Setup(const std::string& category) {
   if (title) {

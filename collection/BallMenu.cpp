@@ -1,15 +1,23 @@
-#include "screens/BallMenu.h"
+#include "collection/BallMenu.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "collection/BallEntry.h"
+#include "collection/BallsMenuBtn.h"
+#include "collection/MenuBlock.h"
+#include "collection/ScrollContainer.h"
 #include "common/BallImage.h"
 #include "common/BallType.h"
 #include "common/BallTypes.h"
-#include "collection/BallsMenuBtn.h"
+#include "common/ButtonCommands.h"
+#include "common/ButtonCore.h"
 #include "common/CoinText.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/CoreTuning.h"
+#include "common/KeyDisplay.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "common/Util.h"
 #include "common/gv.h"
@@ -21,17 +29,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/UICornersGradient.h"
 #include "platform/ui/Text.h"
-#include "playfield/KeyDisplay.h"
-#include "screens/BallEntry.h"
-#include "screens/MaxOverlay.h"
-#include "screens/MenuBlock.h"
-#include "screens/NeedGoldPopup.h"
-#include "common/PopIn.h"
-#include "common/ScreenKit.h"
-#include "screens/ScrollContainer.h"
-#include "screens/StartScreen.h"
+#include "platform/ui/UICornersGradient.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -61,11 +60,11 @@ int32_t BallMenu::SectionAt(float x) {
 
 void BallMenu::Open() {
   KillPulse();
-  Core* core = gv::core;
-  if (core && core->startScreen) core->startScreen->KillPulse2();
+  CoreApi* core = gv::core;
+  if (core) core->KillStartScreenPulse();
   gameObject().SetActive(true);
   K::TakeEscape(backEntry_, gameObject(), backBtn);  // not while the roulette's lock covers it
-  if (core && core->maxOverlay) core->maxOverlay->Close();
+  if (core) core->ToggleMaxOverlay(false);
   if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(false);
   const FBRef& t = CoreTuning::Get();
   if (coinDisplayBasic) coinDisplayBasic->SetAmt(t.ball_menu_reward_amount);
@@ -85,8 +84,8 @@ void BallMenu::Close() {
   plk::BackStack::Pop(backEntry_);
   KillPulse();
   gameObject().SetActive(false);
-  Core* core = gv::core;
-  if (core && core->maxOverlay) core->maxOverlay->Open();
+  CoreApi* core = gv::core;
+  if (core) core->ToggleMaxOverlay(true);
   if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(true);
 }
 
@@ -171,7 +170,7 @@ void BallMenu::TryCoins(const std::string& category) {
   const FBRef& t = CoreTuning::Get();
   const int64_t price = category == "fancy" ? t.new_fancy_cost : t.new_ball_cost;
   if (!pd::saveData || pd::saveData->gold < price) {
-    if (gv::core && gv::core->needGold) gv::core->needGold->Open();
+    if (gv::core) gv::core->ToggleNeedGold(true);
     return;
   }
   pd::saveData->gold -= price;
@@ -235,7 +234,7 @@ void BallMenu::GiveReward() {
   }
   for (int i = 0; i < kRewardCoins; ++i) Invoke("FireCoin", i * kRewardCoinGap, [this] { FireCoin(); });
   CheckFullUp();
-  if (gv::core && gv::core->needGold) gv::core->needGold->Close();
+  if (gv::core) gv::core->ToggleNeedGold(false);
 }
 
 void BallMenu::FireCoin() {
@@ -341,4 +340,33 @@ BallMenu* BallMenu::Build(GameObject* canvas) {
   for (GameObject* grp : {m->rewardButtons, m->rewardButtonsFancy, m->rewardButtonsReward, m->keyShow})
     grp->SetActive(false);
   return m;
+}
+
+void BallMenu::RegisterCommands() {
+  ButtonCommands::Register("ballMenuBack", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->Close();
+    c.KillBalls();
+    c.SendBall(false);  // the ball at the drop point shows the skin now selected
+  });
+  ButtonCommands::Register("ballMenuReward", ButtonCommands::Reward("newBall"));
+  ButtonCommands::Register("ballMenuRewardFancy", ButtonCommands::Reward("newBall"));
+  ButtonCommands::Register("ballMenuRewardReward", ButtonCommands::Reward("newBallReward"));
+  ButtonCommands::Register("ballMenuCoins", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->TryCoins("basic");
+  });
+  ButtonCommands::Register("ballMenuCoinsFancy", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->TryCoins("fancy");
+  });
+  ButtonCommands::Register("ballEntry", [](CoreApi&, ButtonCore* source) {
+    ButtonCommands::Tap();
+    BallEntry* entry = source ? source->gameObject().GetComponent<BallEntry>() : nullptr;
+    if (entry) entry->SelectMe();
+  });
+  ButtonCommands::Register("ballsMenuOpen", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.ballMenu) c.ballMenu->Open();
+  });
 }

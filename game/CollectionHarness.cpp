@@ -1,20 +1,20 @@
-#include "screens/CollectionHarness.h"
+#include "game/CollectionHarness.h"
 
 #include <charconv>
 #include <string>
 #include <vector>
 
+#include "collection/BallEntry.h"
+#include "collection/BallMenu.h"
+#include "collection/MenuBlock.h"
 #include "common/BallType.h"
 #include "common/CoinText.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
 #include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Harness.h"
 #include "platform/Json.h"
-#include "screens/BallEntry.h"
-#include "screens/BallMenu.h"
 #include "screens/Chest.h"
-#include "screens/MenuBlock.h"
 #include "screens/PickChestPopup.h"
 
 using plk::Json;
@@ -61,7 +61,7 @@ Json ChestSection(PickChestPopup& p) {
 }
 }  // namespace
 
-void CollectionHarness::Register(Core& core) {
+void CollectionHarness::Register(CoreApi& core) {
   plk::Harness::AddDumpSection("collection", [&core] {
     Json j = Json::Object();
     j.Set("ballMenu", core.ballMenu ? MenuSection(*core.ballMenu) : Json(nullptr));

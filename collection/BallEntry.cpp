@@ -1,12 +1,15 @@
-#include "screens/BallEntry.h"
+#include "collection/BallEntry.h"
 
 #include <string>
 
+#include "collection/BallMenu.h"
 #include "common/BallImage.h"
 #include "common/BallType.h"
 #include "common/ButtonCore.h"
-#include "game/Core.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
+#include "common/UiBurst.h"
 #include "common/gv.h"
 #include "common/pd.h"
 #include "platform/GameObject.h"
@@ -14,9 +17,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/BallMenu.h"
-#include "common/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -66,7 +66,7 @@ void BallEntry::SetDetails(const BallType* skin, int index) {
 
 void BallEntry::SelectMe() {
   if (isLocked || !savedData || !pd::saveData) return;
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   if (pd::saveData->activeBallType == savedData->_id) {
     if (core && core->ballMenu) core->ballMenu->Close();
     if (core) {

@@ -1,12 +1,12 @@
-#include "playfield/KeyDisplay.h"
+#include "common/KeyDisplay.h"
 
+#include "common/KeySlot.h"
+#include "common/TweenOpts.h"
 #include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
-#include "playfield/KeySlot.h"
-#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr float kSlotGap = 1.18f;  // centre to centre, in slot widths
