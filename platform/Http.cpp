@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/App.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -309,6 +311,7 @@ HttpResult Http::Wait(RequestId id, double maxSeconds, const std::function<void(
       TheWorker().WaitForResult(std::min(left, kPumpInterval));
     }
     if (pump) pump();
+    if (App::quitRequested()) break;  // a signal or a closed window: the launch gives up waiting
   }
   if (S().worker) S().worker->Cancel(id);
   HttpResult timedOut;
