@@ -113,6 +113,9 @@ class Core : public CoreApi, public plk::PurchaseListener {
   bool StartScreenShown() const override;
   void ToggleStartScreen(bool on) override;
   void ToggleTouch(bool on) override;
+  // Holds the play clock (platform/Time.h) while nothing of the stage can be played; once a
+  // frame before the scene ticks, and at once when the start screen or the steering switches.
+  void FollowPlayHold();
   void ToggleMeter(bool on) override;
   void ToggleBallsMenuBtn(bool on) override;
   plk::GameObject* BallsMenuButtonBase() const override;

@@ -7,7 +7,10 @@
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/StoreCore.h"
+#include "collection/BallMenu.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "screens/PickChestPopup.h"
 #include "playfield/Bowl.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
@@ -29,10 +32,22 @@ bool Core::StartScreenShown() const { return startScreen && startScreen->gameObj
 
 void Core::ToggleStartScreen(bool on) {
   if (startScreen) startScreen->Toggle(on);
+  FollowPlayHold();
 }
 
 void Core::ToggleTouch(bool on) {
   if (touchLayer) touchLayer->Toggle(on);
+  FollowPlayHold();
+}
+
+// The stage stands still while the player cannot play it: the start screen waits for the first
+// touch; a popup that switched the steering off, the ball collection or the chest room covers it.
+void Core::FollowPlayHold() {
+  auto shown = [](const plk::Component* c) { return c && c->gameObject().activeInHierarchy(); };
+  plk::Time::Hold(plk::Clock::Play, "start screen", shown(startScreen));
+  const bool covered = (touchLayer && !touchLayer->gameObject().activeSelf()) || shown(ballMenu) ||
+                       shown(pickChestPopup);
+  plk::Time::Hold(plk::Clock::Play, "popup", covered);
 }
 
 void Core::ToggleMeter(bool on) {
