@@ -127,6 +127,9 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void CloseRemoveAdsPopup() override;
   bool OutOfBallsShown() const override;
   bool ConsentShown() const override;
+  bool RewardScreenShown() const override;
+  // The meter with its gold and the ball-collection button stay out from under the reward screens.
+  void LateUpdate() override;
   bool RewardAvailable() const override;
   void ShowInterstitial(bool isRetryInterstitial, bool isMiddleAd) override;
   std::string PriceOfItem(const std::string& productId) const override;

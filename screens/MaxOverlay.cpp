@@ -21,19 +21,34 @@ namespace K = ScreenKit;
 
 namespace {
 constexpr float kGearBackAlpha = 0.45f;
+constexpr uint64_t kUnread = ~uint64_t{0};
 // The gear is tinted near-white so it reads over the sky and over the light board alike.
 constexpr plk::Color kGearInk = {0.11f, 0.12f, 0.24f, 1.0f};
 constexpr plk::Color kGearFace = {0.97f, 0.97f, 1.0f, 1.0f};
 }  // namespace
 
 void MaxOverlay::Open() { gameObject().SetActive(true); }
-void MaxOverlay::Close() { gameObject().SetActive(false); }
+
+// What hides the overlay (a wait layer, the consent choices, the collection) closes its window.
+void MaxOverlay::Close(bool closeWindow) {
+  if (closeWindow && settingsWindow && settingsWindow->activeSelf()) Toggle(false);
+  gameObject().SetActive(false);
+}
 
 void MaxOverlay::Toggle(bool on) {
   K::Show(settingsWindow, on);
   if (on && settingsWindow) K::TakeEscape(backEntry_, *settingsWindow, closeBtn);
   else plk::BackStack::Pop(backEntry_);
   if (debugMenuToggle) debugMenuToggle(on);
+  backdropsAtOpen_ = kUnread;  // read after the frame, once its own dim and the debug menu's are in
+}
+
+void MaxOverlay::LateUpdate() {
+  if (!settingsWindow || !settingsWindow->activeSelf()) return;
+  if (backdropsAtOpen_ == kUnread) backdropsAtOpen_ = PopupBackdrop::shownSerial();
+  CoreApi* core = gv::core;
+  const bool fullScreen = core && (core->ConsentShown() || core->RewardScreenShown());
+  if (PopupBackdrop::shownSerial() != backdropsAtOpen_ || fullScreen) Toggle(false);
 }
 
 void MaxOverlay::Toggle() { Toggle(!(settingsWindow && settingsWindow->activeSelf())); }
