@@ -105,6 +105,8 @@ class CoreApi : public plk::Component {
   virtual void LogSecondsPlayed() = 0;
   virtual void VibrationLock() = 0;
   virtual void FinishAdLock() = 0;
+  // The player changed the consent choices from the settings: the services follow at once.
+  virtual void ConsentChanged() = 0;
 
   // Level and ball flow.
   virtual void StartScreenClosed() = 0;

@@ -28,6 +28,8 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void Awake() override;
   void LoadCheckGDPr();
   void InitStartingGDPRSettings();
+  void ConsentChanged() override;
+  void StartLanguage();
   void GDPRDone() override;
   void InitServices();
   void BeginAttribution();

@@ -107,6 +107,15 @@ const std::vector<std::pair<const char*, Command>>& Commands() {
          Tap();  // after the flip: felt only when vibration was just switched on
          pd::save();
        }},
+      {"language",
+       [](Core&, ButtonCore*) {
+         Tap();
+         static const char* const kCodes[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
+         const std::string now = pd::saveData->activeLanguage ? *pd::saveData->activeLanguage : "eng";
+         size_t i = 0;
+         while (i < std::size(kCodes) && now != kCodes[i]) ++i;
+         gv::SetLanguage(kCodes[(i + 1) % std::size(kCodes)]);
+       }},
       {"restore",
        [](Core&, ButtonCore*) {
          Tap();

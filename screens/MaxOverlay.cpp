@@ -129,17 +129,21 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
 
   m->settingsWindow = UiBuilder::Stretched("SettingsWindow", root);
   K::Backdrop(m->settingsWindow);
-  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1000});
+  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1240});
   m->settingsContent = card;
-  K::Title("Title", card, {0, 430}, "SETTINGS", K::kHeadingSize);
-  m->noteButton = ToggleRow("audio", card, 230, "soundOn", "Sound");
-  m->hapticsButton = ToggleRow("haptics", card, 50, "vibration", "Vibration");
-  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -150}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
+  K::Title("Title", card, {0, 540}, "SETTINGS", K::kHeadingSize);
+  m->noteButton = ToggleRow("audio", card, 360, "soundOn", "Sound");
+  m->hapticsButton = ToggleRow("haptics", card, 190, "vibration", "Vibration");
+  // The language in its own name; each press moves on to the next of the eight.
+  m->languageBtn = K::PillButton("language", card, {0, 30}, {620, 130}, "English", K::kGo, K::kGoDark);
+  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -130}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
                                   "removeAds");
-  // A quiet link: where the platform has no restore, its absence leaves no hole in the card.
-  m->restoreBtn = K::TextButton("restore", card, {0, -272}, "Restore purchases");
-  if (plk::Text* t = m->restoreBtn->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
-  m->closeBtn = K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
+  // Quiet links: where the platform has no restore, its absence leaves no hole in the card.
+  GameObject* privacy = K::TextButton("gdprPopup", card, {0, -265}, "Privacy choices");
+  m->restoreBtn = K::TextButton("restore", card, {0, -365}, "Restore purchases");
+  for (GameObject* link : {privacy, m->restoreBtn})
+    if (plk::Text* t = link->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
+  m->closeBtn = K::PillButton("settings", card, {0, -500}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
   m->settingsWindow->SetActive(false);
   root->SetActive(false);
   m->UpdateHaptics();

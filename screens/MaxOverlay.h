@@ -24,6 +24,7 @@ class MaxOverlay : public plk::Component {
   plk::GameObject* settingsContent = nullptr;
   plk::GameObject* settingsWindow = nullptr;
   plk::GameObject* closeBtn = nullptr;  // the settings window's own "close"
+  plk::GameObject* languageBtn = nullptr;
   plk::Image* gearBack = nullptr;       // the gear's dark disc
   plk::Image* gearIcon = nullptr;
   bool buttonVis = true;

@@ -19,6 +19,7 @@ NB = "\u00a0"  # French puts a no-break space before ! and ?
 ROWS = [
     # Start screen and play
     ("TAP_TO_PLAY", "TAP TO PLAY", "TOUCHE POUR JOUER", "TIPPEN ZUM SPIELEN", "TOCA PARA JUGAR", "НАЖМИ, ЧТОБЫ ИГРАТЬ", "点击开始", "タップしてプレイ", "탭하여 플레이"),
+    ("TAP_HOLD_STEER", "HOLD AND DRAG TO STEER", "TOUCHE ET GLISSE POUR DIRIGER", "HALTEN UND ZIEHEN ZUM STEUERN", "MANTÉN Y DESLIZA PARA GUIAR", "ЗАЖМИ И ВЕДИ, ЧТОБЫ РУЛИТЬ", "按住拖动来操控", "長押しでドラッグして操作", "길게 눌러 드래그로 조종"),
     ("DRAG_TO_TILT", "DRAG TO TILT", "GLISSE POUR INCLINER", "ZIEHEN ZUM KIPPEN", "DESLIZA PARA INCLINAR", "ВЕДИ, ЧТОБЫ НАКЛОНИТЬ", "拖动来倾斜", "ドラッグで傾ける", "드래그해서 기울이기"),
     ("PLAY", "PLAY", "JOUER", "SPIELEN", "JUGAR", "ИГРАТЬ", "开始", "プレイ", "플레이"),
     ("LEVEL_NUMBER", "Level {number}", "Niveau {number}", "Level {number}", "Nivel {number}", "Уровень {number}", "第{number}关", "レベル{number}", "레벨 {number}"),
@@ -83,9 +84,11 @@ ROWS = [
     ("BACK", "BACK", "RETOUR", "ZURÜCK", "ATRÁS", "НАЗАД", "返回", "戻る", "뒤로"),
     # Overlay and settings
     ("SETTINGS", "SETTINGS", "PARAMÈTRES", "EINSTELLUNGEN", "AJUSTES", "НАСТРОЙКИ", "设置", "設定", "설정"),
-    ("SOUND", "SOUND", "SON", "TON", "SONIDO", "ЗВУК", "音效", "サウンド", "사운드"),
-    ("VIBRATION", "VIBRATION", "VIBRATION", "VIBRATION", "VIBRACIÓN", "ВИБРАЦИЯ", "振动", "バイブ", "진동"),
-    ("RESTORE_PURCHASES", "RESTORE PURCHASES", "RESTAURER LES ACHATS", "KÄUFE WIEDERHERSTELLEN", "RESTAURAR COMPRAS", "ВОССТАНОВИТЬ ПОКУПКИ", "恢复购买", "購入を復元", "구매 복원"),
+    ("SOUND", "Sound", "SON", "TON", "SONIDO", "ЗВУК", "音效", "サウンド", "사운드"),
+    ("VIBRATION", "Vibration", "VIBRATION", "VIBRATION", "VIBRACIÓN", "ВИБРАЦИЯ", "振动", "バイブ", "진동"),
+    ("RESTORE_PURCHASES", "Restore purchases", "RESTAURER LES ACHATS", "KÄUFE WIEDERHERSTELLEN", "RESTAURAR COMPRAS", "ВОССТАНОВИТЬ ПОКУПКИ", "恢复购买", "購入を復元", "구매 복원"),
+    ("PRIVACY_CHOICES", "Privacy choices", "Choix de confidentialité", "Datenschutz-Optionen", "Opciones de privacidad", "Настройки конфиденциальности", "隐私选项", "プライバシーの選択", "개인정보 선택"),
+    ("LANGUAGE_NAME", "English", "Français", "Deutsch", "Español", "Русский", "中文", "日本語", "한국어"),
     ("PRIVACY", "PRIVACY", "CONFIDENTIALITÉ", "DATENSCHUTZ", "PRIVACIDAD", "КОНФИДЕНЦИАЛЬНОСТЬ", "隐私", "プライバシー", "개인정보"),
     ("PROCESSING", "Processing...", "Traitement...", "Wird bearbeitet...", "Procesando...", "Обработка...", "处理中...", "処理中...", "처리 중..."),
     # Rating prompt
