@@ -110,14 +110,17 @@ void Core::LoadCheckGDPr() {
 // Every text of the screens follows the language: a first start takes the device's (stored with
 // the first save, after the consent), a later one the player's stored choice.
 void Core::StartLanguage() {
+  if (plk::Scene* scene = plk::Scene::Current()) {
+    // Those that carry their keys first (the consent popup's), then the screens' English captions.
+    std::vector<LocalizedText*> keyed;
+    for (const auto& root : scene->roots()) root->GetComponentsInChildren<LocalizedText>(keyed, true);
+    for (LocalizedText* l : keyed)
+      if (!l->registered()) l->Apply();
+    LocalizedText::AttachMatching(*scene);
+  }
   if (saveData->firstOpen) saveData->activeLanguage = Localizer::SystemLanguage();
   const std::string code = saveData->activeLanguage ? *saveData->activeLanguage : std::string("eng");
   if (gv::links.loadLanguage) gv::links.loadLanguage(code);
-  // The screens' own texts join after the first frame, once those that carry their keys started.
-  Invoke("AttachTexts", 0, [] {
-    plk::Scene* scene = plk::Scene::Current();
-    if (scene && LocalizedText::AttachMatching(*scene) > 0) Localizer::UpdateReferences();
-  });
 }
 
 void Core::ConsentChanged() {
