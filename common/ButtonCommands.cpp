@@ -16,7 +16,7 @@ std::unordered_map<std::string, ButtonCommands::Command>& Table() {
 
 const std::vector<std::string>& ButtonCommands::Names() {
   static const std::vector<std::string> names = {
-      "toggleAnalytics", "togglePersonalized", "settings", "gdprPopup", "debug", "audio", "haptics", "restore",
+      "toggleAnalytics", "togglePersonalized", "settings", "gdprPopup", "debug", "audio", "haptics", "language", "restore",
       "removeAds", "skipLevel", "ballMenuBack", "ballMenuReward", "ballMenuRewardFancy", "ballMenuRewardReward",
       "ballMenuCoins", "ballMenuCoinsFancy", "ballEntry", "ballsMenuOpen", "closeNeedGold", "presentNoThanks",
       "doublePresent", "chestRoom", "openChest", "moreKeys", "chestNoThanks", "chestContinue", "openPresent",

@@ -105,6 +105,8 @@ class CoreApi : public plk::Component {
   virtual void LogSecondsPlayed() = 0;
   virtual void VibrationLock() = 0;
   virtual void FinishAdLock() = 0;
+  // The player changed the consent choices from the settings: the services follow at once.
+  virtual void ConsentChanged() = 0;
 
   // Level and ball flow.
   virtual void StartScreenClosed() = 0;
@@ -146,6 +148,9 @@ class CoreApi : public plk::Component {
   virtual void CloseRemoveAdsPopup() = 0;
   virtual bool OutOfBallsShown() const = 0;
   virtual bool ConsentShown() const = 0;
+  // A screen that takes the whole screen between levels: level complete, the present, the chest
+  // room, the ball collection.
+  virtual bool RewardScreenShown() const = 0;
   virtual bool RewardAvailable() const = 0;
   virtual void ShowInterstitial(bool isRetryInterstitial, bool isMiddleAd) = 0;
   virtual std::string PriceOfItem(const std::string& productId) const = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 
 // Marks a popup's full-screen dim layer: while one shows, the screen under it is not the top
@@ -10,4 +12,10 @@ class PopupBackdrop : public plk::Component {
 
   // A backdrop of the current scene is active in the hierarchy.
   static bool AnyShown();
+  // Counts every time a backdrop is shown: a change means a popup opened since it was read.
+  static uint64_t shownSerial() { return shownSerial_; }
+  void OnEnable() override { ++shownSerial_; }
+
+ private:
+  static inline uint64_t shownSerial_ = 0;
 };

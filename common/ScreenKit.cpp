@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "common/PopIn.h"
+#include "common/gv.h"
 #include "common/PopupBackdrop.h"
 
 using plk::GameObject;
@@ -198,5 +199,10 @@ plk::TweenOptions Eased(plk::Ease ease, double delay) {
   o.ease = ease;
   o.delay = delay;
   return o;
+}
+void Keyed(plk::Text* t, const std::string& key, const std::string& english) {
+  if (!t) return;
+  t->text = english;
+  if (gv::links.localizeText) gv::links.localizeText(t, key);
 }
 }  // namespace ScreenKit

@@ -87,4 +87,7 @@ void TakeEscape(plk::BackStack::Entry& entry, plk::GameObject& popup, plk::GameO
 
 namespace ScreenKit {
 plk::TweenOptions Eased(plk::Ease ease, double delay = 0);
+// Shows `english` in `t` and puts it under the string service by `key`, so that it shows in the
+// player's language and follows a switch.
+void Keyed(plk::Text* t, const std::string& key, const std::string& english);
 }  // namespace ScreenKit

@@ -28,6 +28,8 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void Awake() override;
   void LoadCheckGDPr();
   void InitStartingGDPRSettings();
+  void ConsentChanged() override;
+  void StartLanguage();
   void GDPRDone() override;
   void InitServices();
   void BeginAttribution();
@@ -115,6 +117,9 @@ class Core : public CoreApi, public plk::PurchaseListener {
   bool StartScreenShown() const override;
   void ToggleStartScreen(bool on) override;
   void ToggleTouch(bool on) override;
+  // Holds the play clock (platform/Time.h) while nothing of the stage can be played; once a
+  // frame before the scene ticks, and at once when the start screen or the steering switches.
+  void FollowPlayHold();
   void ToggleMeter(bool on) override;
   void ToggleBallsMenuBtn(bool on) override;
   plk::GameObject* BallsMenuButtonBase() const override;
@@ -126,6 +131,9 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void CloseRemoveAdsPopup() override;
   bool OutOfBallsShown() const override;
   bool ConsentShown() const override;
+  bool RewardScreenShown() const override;
+  // The meter with its gold and the ball-collection button stay out from under the reward screens.
+  void LateUpdate() override;
   bool RewardAvailable() const override;
   void ShowInterstitial(bool isRetryInterstitial, bool isMiddleAd) override;
   std::string PriceOfItem(const std::string& productId) const override;

@@ -56,7 +56,7 @@ void Core::SendBall(bool gotAnotherBall) {
   balls.emplace_back(b);
   if (gotAnotherBall) {
     sentBall = b;
-    Invoke("ExtraBallSign", kSignDelay, [this] { ExtraBallSign(); });
+    InvokeOnPlay("ExtraBallSign", kSignDelay, [this] { ExtraBallSign(); });
   }
 }
 
@@ -163,9 +163,9 @@ void Core::CheckFireComplete(bool forced) {
   gv::triggerDoubleMultipliers = 0;
   gv::keyInLevel = 0;
   if (gv::levelLocation > 2 || (world && world->isBoss))
-    Invoke("RoundComplete", 0, [this] { RoundComplete(); });
+    InvokeOnPlay("RoundComplete", 0, [this] { RoundComplete(); });
   else
-    Invoke("NextLevel", kNextStageDelay, [this] { NextLevel(); });
+    InvokeOnPlay("NextLevel", kNextStageDelay, [this] { NextLevel(); });
 }
 
 void Core::ForcedFireComplete() {
@@ -174,7 +174,7 @@ void Core::ForcedFireComplete() {
 
 void Core::BeginForceEndTimer() {
   CancelInvoke("ForcedFireComplete");
-  Invoke("ForcedFireComplete", kForceEnd, [this] { ForcedFireComplete(); });
+  InvokeOnPlay("ForcedFireComplete", kForceEnd, [this] { ForcedFireComplete(); });
 }
 
 int32_t Core::CheckBalls() const {

@@ -118,6 +118,7 @@ void Core::ShowStartScreen(bool isFirst) {
   if (meterManager) meterManager->UpdateMeter(false);
   if (ballsMenuBtn) ballsMenuBtn->SetRandomItem();
   if (startScreen) startScreen->Open();
+  FollowPlayHold();  // the ball just sent waits at the drop point for the first touch
   if (bkgdManager) bkgdManager->ResetMe();
   if (maxOverlay) maxOverlay->Toggle(false);
   if (meterManager) meterManager->ToggleScore(false);
@@ -126,6 +127,7 @@ void Core::ShowStartScreen(bool isFirst) {
 void Core::StartScreenClosed() {
   if (meterManager) meterManager->ToggleScore(true);
   if (startScreen) startScreen->Close();
+  FollowPlayHold();
   if (SkipLevelBtn* skip = skipLvlBtn) skip->Invoke("Show", kSkipButtonAfterStart, [skip] { skip->Show(); });
 }
 
@@ -156,10 +158,10 @@ void Core::FinishBowl() {
   if (previousWorld) {
     plk::Tween::Move(&previousWorld->gameObject(), kOldLeaving, kOldLeavingTime,
                      TweenOpts::Eased(plk::Ease::InOutQuad));
-    Invoke("KillPreviousWorld", kOldLeavingTime, [this] { KillPreviousWorld(); });
+    InvokeOnPlay("KillPreviousWorld", kOldLeavingTime, [this] { KillPreviousWorld(); });
   }
   if (bkgdManager) bkgdManager->ScrollBkgd();
-  Invoke("LevelReady", kNextReady, [this] { LevelReady(); });
+  InvokeOnPlay("LevelReady", kNextReady, [this] { LevelReady(); });
   if (adsRef) adsRef->TryRewardLoad();
 }
 

@@ -2,24 +2,33 @@
 // is carried out here, where every folder is known.
 #include "analytics/GA.h"
 #include "analytics/TJ.h"
+#include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
 #include "game/Core.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/StoreCore.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "playfield/Bowl.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/World.h"
+#include "screens/ChestPopup.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/OutOfBalls.h"
+#include "screens/PickChestPopup.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
 #include "screens/StartScreen.h"
+
+namespace {
+bool Shown(const plk::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+}  // namespace
 
 void Core::ShakeCamera() {
   if (camShake) camShake->Shake();
@@ -29,10 +38,21 @@ bool Core::StartScreenShown() const { return startScreen && startScreen->gameObj
 
 void Core::ToggleStartScreen(bool on) {
   if (startScreen) startScreen->Toggle(on);
+  FollowPlayHold();
 }
 
 void Core::ToggleTouch(bool on) {
   if (touchLayer) touchLayer->Toggle(on);
+  FollowPlayHold();
+}
+
+// The stage stands still while the player cannot play it: the start screen waits for the first
+// touch; a popup that switched the steering off, the ball collection or the chest room covers it.
+void Core::FollowPlayHold() {
+  plk::Time::Hold(plk::Clock::Play, "start screen", Shown(startScreen));
+  const bool covered = (touchLayer && !touchLayer->gameObject().activeSelf()) || Shown(ballMenu) ||
+                       Shown(pickChestPopup);
+  plk::Time::Hold(plk::Clock::Play, "popup", covered);
 }
 
 void Core::ToggleMeter(bool on) {
@@ -80,6 +100,17 @@ void Core::CloseRemoveAdsPopup() {
 bool Core::OutOfBallsShown() const { return outOfBalls && outOfBalls->gameObject().activeSelf(); }
 
 bool Core::ConsentShown() const { return gdprManager && gdprManager->isShown(); }
+
+bool Core::RewardScreenShown() const {
+  return Shown(levelComplete) || Shown(chestPopup) || Shown(pickChestPopup) || Shown(ballMenu);
+}
+
+void Core::LateUpdate() {
+  if (!Shown(levelComplete) && !Shown(chestPopup) && !Shown(pickChestPopup)) return;
+  if (meterManager && meterManager->gameObject().activeSelf()) meterManager->Toggle(false);
+  if (ballsMenuBtn && ballsMenuBtn->gameObject().activeSelf()) ballsMenuBtn->Toggle(false);
+  if (maxOverlay && maxOverlay->InvisibleBallBtn) maxOverlay->InvisibleBallBtn->SetActive(false);
+}
 
 bool Core::RewardAvailable() const { return adsRef && adsRef->GetRewardAvailable(); }
 

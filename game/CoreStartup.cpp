@@ -13,6 +13,8 @@
 #include "common/gv.h"
 #include "common/pd.h"
 #include "game/Core.h"
+#include "localisation/LocalizedText.h"
+#include "localisation/Localizer.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdManager.h"
@@ -20,6 +22,8 @@
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/sdk/AttributionSdk.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/AdCover.h"
@@ -79,7 +83,7 @@ void Core::Awake() {
     if (shown) shown->SetActive(true);
   }
 
-  if (maxOverlay && maxOverlay->restoreBtn) maxOverlay->restoreBtn->SetActive(false);
+  if (maxOverlay && maxOverlay->restoreBtn) maxOverlay->restoreBtn->SetActive(StoreCore::SupportsRestore());
   if (camShake) camShake->Setup(mainCamera ? mainCamera : &gameObject());
 
   DataManager::SetConsentGate([this] { LoadCheckGDPr(); });
@@ -88,6 +92,7 @@ void Core::Awake() {
 
 void Core::LoadCheckGDPr() {
   saveData = pd::saveData.get();
+  StartLanguage();
   // A player who muted the game is not greeted by sound: the stored settings apply from the start.
   if (maxOverlay) {
     maxOverlay->UpdateAudio();
@@ -100,6 +105,38 @@ void Core::LoadCheckGDPr() {
   if (gdprManager) gdprManager->firstAsk = true;
   InitStartingGDPRSettings();
   if (gdprManager) gdprManager->Begin();
+}
+
+// Every text of the screens follows the language: a first start takes the device's (stored with
+// the first save, after the consent), a later one the player's stored choice.
+void Core::StartLanguage() {
+  if (plk::Scene* scene = plk::Scene::Current()) {
+    // Those that carry their keys first (the consent popup's), then the screens' English captions.
+    std::vector<LocalizedText*> keyed;
+    for (const auto& root : scene->roots()) root->GetComponentsInChildren<LocalizedText>(keyed, true);
+    for (LocalizedText* l : keyed)
+      if (!l->registered()) l->Apply();
+    LocalizedText::AttachMatching(*scene);
+  }
+  if (saveData->firstOpen) saveData->activeLanguage = Localizer::SystemLanguage();
+  const std::string code = saveData->activeLanguage ? *saveData->activeLanguage : std::string("eng");
+  if (gv::links.loadLanguage) gv::links.loadLanguage(code);
+}
+
+void Core::ConsentChanged() {
+  const bool analytics = saveData->analyticsOn == 1;
+  if (analytics && !gv::GAOK) {
+    const GameSettings& s = GameSettings::Get();
+    Services::sdk().analytics.Initialize(s.analyticsGameKey, s.analyticsSecretKey);
+  }
+  gv::GAOK = analytics;  // withdrawn, no analytics call sends anything from now on
+  if (TJRef && TJRef->instance) {
+    if (analytics)
+      TJRef->instance->OptIn();
+    else
+      TJRef->instance->OptOut();
+  }
+  if (nimboAdManager) nimboAdManager->CheckConsent();
 }
 
 void Core::InitStartingGDPRSettings() {

@@ -37,6 +37,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiHarness.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/MeterManager.h"
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
@@ -272,6 +273,7 @@ Json ScreensSection(Core& core) {
   j.Set("removeAdsBar", std::move(bar));
   j.Set("startScreen", Shown(core.startScreen));
   j.Set("ballsMenuBtn", Shown(core.ballsMenuBtn));
+  j.Set("meter", Shown(core.meterManager));
   j.Set("processing", Shown(core.processing));
   j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
   j.Set("lock", core.Lock && core.Lock->activeInHierarchy());

@@ -397,6 +397,7 @@ void GameScene::BeforeFrame(plk::Scene& scene) {
   // The services' clock keeps running while an ad covers the game and the game clock is held.
   Services::sdk().Update(plk::Time::unscaledTime());
   plk::AdCover::Follow(Services::sdk().ads.Screen().showing, scene);
+  if (Core* core = GameCore()) core->FollowPlayHold();
   AutoPlayer::Frame();
   AutoScreens::Frame();
   StagePlay::Frame();

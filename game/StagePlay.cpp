@@ -57,6 +57,10 @@ plk::Json StagePlay::Summary() {
   j.Set("scored", static_cast<int64_t>(state.scored));
   j.Set("peak", static_cast<int64_t>(state.peak));
   j.Set("seconds", state.endedAt - state.startedAt);
+  plk::Json holds = plk::Json::Array();
+  if (plk::Time::held()) holds.push_back(std::string("ad"));
+  for (const std::string& h : plk::Time::playHolds()) holds.push_back(h);
+  j.Set("holds", std::move(holds));
   return j;
 }
 

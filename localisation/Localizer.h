@@ -35,6 +35,8 @@ class Localizer {
   // "zh", "fr", "de", "ja", "ko", "ru", "es" or "eng" for a system language given as a name
   // ("Japanese", "ChineseTraditional") or a locale ("ja_JP.UTF-8", "zh-Hant").
   static std::string LanguageForSystem(const std::string& systemLanguage);
+  // The code the device's language maps to (LC_ALL, LC_MESSAGES, LANG on this platform).
+  static std::string SystemLanguage();
   static std::string ResourcePath(const std::string& lang) { return "tc_" + lang + "_str"; }
 
   // How the service reaches the rest of the game. The game statics bind activeLanguage to the

@@ -125,6 +125,7 @@ void GDPRManager::UpdateSaveDataSettings() {
   pd::saveData->personalisedAds = persistantData->personalisedAds ? 1 : 0;
   if (gv::core && gv::core->nimboAdManager) gv::core->nimboAdManager->CheckConsent();
   pd::save();
+  if (optionMode && gv::core) gv::core->ConsentChanged();
 }
 
 void GDPRManager::EndGDPRPopup() {

@@ -45,6 +45,11 @@ void StoreCore::BuyProductID(const std::string& productId) {
   m_StoreController->InitiatePurchase(product->definition.id);
 }
 
+bool StoreCore::SupportsRestore() {
+  const std::string platform = plk::App::PlatformName();
+  return platform == "IPhonePlayer" || platform == "OSXPlayer";
+}
+
 void StoreCore::RestorePurchases() {
   if (!IsInitialized()) {
     plk::Log::Message("RestorePurchases FAIL. Not initialized.");
@@ -52,7 +57,7 @@ void StoreCore::RestorePurchases() {
     return;
   }
   std::string platform = plk::App::PlatformName();
-  if (platform == "IPhonePlayer" || platform == "OSXPlayer") {
+  if (SupportsRestore()) {
     plk::Log::Message("RestorePurchases started ...");
     plk::PurchaseService* apple = m_StoreExtensionProvider;
     if (gv::core) gv::core->OpenProcessing();

@@ -28,6 +28,8 @@ class StoreCore {
   static bool IsInitialized();
   static void BuyItem(const std::string& type);
   static void BuyProductID(const std::string& productId);
+  // The store restores purchases on this platform (Apple's); elsewhere the button stays hidden.
+  static bool SupportsRestore();
   static void RestorePurchases();
   static void OnInitialized(plk::PurchaseService& controller, plk::PurchaseService& extensions);
   static void OnInitializeFailed(plk::InitializationFailureReason reason);

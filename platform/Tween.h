@@ -68,7 +68,7 @@ class Tween {
   static bool IsTweening(TweenId id);
   static size_t ActiveCount();
 
-  static void Update(double gameNow);  // the unscaled tweens read Time::unscaledTime()
+  static void Update();  // each tween on the clock of its object when it was made (Time.h)
   static void Reset();
 };
 

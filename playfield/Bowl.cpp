@@ -81,7 +81,7 @@ void Bowl::Open(const std::string& mode) {
     Invoke("SendDelay", 1, [this] { SendDelay(); });
     // Scheduled on the controller, so that hiding or cleaning the bowl cannot lose the hand-back.
     if (gv::core)
-      gv::core->Invoke("FinishBowl", kFinishBowlDelay, [] {
+      gv::core->InvokeOnPlay("FinishBowl", kFinishBowlDelay, [] {
         if (links.finishBowl) links.finishBowl();
       });
     ToggleKinematic(false);
@@ -178,6 +178,7 @@ std::shared_ptr<const plk::gfx::MeshData> Bowl::ModelMesh() {
 Bowl* Bowl::Build(plk::Scene& scene) {
   plk::GameObject* root = scene.CreateObject("Bowl");
   root->SetActive(false);
+  root->SetPlayClock(true);  // the shower between stages is part of play
   Bowl* b = root->AddComponent<Bowl>();
 
   b->bowl = scene.CreateObject("BowlModel", root);

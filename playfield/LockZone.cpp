@@ -49,7 +49,7 @@ void LockZone::FeedBall(Ball& ball) {
   Pulse();
   if (lockCurrentLeft <= 0) ExplodeMe();
   CancelLossCheck();
-  if (CoreApi* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
+  if (CoreApi* core = gv::core) core->InvokeOnPlay("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
 }
 
 void LockZone::Pulse() {

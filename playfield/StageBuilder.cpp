@@ -451,6 +451,7 @@ GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
   assert(scene && "stages are built into the running scene");
   GameObject* root = scene->CreateObject(def.path.empty() ? "Stage" : def.path, parent);
   root->SetActive(false);
+  root->SetPlayClock(true);  // balls, gates and movers stand still while play is held
   root->SetLocalPosition(def.world.position);
   root->SetLocalEulerAngles(def.world.rotation);
 

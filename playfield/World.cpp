@@ -5,6 +5,7 @@
 #include "platform/physics/Rigidbody.h"
 
 void World::Awake() {
+  gameObject().SetPlayClock(true);  // a stage put together without the builder too
   rigids.clear();
   gameObject().GetComponentsInChildren<plk::Rigidbody>(rigids, true);
   for (plk::Rigidbody* r : rigids) r->SetCollisionDetectionMode(plk::CollisionDetectionMode::ContinuousDynamic);

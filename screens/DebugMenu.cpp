@@ -43,7 +43,7 @@ void DebugMenu::Open() {
   if (!DebugOn()) return;
   gameObject().SetActive(true);
   ScreenKit::TakeEscape(backEntry_, gameObject(), gameObject().FindChild("debugClose"));
-  if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
+  if (gv::core->maxOverlay) gv::core->maxOverlay->Close(false);
   if (!firstOpen) return;
   firstOpen = false;
   BuildButtons();

@@ -66,15 +66,15 @@ void LevelComplete::Open() {
   if (save) {
     save->bossLevelCounter = Util::AddClamped(save->bossLevelCounter, 1);
     if (core && core->IsBossStage()) {
-      if (title0Txt) title0Txt->text = "BOSS";
-      if (title1Txt) title1Txt->text = "DEFEATED";
+      K::Keyed(title0Txt, "BOSS", "BOSS");
+      K::Keyed(title1Txt, "DEFEATED", "DEFEATED");
       save->bossLevelCounter = 0;
       save->bossLevelLoc = Util::AddClamped(save->bossLevelLoc, 1);
       const int32_t bosses = save->bossSequenceStart ? save->bossSequenceStart->Count() : 0;
       if (save->bossLevelLoc >= bosses) save->bossLevelLoc = 0;
     } else {
-      if (title0Txt) title0Txt->text = "LEVEL";
-      if (title1Txt) title1Txt->text = "COMPLETE";
+      K::Keyed(title0Txt, "LEVEL", "LEVEL");
+      K::Keyed(title1Txt, "COMPLETE", "COMPLETE");
       save->currentLevel = Util::AddClamped(save->currentLevel, 1);
     }
   }

@@ -85,7 +85,7 @@ StartScreen* StartScreen::Build(GameObject* canvas) {
   root->SetActive(false);
   StartScreen* s = root->AddComponent<StartScreen>();
   s->hint = UiBuilder::Stretched("Hint", root);
-  K::Title("Tap", s->hint, {0, -430}, "TAP & HOLD TO STEER", K::kHeadingSize * 0.8f);
+  K::Title("Tap", s->hint, {0, -430}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f);
   // The pointer swings under the caption; the hand sits on a soft glow.
   s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -600}, {200, 200});
   plk::Image* glow = K::Icon("Glow", s->pointer, "", {0, 40}, 120, {1, 1, 1, 0.25f});

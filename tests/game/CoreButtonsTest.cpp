@@ -174,7 +174,7 @@ TEST_F(ButtonsTest, EveryDispatcherNameIsRegisteredByTheScreenThatOwnsIt) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(ButtonCommands::Registered(name));
   }
-  EXPECT_EQ(ButtonCommands::Names().size(), 41u);
+  EXPECT_EQ(ButtonCommands::Names().size(), 42u);
   EXPECT_FALSE(ButtonCommands::Registered("noSuchCommand"));
 }
 }  // namespace

@@ -155,6 +155,9 @@ TEST_F(PlayTest, AnExtraBallOnAnAlwaysResetStageRebuildsIt) {
   EXPECT_NE(Stage(), stage);
   EXPECT_EQ(Stage()->resourcePath, "World0a");
   Run(0.35);
+  EXPECT_FALSE(core_->extraBallSign) << "the rebuilt stage waits on its start screen";
+  core_->StartScreenClosed();
+  Run(0.35);
   EXPECT_TRUE(core_->extraBallSign);
 }
 

@@ -163,6 +163,7 @@ TEST_F(RewardsTest, ASkipGrantedAfterTheStageWasDecidedDuringTheAdCompletesNothi
 
 TEST_F(RewardsTest, AnotherBallGrantedContinuesTheStageWithASignedExtraBall) {
   StartPlaying();
+  core_->StartScreenClosed();  // the stage was in play when it ran out of balls
   core_->outOfBalls->Open();
   World* stage = core_->world.Get();
   core_->GiveReward("anotherBall", true);
