@@ -102,7 +102,8 @@ void Core::FireScored(Ball* ball) {
   gv::score += 1;
   if (meterManager) meterManager->UpdateMeter(true);
   FireTextSpam(ball);
-  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score));
+  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score),
+                 ball ? plk::Sfx::PanAt(ball->gameObject().position()) : 0.0f);
   Util::Vibrate(plk::HapticPattern::LightImpact);
   CheckFireComplete(false);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/Input.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/World.h"
@@ -186,6 +187,7 @@ void Core::RoundComplete() {
   if (world && world->confetti) world->confetti->Play();
   Util::Vibrate(plk::HapticPattern::Success);
   plk::Sfx::Play("win");
+  if (boss) CamShakeSimple::BigMoment(1);
   double delay = 1.0;
   if (++gv::amazingPopupLoc >= CoreTuning::Get().amazing_popup_frequency) {
     gv::amazingPopupLoc = 0;

@@ -56,6 +56,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/MusicDirector.h"
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
@@ -351,6 +352,11 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+  MusicDirector* music = camera->AddComponent<MusicDirector>();
+  for (plk::Component* screen : std::initializer_list<plk::Component*>{
+           core->startScreen, core->levelComplete, core->ballMenu, core->chestPopup, core->pickChestPopup,
+           core->gdprManager})
+    if (screen) music->menus.emplace_back(&screen->gameObject());
   NBSDKAttribution::Install();
   core->nbsdkManager = scene.CreateObject("NBSDKManager")->AddComponent<NBSDK::NBSDKManager>();
 

@@ -124,7 +124,7 @@ void Bowl::spawnBall() {
   balls.push_back(ball);
   // The shower patters: soft ticks walking a five-note scale; the mixer thins a boss's rain.
   plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume,
-                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())));
+                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())), plk::Sfx::PanAt(o->position()));
 }
 
 void Bowl::TweenValue() {

@@ -13,6 +13,7 @@
 #include "platform/Tween.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/LockCool.h"
 #include "playfield/PieceSurface.h"
 
@@ -65,6 +66,7 @@ void LockZone::ExplodeMe() {
   Util::vibrationIsLocked = false;
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
   Util::ScreenShake();
+  CamShakeSimple::BigMoment(kBlastMoment);
   CancelLossCheck();
   plk::GameObject& zone = gameObject();
   size_t n = std::min(spawningBalls.size(), kMaxReleased);
