@@ -43,10 +43,10 @@ class Localizer {
   // save record and setLanguage to gv.SetLanguage (store, save, then ParseXML and
   // UpdateReferences); the defaults keep the language in memory and do the same minus the save.
   struct Hooks {
-    std::function<std::string()> activeLanguage;
-    std::function<void(const std::string& code)> setLanguage;
-    std::function<std::string()> systemLanguage;  // default: LC_ALL, LC_MESSAGES, then LANG
-    std::function<std::optional<std::string>(const std::string& resourcePath)> loadText;  // default: StringsFolder
+    std::function<std::string()> activeLanguage = {};
+    std::function<void(const std::string& code)> setLanguage = {};
+    std::function<std::string()> systemLanguage = {};  // default: LC_ALL, LC_MESSAGES, then LANG
+    std::function<std::optional<std::string>(const std::string& resourcePath)> loadText = {};  // default: StringsFolder
   };
   static void Bind(Hooks hooks);  // empty members keep their defaults
   static std::string ActiveLanguage();

@@ -25,7 +25,7 @@ struct Wait {
   enum Kind { None, Frames, Seconds, Until } kind = None;
   int64_t untilFrame = 0;
   double untilTime = 0;
-  std::string path, op, value;
+  std::string path = {}, op = {}, value = {};
   double deadline = 0;
   int line = 0;
 };

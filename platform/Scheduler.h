@@ -57,8 +57,8 @@ class Sequence {
     enum Kind { Time, Frames, Until, Action } kind;
     double seconds = 0;
     int frames = 0;
-    std::function<bool()> until;
-    std::function<void()> action;
+    std::function<bool()> until = {};
+    std::function<void()> action = {};
   };
   bool Advance(double now);  // true when finished
   ObjectId owner_;

@@ -113,7 +113,9 @@ TEST_F(BallMenuTest, FancyPurchaseUnlocksAtItsGoalAndOtherwiseOnlyAddsProgress) 
     EXPECT_FALSE(Locked());
     BallEntry& tile = *Menu().menuSections[1]->entryList[2];
     EXPECT_EQ(tile.rewardXP->activeSelf(), !c.unlocks);
-    if (!c.unlocks) EXPECT_EQ(tile.rewardXPTxt->text, c.badge);
+    if (!c.unlocks) {
+      EXPECT_EQ(tile.rewardXPTxt->text, c.badge);
+    }
     EXPECT_EQ(tile.isLocked, !c.unlocks);
   }
 }
