@@ -170,6 +170,27 @@ TEST_F(StageBuilderTest, ABoardTakesItsDesignsPaletteUnlessThePieceChoseAColour)
   EXPECT_EQ(BoardPalettes::DesignOf("World17c"), 17);
 }
 
+TEST_F(StageBuilderTest, EachTeleporterPairGlowsInItsOwnColour) {
+  StageDef def;
+  def.path = "Test";
+  for (const char* pair : {"a", "b"}) {
+    PieceDef in = Piece(PieceKind::Pad, std::string("in.") + pair), out = Piece(PieceKind::Pad, std::string("out.") + pair);
+    in.teleporter = TeleporterDef{out.name};
+    out.teleporter = TeleporterDef{};
+    def.pieces.push_back(in);
+    def.pieces.push_back(out);
+  }
+  plk::GameObject* stage = StageBuilder::Build(def);
+  auto ring = [&](const char* pad) {
+    plk::GameObject* r = stage->FindChild(pad)->FindChild("Ring");
+    EXPECT_NE(r, nullptr) << pad;
+    return r ? r->GetComponent<plk::MeshRenderer>()->sharedMaterial()->Albedo() : plk::Color{};
+  };
+  EXPECT_EQ(ring("in.a"), ring("out.a"));
+  EXPECT_EQ(ring("in.b"), ring("out.b"));
+  EXPECT_NE(ring("in.a"), ring("in.b"));
+}
+
 // Built stages with physics: where balls arrive and where they count.
 class BuiltStageTest : public StageBuilderTest {
  protected:
