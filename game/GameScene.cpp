@@ -206,6 +206,11 @@ constexpr float kCameraPitch = 80.0f;             // degrees down about x
 constexpr float kCameraHalfWidthTan = 0.344f;     // tan of half the horizontal view: the board's width
 constexpr float kCameraMinHalfHeightTan = 0.61f;  // the stage's height with the funnel's rim
 constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
+// The stage from the boss board's far edge to the funnel's spout fits between the top bar and the
+// remove-ads bar (and the banner under it): a view at least this tall, its picture moved up by
+// the shift (of the half height), so the goal never sits under the bars.
+constexpr float kStageFitHalfHeightTan = 0.794f;
+constexpr float kStageLensShift = 0.146f;
 
 // The stage's light: a warm key from over the player's left shoulder and the top of the screen,
 // so a ball shows its highlight up and to the left, a darker lower right and a shadow on the
@@ -235,13 +240,15 @@ void PlaceCamera(GameObject& camera) {
 
 // Keeps the horizontal view fixed across phone shapes: a taller screen sees more above and below
 // the board, never less of its width. A squat screen (a tablet) keeps the phone's vertical view
-// instead, so the whole stage still shows, with margins at the sides.
+// instead, so the whole stage still shows, with margins at the sides. Either view grows until the
+// whole stage fits above the bars at the bottom of the screen.
 void FitCameraToScreen() {
   plk::Camera* cam = plk::Camera::main();
   if (!cam || plk::Camera::aspect <= 0) return;
   const float halfHeightTan =
       std::clamp(kCameraHalfWidthTan / plk::Camera::aspect, kCameraMinHalfHeightTan, kCameraMaxHalfHeightTan);
-  cam->fieldOfView = 2 * std::atan(halfHeightTan) * plk::kRad2Deg;
+  cam->fieldOfView = 2 * std::atan(std::max(halfHeightTan, kStageFitHalfHeightTan)) * plk::kRad2Deg;
+  cam->lensShiftY = kStageLensShift;
 }
 
 // The stage's steering surface.

@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
+#include "playfield/BoardPalette.h"
 #include "playfield/StageLoader.h"
 #include "playfield/World.h"
 
@@ -380,23 +381,34 @@ void Attach(const char* component, GameObject& target, const PieceDef& d, StageB
   it->second(target, d, ctx);
 }
 
-// Walls in the stage's accent (the colour of its level bar), pegs in a deep shade of its
-// background and the funnel in a pale one: every stage frames its light board in its own colours,
-// and the pegs stand out from the board instead of showing only their shaded sides.
-std::map<PieceKind, plk::Color> StagePalette(const WorldDef& w) {
+// The board's face and its walls and pegs from the design's palette, the funnel in a pale tint
+// of the sky: every stage is a toy board in its own colours, its pieces darker than its face.
+std::map<PieceKind, plk::Color> StagePalette(const BoardPalette& p, const WorldDef& w) {
   const plk::Color white{1, 1, 1, 1};
-  plk::Color peg = plk::Color::Lerp(w.gradientBottom, plk::Color{0.08f, 0.07f, 0.2f, 1}, 0.25f);
-  return {{PieceKind::Wall, w.levelBarColor},
-          {PieceKind::Peg, peg},
+  return {{PieceKind::Board, p.face},
+          {PieceKind::Wall, p.piece},
+          {PieceKind::Peg, p.piece},
           {PieceKind::Funnel, plk::Color::Lerp(white, w.gradientTop, 0.45f)}};
+}
+
+// The board stands on a slightly larger base in the palette's deep shade, so its face reads as a
+// coloured tray with a dark rim, not as a slab. Drawn only: the board's own box collides.
+void AddBoardRim(GameObject& board, const PieceDef& d, const plk::Color& rim) {
+  constexpr float kLip = 0.025f;  // stage units the base shows past the face on each side
+  GameObject* o = Child(board, "Rim");
+  auto* r = o->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, MaterialFor(rim, Finish::Glossy));
+  r->meshScale = {d.size.x + 2 * kLip, d.size.y, d.size.z + 2 * kLip};
+  r->meshOffset = {0, -d.size.y / 2 - 0.006f, 0};
 }
 
 // A piece in its kind's own colour takes the stage's colour for that kind, if it has one.
 const PieceDef& InStageColours(const PieceDef& d, const StageBuildContext& ctx, PieceDef& scratch) {
   auto it = ctx.palette.find(d.kind);
   if (it == ctx.palette.end()) return d;
-  const plk::Color k = DefaultPiece(d.kind).color;
-  if (!(d.color == k)) return d;
+  // The boss boards' warm white is the old stock colour too, not a choice of the stage.
+  const plk::Color bossBoard{1, 0xF4 / 255.0f, 0xE6 / 255.0f, 1};
+  const bool stock = d.color == DefaultPiece(d.kind).color || (d.kind == PieceKind::Board && d.color == bossBoard);
+  if (!stock) return d;
   scratch = d;
   scratch.color = it->second;
   return scratch;
@@ -415,6 +427,7 @@ void BuildPiece(const PieceDef& given, GameObject& parent, StageBuildContext& ct
   o->SetLocalScale(d.scale);
   if (!d.name.empty()) ctx.named[d.name] = o;
   GameObject* goalTarget = BuildShape(*o, d, *ctx.world);
+  if (d.kind == PieceKind::Board) AddBoardRim(*o, d, ctx.boardRim);
   for (const PieceDef& child : d.children) BuildPiece(child, *o, ctx);
 
   if (d.doubler) Attach("Doubler", *o, d, ctx);
@@ -457,7 +470,9 @@ GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
 
   StageBuildContext ctx;
   ctx.tiltX = def.world.rotation.x;
-  ctx.palette = StagePalette(def.world);
+  const BoardPalette& colours = BoardPalettes::For(def.path, def.world.gradientBottom);
+  ctx.palette = StagePalette(colours, def.world);
+  ctx.boardRim = colours.rim;
   World* w = root->AddComponent<World>();
   ctx.world = w;
   w->gradientTop = def.world.gradientTop;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -6,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/BoardPalette.h"
 #include "playfield/Doubler.h"
 #include "playfield/GoalTrigger.h"
 #include "playfield/PlayfieldResources.h"
@@ -126,6 +129,66 @@ TEST_F(StageBuilderTest, EveryStageFileIsAResourcePath) {
     EXPECT_NE(o->GetComponent<World>(), nullptr);
   }
   EXPECT_TRUE(plk::Resources::Instantiate("Boss0")->GetComponent<World>()->isBoss);
+}
+
+// The board, its walls and its pegs come in the design's palette unless the piece chose a colour;
+// the old warm whites of the boards count as no choice.
+TEST_F(StageBuilderTest, ABoardTakesItsDesignsPaletteUnlessThePieceChoseAColour) {
+  auto albedo = [](plk::GameObject* o) { return o->GetComponent<plk::MeshRenderer>()->sharedMaterial()->Albedo(); };
+  const plk::Color chosen{0.2f, 0.4f, 0.6f, 1};
+  struct Case {
+    const char* path;
+    plk::Color boardColour;
+    bool takesPalette;
+  } cases[] = {
+      {"World3b", DefaultPiece(PieceKind::Board).color, true},
+      {"World12a", {1, 0xF4 / 255.0f, 0xE6 / 255.0f, 1}, true},
+      {"Boss4", DefaultPiece(PieceKind::Board).color, true},
+      {"World3b", chosen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    StageDef def;
+    def.path = c.path;
+    def.world.gradientBottom = {0.25f, 0.66f, 0.11f, 1};  // green: a boss picks a face away from it
+    PieceDef board = Piece(PieceKind::Board, "board");
+    board.color = c.boardColour;
+    def.pieces = {board, Piece(PieceKind::Wall, "wall"), Piece(PieceKind::Peg, "peg")};
+    plk::GameObject* stage = StageBuilder::Build(def);
+    const BoardPalette& p = BoardPalettes::For(c.path, def.world.gradientBottom);
+    EXPECT_EQ(albedo(stage->FindChild("board")), c.takesPalette ? p.face : chosen);
+    EXPECT_EQ(albedo(stage->FindChild("board")->FindChild("Rim")), p.rim);
+    EXPECT_EQ(albedo(stage->FindChild("wall")), p.piece);
+    EXPECT_EQ(albedo(stage->FindChild("peg")), p.piece);
+  }
+  EXPECT_EQ(BoardPalettes::For("World3a", {}).name, BoardPalettes::For("World3c", {}).name)
+      << "one palette per design";
+  EXPECT_GT(std::fabs(BoardPalettes::Hue(BoardPalettes::For("Boss4", {0.25f, 0.66f, 0.11f, 1}).face) - 100), 60)
+      << "a boss's face keeps clear of its green sky";
+  for (const char* notADesign : {"Boss3", "World", "World3", "World3d", "Test"})
+    EXPECT_EQ(BoardPalettes::DesignOf(notADesign), -1) << notADesign;
+  EXPECT_EQ(BoardPalettes::DesignOf("World17c"), 17);
+}
+
+TEST_F(StageBuilderTest, EachTeleporterPairGlowsInItsOwnColour) {
+  StageDef def;
+  def.path = "Test";
+  for (const char* pair : {"a", "b"}) {
+    PieceDef in = Piece(PieceKind::Pad, std::string("in.") + pair), out = Piece(PieceKind::Pad, std::string("out.") + pair);
+    in.teleporter = TeleporterDef{out.name};
+    out.teleporter = TeleporterDef{};
+    def.pieces.push_back(in);
+    def.pieces.push_back(out);
+  }
+  plk::GameObject* stage = StageBuilder::Build(def);
+  auto ring = [&](const char* pad) {
+    plk::GameObject* r = stage->FindChild(pad)->FindChild("Ring");
+    EXPECT_NE(r, nullptr) << pad;
+    return r ? r->GetComponent<plk::MeshRenderer>()->sharedMaterial()->Albedo() : plk::Color{};
+  };
+  EXPECT_EQ(ring("in.a"), ring("out.a"));
+  EXPECT_EQ(ring("in.b"), ring("out.b"));
+  EXPECT_NE(ring("in.a"), ring("in.b"));
 }
 
 // Built stages with physics: where balls arrive and where they count.
