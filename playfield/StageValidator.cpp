@@ -337,8 +337,9 @@ std::vector<std::string> StageValidator::Check(const StageDef& stage) {
   // The double-multiplier reward is never offered on a boss stage.
   bool doubled = !stage.world.isBoss;
   double bound = LiveBallBound(stage, doubled);
-  if (bound > kMaxLiveBalls)
+  if (bound > kMaxBallsFromOne)
     problems.push_back(file + ": one ball can become " + std::to_string(static_cast<long long>(bound)) +
-                       (doubled ? " balls with doubled gates" : " balls") + "; keep it at most 2000");
+                       (doubled ? " balls with doubled gates" : " balls") + "; keep it at most " +
+                       std::to_string(static_cast<long long>(kMaxBallsFromOne)));
   return problems;
 }
