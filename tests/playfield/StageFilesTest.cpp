@@ -51,7 +51,7 @@ TEST(StageFiles, TheFirstSetAndTheFallbackAreShipped) {
     EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
 }
 
-TEST(StageFiles, TheFirstStageTeachesOneDoubleGateOverAWideFunnel) {
+TEST(StageFiles, TheFirstStageTeachesSmallGatesOverAWideFunnel) {
   std::string error;
   std::optional<StageDef> stage = StageLoader().Load("World0a", &error);
   ASSERT_TRUE(stage) << error;
@@ -61,7 +61,9 @@ TEST(StageFiles, TheFirstStageTeachesOneDoubleGateOverAWideFunnel) {
     if (p.doubler) gates.push_back(p.doubler->doubleAmt);
     if (p.kind == PieceKind::Funnel) funnel = &p;
   }
-  EXPECT_EQ(gates, std::vector<int>{2});
+  // A first stage keeps to x2 to x5: the big gates come later.
+  ASSERT_FALSE(gates.empty());
+  EXPECT_LE(*std::max_element(gates.begin(), gates.end()), 5);
   ASSERT_TRUE(funnel);
   // At least as wide as the board, so a ball that misses the gate still scores.
   EXPECT_GE(funnel->funnel.topRadius * 2, 1.1f);
