@@ -35,6 +35,7 @@ constexpr double kRockPeriod = 0.5;             // s per lean while rocking
 constexpr float kOnBoardY = -0.09f;             // stage y: balls above it still roll on the board
 constexpr float kKeyValue = 4.0f;               // a key, against a gate's multiplier
 constexpr int kPressTakenWithin = 2;            // frames for the board to take a press
+constexpr float kChainGap = 0.06f;              // stage units: a gate this far below another follows it
 
 struct State {
   bool enabled = false;
@@ -114,7 +115,21 @@ float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, in
     plk::Vec3 p = Local(stage, d.gameObject());
     gates.push_back({p.x, p.z, 0.05f, static_cast<float>(d.doubleAmt)});
   });
+  // Plan a line, not a gate: a gate is worth its value times the best line of gates below it
+  // that a lean can still reach from there, so a x2 that leads into a x5 beats a lone x3.
+  std::sort(gates.begin(), gates.end(), [](const Target& a, const Target& b) { return a.z < b.z; });
+  std::vector<float> line(gates.size(), 0.0f);
+  for (size_t i = 0; i < gates.size(); ++i) {
+    float below = 1.0f;
+    for (size_t j = 0; j < i; ++j) {
+      float dz = gates[i].z - gates[j].z;
+      if (dz < kChainGap) continue;
+      below = std::max(below, 1.0f + (line[j] - 1.0f) * Reach(gates[i].x - gates[j].x, dz));
+    }
+    line[i] = gates[i].value * below;
+  }
   std::vector<Target> targets = gates;
+  for (size_t i = 0; i < targets.size(); ++i) targets[i].value = line[i];
   // A portal is worth the best gate between its exit and its entrance that the ball would
   // otherwise miss.
   ForEachActive(state.portals, [&](const Teleporter& t) {
