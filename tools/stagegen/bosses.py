@@ -26,22 +26,21 @@ def b1():
 
 
 def b2():
-    slider = [gate("slideGate", 0, 0, 0.34, 20, mover="boss2")]
-    p = [group("slider", -0.215, -0.15, slider)]
-    p += tier("entry", 0.65, [(-0.3, 0.34, 5)])
-    p += tier("mid", 0.3, [(0.3, 0.34, 10), (-0.3, 0.3, 2)])
-    p += tier("low", -0.6, [(-0.3, 0.4, 2), (0.3, 0.4, 3)])
-    return "A sliding x20 under a lane of x10: x5, x10, and meet the slider as it passes.", 1.2, 2.1, p
+    slider = [gate("slideGate", 0, 0, 0.5, 50, mover="boss2")]
+    p = [group("slider", -0.215, -0.2, slider)]
+    p += tier("entry", 0.65, [(-0.3, 0.34, 10)])
+    p += tier("mid", 0.3, [(0.25, 0.45, 5), (-0.35, 0.2, 2)])
+    p += tier("low", -0.6, [(0, 0.8, 3)])
+    return "A sliding x50: x10, the x5 on the right, then meet the slider as it passes; the x3 for all.", 1.2, 2.1, p
 
 
 def b3():
-    p = mirror_ab("hour", 0.65, 0.1, 0.25, -0.2) + mirror_ab("hourLow", 0.25, -0.35, 0.65, -0.6)
-    p += [wall("waistL", -0.25, -0.275, 0.15), wall("waistR", 0.25, -0.275, 0.15)]
+    p = mirror_ab("hour", 0.65, 0.15, 0.4, -0.27) + mirror_ab("hourLow", 0.4, -0.27, 0.65, -0.62)
     p += tier("entry", 0.65, [(0.3, 0.34, 10)])
-    p += tier("mid", 0.35, [(-0.3, 0.34, 5)])
-    p += tier("waist", -0.27, [(0, 0.45, 20)])
+    p += tier("mid", 0.35, [(-0.25, 0.45, 5)])
+    p += tier("waist", -0.2, [(0, 0.6, 50)])
     p += tier("low", -0.75, [(0.3, 0.36, 2)])
-    return "The hourglass: x10, x5, and everything squeezes through the x20 at the waist.", 1.3, 2.1, p
+    return "The hourglass: x10, x5, and everything squeezes through the x50 at the waist.", 1.3, 2.1, p
 
 
 def b4():
@@ -49,8 +48,8 @@ def b4():
     for i, x in enumerate([-0.35, 0, 0.35]):
         p.append(group(f"piston{i}", x, 0.0, [block(f"pistonBlock{i}", 0, 0, 0.14, 0.06, 20, mover="boss4")]))
     p += tier("entry", 0.65, [(-0.3, 0.34, 10)])
-    p += tier("mid", 0.3, [(0.3, 0.34, 5)])
-    p += tier("shower", -0.55, [(-0.3, 0.45, 50), (0.3, 0.4, 3)])
+    p += tier("mid", 0.3, [(0.2, 0.5, 5)])
+    p += tier("shower", -0.55, [(-0.15, 0.66, 50), (0.45, 0.26, 3)])
     return "Pistons bob out of step in front of the big gates: x10, x5, and past them to the x50.", 1.3, 2.1, p
 
 
@@ -75,8 +74,8 @@ def b7():
     p = [group("wheel", 0, 0.1, wheel, mover="boss7a")]
     p += [bar("freeL", -0.4, -0.25, 0.2, mover="boss7"), bar("freeR", 0.4, -0.25, 0.2, mover="boss7")]
     p += tier("entry", 0.7, [(-0.3, 0.34, 10)])
-    p += tier("mid", -0.1, [(0.35, 0.3, 5)])
-    p += tier("shower", -0.6, [(-0.2, 0.6, 50)])
+    p += tier("mid", -0.1, [(0.25, 0.5, 5)])
+    p += tier("shower", -0.6, [(-0.05, 0.66, 50)])
     return "A great wheel turns a full circle, free wheels spin: x10, x5 past them, and the x50.", 1.3, 2.1, p
 
 
@@ -90,11 +89,11 @@ def b8():
 
 
 def b9():
-    p = divider("spine", 0, 0.5, -0.4)
+    p = divider("spine", 0.05, 0.5, -0.4)
     p.append(portal("cross", -0.35, 0.3, "crossOut"))
     p.append(portal_exit("crossOut", 0.35, 0.2))
     p += tier("entry", 0.7, [(-0.3, 0.34, 10)])
-    p += tier("right", 0.0, [(0.32, 0.4, 5)])
+    p += tier("right", 0.0, [(0.35, 0.44, 5)])
     p += tier("left", 0.0, [(-0.32, 0.4, 2)])
     p += tier("shower", -0.6, [(0.15, 0.7, 50)])
     return "Two halves: x10 on the left, the portal into the right half's x5, then the x50.", 1.3, 2.1, p
@@ -111,7 +110,7 @@ def b10():
 def b11():
     p = mirror_ab("vee", 0.65, 0.3, 0.1, -0.3)
     p += tier("entry", 0.7, [(-0.3, 0.34, 10)])
-    p += tier("mid", 0.35, [(0.3, 0.3, 5)])
+    p += tier("mid", 0.05, [(0.05, 0.5, 5)])
     p += tier("shower", -0.6, [(0, 0.8, 50)])
     return "A V of walls gathers everything to its point: x10, x5, and the x50 below the point.", 1.3, 2.0, p
 
@@ -131,33 +130,33 @@ def b13():
     p = [bumper(f"bump{i}", x, z) for i, (x, z) in enumerate([(-0.3, 0.35), (0.3, 0.35), (0, 0.1), (-0.4, -0.15),
                                                                (0.4, -0.15)])]
     p += tier("entry", 0.7, [(-0.3, 0.34, 10)])
-    p += tier("mid", -0.35, [(0.3, 0.34, 5)])
-    p += tier("shower", -0.7, [(-0.1, 0.7, 50)])
+    p += tier("mid", -0.4, [(0.15, 0.6, 5)])
+    p += tier("shower", -0.7, [(0, 0.7, 50)])
     return "A bumper field: x10, bounce through to the x5, and the x50 gathers all.", 1.3, 2.1, p
 
 
 def b14():
-    p = [wind("headwind", 0, 0.0, 1.26, 0.3, "vertical", 70)]
+    p = [wind("headwind", 0, 0.0, 1.26, 0.3, "vertical", 45)]
     p += tier("entry", 0.7, [(0.3, 0.34, 10)])
-    p += tier("mid", 0.35, [(-0.3, 0.34, 5)])
-    p += tier("shower", -0.6, [(-0.1, 0.7, 50)])
+    p += tier("mid", 0.35, [(-0.2, 0.5, 5)])
+    p += tier("shower", -0.6, [(0, 0.7, 50)])
     return "Head wind slows the stream before the x50: x10, x5, and the wind spreads the shower.", 1.3, 2.1, p
 
 
 def b15():
-    p = lanes("lane", [-0.22, 0.22], -0.2, -0.9)
+    p = lanes("lane", [-0.16, 0.16], -0.3, -0.9)
     p += tier("entry", 0.7, [(-0.3, 0.34, 10)])
-    p += tier("mid", 0.3, [(0.3, 0.34, 10), (-0.3, 0.3, 2)])
-    p += tier("shower", -0.55, [(-0.43, 0.36, 20), (0, 0.36, 3), (0.43, 0.36, 50)])
-    return "Three lanes at the bottom: x10, x10, and lean into the x50 lane, the x20 for what spills.", 1.3, 2.1, p
+    p += tier("mid", 0.3, [(0.15, 0.66, 10)])
+    p += tier("shower", -0.55, [(-0.4, 0.36, 50), (0, 0.2, 3), (0.4, 0.36, 50)])
+    return "Three lanes at the bottom: x10, x10, and lean the flood into both x50 lanes, never the x3.", 1.3, 2.1, p
 
 
 def b16():
-    p = [portal("lift", -0.45, -0.7, "liftOut"), portal_exit("liftOut", 0.0, 0.4)]
-    p += tier("entry", 0.7, [(0.3, 0.34, 10)])
-    p += tier("mid", 0.1, [(-0.3, 0.4, 4)])
-    p += tier("shower", -0.5, [(0.2, 0.7, 40)])
-    return "The lift: x10, x4, the x40, and a portal in the corner sends balls back up for the x4 again.", 1.3, 2.1, p
+    p = [portal("lift", 0.02, 0.42, "liftOut", 0.14), portal_exit("liftOut", -0.3, 0.88)]
+    p += tier("entry", 0.7, [(-0.3, 0.34, 10)])
+    p += tier("mid", 0.1, [(0.2, 0.55, 5)])
+    p += tier("shower", -0.5, [(-0.27, 0.4, 40), (0.27, 0.4, 40)])
+    return "The lift: a ball that misses the x10 is carried back above it; then x5 and the twin x40s.", 1.3, 2.1, p
 
 
 def b17():
@@ -171,19 +170,19 @@ def b17():
 def b18():
     p = mirror_ab("diamondTop", 0.2, 0.95, 0.65, 0.5) + mirror_ab("diamondLow", 0.65, -0.3, 0.35, -0.8)
     p += tier("entry", 0.55, [(0.25, 0.3, 10)])
-    p += tier("mid", 0.2, [(-0.35, 0.34, 5)])
-    p += tier("mid2", -0.15, [(0.35, 0.34, 2)])
-    p += tier("shower", -0.5, [(0, 0.6, 40)])
-    return "The diamond: x10, x5, x2 from side to side, and the x40 at its foot.", 1.3, 2.1, p
+    p += tier("mid", 0.2, [(-0.25, 0.5, 5)])
+    p += tier("mid2", -0.15, [(0.25, 0.5, 2)])
+    p += tier("shower", -0.5, [(-0.22, 0.33, 40), (0.22, 0.33, 40)])
+    return "The diamond: x10, x5, x2 from side to side, and the twin x40s at its foot.", 1.3, 2.1, p
 
 
 def b19():
     arms = [bar("spinA", 0, 0, 0.44, 0), bar("spinB", 0, 0, 0.44, 60), bar("spinC", 0, 0, 0.44, 120)]
-    p = [group("spinner", 0, 0.3, arms, rot=15)]
+    p = [group("spinner", 0.3, 0.3, arms, rot=25)]
     p += tier("entry", 0.75, [(0.3, 0.34, 10)])
-    p += tier("mid", -0.05, [(-0.3, 0.4, 10)])
-    p += tier("shower", -0.6, [(-0.3, 0.5, 50), (0.35, 0.4, 20)])
-    return "The grand finale: x10, round the star to the second x10, and the x50 and x20 pour.", 1.3, 2.1, p
+    p += tier("mid", -0.05, [(-0.2, 0.55, 5)])
+    p += tier("shower", -0.6, [(-0.3, 0.45, 50), (0.3, 0.45, 50)])
+    return "The grand finale: x10, round the star to the x5, and the twin x50s pour.", 1.3, 2.1, p
 
 
 BOSSES = [b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15, b16, b17, b18, b19]

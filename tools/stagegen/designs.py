@@ -8,8 +8,12 @@ from common import (bar, block, bumper, divider, gate, group, ice, key, lock, mi
                     portal_exit, wall, wall_ab, wind)
 
 
-def tier(prefix, z, gates, widen=1.35):
+WIDEN = 1.35
+
+
+def tier(prefix, z, gates, widen=None):
     """Gates side by side at one depth, each (x, width, value); widened so a fanned stream meets them."""
+    widen = widen or WIDEN
     return [gate(f"{prefix}{i}", x, z, min(w * widen, 0.9), v) for i, (x, w, v) in enumerate(gates)]
 
 
@@ -68,8 +72,8 @@ def d1(v):
 def d2(v):
     L, W = 1.7, 1.1
     p = mirror_ab("cornerTop", 0.55, 0.55, 0.38, 0.85) + mirror_ab("cornerLow", 0.55, -0.5, 0.36, -0.85)
-    cross = [bar("armA", 0, 0, 0.44, 0), bar("armB", 0, 0, 0.44, 90)]
-    p.append(group("mill", 0.14, 0.05, cross, **({"mover": "2c"} if v == "c" else {"rot": 45 if v == "a" else 20})))
+    cross = [bar("armA", 0, 0, 0.36, 0), bar("armB", 0, 0, 0.36, 90)]
+    p.append(group("mill", 0.24, 0.05, cross, **({"mover": "2c"} if v == "c" else {"rot": 45 if v == "a" else 20})))
     p += tier("top", 0.5, [(-0.24, 0.3, 2), (0.24, 0.3, 3)])
     p.append(key(0.4, 0.2))
     if v == "a":
@@ -272,11 +276,11 @@ def d10(v):
         p += tier("low", -0.6, [(-0.3, 0.4, 5), (0.3, 0.4, 3)])
         idea = "Ice: balls slide where the tilt sends them - x3, x5 across the rink, then the x5 at the bottom."
     elif v == "b":
-        p.append(gate("swell", 0.08, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.2}))
+        p.append(gate("swell", 0.08, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
         p += tier("low", -0.6, [(-0.3, 0.4, 5), (0.3, 0.4, 3)])
         idea = "A swelling x2 in the middle makes balls too big for the gap; go round it for x3 and x5."
     else:
-        p.append(gate("swell", 0.08, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.2}))
+        p.append(gate("swell", 0.08, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
         p += tier("low", -0.6, [(0, 1.0, 4)])
         idea = "Ice and a swelling gate: x3, x5 across the rink and the wide x4; big balls take the gap."
     return idea, W, L, p
@@ -429,7 +433,7 @@ def d17(v):
     L, W = 1.8, 1.1
     arms = [bar("spinA", 0, 0, 0.44, 0), bar("spinB", 0, 0, 0.44, 60), bar("spinC", 0, 0, 0.44, 120)]
     spin = {"mover": "17a"} if v == "a" else {"rot": 10 if v == "b" else 40}
-    p = [group("spinner", 0.12, 0.15, arms, **spin)]
+    p = [group("spinner", 0.25, 0.15, arms, **spin)]
     p += lanes("lane", [-0.2, 0.2], -0.3, -0.75)
     p += tier("top", 0.65, [(0.25, 0.3, 3)])
     p += tier("mid", -0.15, [(-0.3, 0.4, 5)])
@@ -448,9 +452,9 @@ def d17(v):
 
 # The mouth of every board: a last gate as wide as the board is there, so a stream made higher
 # up arrives as a flood. Its value grows with the design's band; its width follows the walls.
-MOUTH = {0: (3, 1.0), 1: (3, 0.62), 2: (3, 0.7), 3: (4, 1.0), 4: (4, 0.58), 5: (4, 0.6), 6: (4, 1.0),
-         7: (4, 1.0), 8: (4, 0.5), 9: (5, 0.6), 10: (4, 1.0), 11: (4, 0.72), 12: (4, 1.0), 13: (4, 0.9),
-         14: (4, 1.0), 15: (4, 0.7), 16: (4, 1.0), 17: (5, 1.0)}
+MOUTH = {0: (4, 1.0), 1: (4, 0.62), 2: (4, 0.7), 3: (5, 1.0), 4: (5, 0.58), 5: (5, 0.6), 6: (5, 1.0),
+         7: (5, 1.0), 8: (5, 0.5), 9: (5, 0.6), 10: (5, 1.0), 11: (5, 0.72), 12: (5, 1.0), 13: (5, 0.9),
+         14: (5, 1.0), 15: (5, 0.7), 16: (5, 1.0), 17: (5, 1.0)}
 
 
 def mouth(design, length):

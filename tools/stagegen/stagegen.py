@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bosses import BOSSES  # noqa: E402
 from common import board, goals  # noqa: E402
+import designs  # noqa: E402
 from designs import DESIGNS, MOUTH, mouth  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -73,13 +74,13 @@ def fit():
         main([])
         out = subprocess.run([tests, "--gtest_filter=StageFiles.EveryShippedStageLoadsAndValidates"],
                              capture_output=True, text=True).stdout
-        over = re.findall(r"(World\w+)\.json: one ball can become (\d+) balls", out)
+        over = re.findall(r"(World\w+)\.json: one ball can become (\d+) balls.*at most (\d+)", out)
         if not over:
             return
-        for name, n in over:
+        for name, n, cap in over:
             d = int(re.match(r"World(\d+)", name).group(1))
             value = FIT.get(name, MOUTH[d][0])
-            FIT[name] = max(2, int(value * 8000 / int(n)))
+            FIT[name] = max(2, int(value * int(cap) / int(n)))
         with open(FIT_FILE, "w") as f:
             json.dump(dict(sorted(FIT.items())), f, indent=1)
     print("stagegen: still over the bound:", over)
@@ -95,6 +96,7 @@ def main(prefixes):
     for name, make, boss in todo:
         if prefixes and not any(name == p or (name.startswith(p) and not name[len(p)].isdigit()) for p in prefixes):
             continue
+        designs.WIDEN = 1.6 if name.startswith("World") and int(re.match(r"World(\d+)", name).group(1)) >= 9 else 1.35
         idea, width, length, pieces = make()
         write(name, stage(name, idea, width, length, pieces, boss))
 
