@@ -9,12 +9,28 @@ from common import (bar, block, bumper, divider, gate, group, ice, key, lock, mi
 
 
 WIDEN = 1.35
+FIRST_TIERS = ("top", "entry")
+DROP_CLEARANCE = 0.09  # stage units between the drop line and a first gate's inner edge
+LANE_CLEARANCE = 0.035  # and a later gate's: just wider than a ball, so the flood barely notices
 
 
 def tier(prefix, z, gates, widen=None):
     """Gates side by side at one depth, each (x, width, value); widened so a fanned stream meets them."""
-    widen = widen or WIDEN
-    return [gate(f"{prefix}{i}", x, z, min(w * widen, 0.9), v) for i, (x, w, v) in enumerate(gates)]
+    out = []
+    for i, (x, w, v) in enumerate(gates):
+        if prefix not in FIRST_TIERS:
+            w = min(w * (widen or WIDEN), 0.9)
+        # Gates keep clear of the drop line: a ball left alone runs down it past them all, and only
+        # a lean makes the line. A gate across it is split in two, either side of the lane.
+        clear = DROP_CLEARANCE if prefix in FIRST_TIERS else LANE_CLEARANCE
+        lo, hi = x - w / 2, x + w / 2
+        if hi <= -clear or lo >= clear:
+            out.append(gate(f"{prefix}{i}", x, z, w, v))
+            continue
+        parts = [(lo, -clear), (clear, hi)]
+        for k, (a, b) in enumerate(p for p in parts if p[1] - p[0] >= 0.12):
+            out.append(gate(f"{prefix}{i}{'LR'[k] if len(parts) > 1 else ''}", (a + b) / 2, z, b - a, v))
+    return out
 
 
 def lanes(prefix, xs, ztop, zbot):
@@ -33,7 +49,6 @@ def d0(v):
         p += tier("low", -0.55, [(-0.22, 0.56, 5), (0.3, 0.36, 2)])
         idea = "Lean left through the x3, let the pegs scatter the balls, and gather them into the wide x5."
     elif v == "b":
-        p += tier("topR", 0.55, [(0.3, 0.3, 2)])
         p += tier("mid", 0.42, [(0.28, 0.3, 2)])
         p += tier("low", -0.55, [(-0.3, 0.4, 5), (0.25, 0.44, 3)])
         idea = "Two leans: x3 on the left, back right for the x2, then down the pegs to the x5 or the x3."
@@ -149,14 +164,14 @@ def d5(v):
     p += tier("top", 0.55, [(0.25, 0.3, 3)])
     p.append(key(-0.4, 0.45))
     if v == "a":
-        p += tier("mid", -0.05, [(-0.3, 0.36, 3)])
-        p += tier("low", -0.5, [(-0.15, 0.5, 5)])
-        idea = "Side wind: it blows left, so take the x3 on the right first; the wind carries the stream to x3, x5."
+        p += tier("mid", -0.05, [(0.3, 0.36, 3)])
+        p += tier("low", -0.5, [(0.2, 0.4, 5)])
+        idea = "Side wind: it blows left; take the x3 on the right and lean against the wind for the x3 and x5."
     elif v == "b":
         p.append(wind("wind2", 0, -0.3, 1.06, 0.18, "horizontal", 70))
-        p += tier("mid", -0.05, [(-0.3, 0.36, 3)])
+        p += tier("mid", -0.05, [(0.3, 0.36, 3)])
         p += tier("low", -0.55, [(0.05, 0.4, 5)])
-        idea = "Two winds crossing: left over the x3, back right under it, and hold the stream for the x5."
+        idea = "Two winds crossing: hold right against the first for the x3, then against the second for the x5."
     else:
         p += tier("mid", -0.05, [(0.3, 0.36, 4)])
         p += tier("low", -0.5, [(-0.1, 0.5, 5)])
@@ -167,10 +182,10 @@ def d5(v):
 # 6: feed the lock. An hourglass: the waist is a lock that opens only for a stream.
 def d6(v):
     L, W = 1.7, 1.1
-    p = mirror_ab("waistTop", 0.55, 0.2, 0.3, -0.1) + mirror_ab("waistLow", 0.3, -0.3, 0.55, -0.5)
-    p += [wall("waistL", -0.3, -0.2, 0.2), wall("waistR", 0.3, -0.2, 0.2)]
-    amount = {"a": 3, "b": 4, "c": 6}[v]
-    p.append(lock("lock", 0, -0.2, 0.57, amount))
+    p = mirror_ab("waistTop", 0.55, 0.2, 0.36, -0.1) + mirror_ab("waistLow", 0.36, -0.3, 0.55, -0.5)
+    p += [wall("waistL", -0.36, -0.2, 0.2), wall("waistR", 0.36, -0.2, 0.2)]
+    amount = {"a": 3, "b": 4, "c": 5}[v]
+    p.append(lock("lock", 0, -0.2, 0.69, amount))
     p += tier("top", 0.55, [(-0.25, 0.3, 3), (0.25, 0.3, 2)])
     p += tier("mid", 0.3, [(0.25, 0.3, 3)])
     p.append(key(0.42, 0.6))
@@ -184,7 +199,7 @@ def d6(v):
     else:
         p += tier("mid2", 0.05, [(-0.2, 0.3, 2)])
         p += tier("low", -0.62, [(0, 0.7, 5)])
-        idea = "A lock of 6: only a chain of gates before it feeds it - x3, x3, x2 - and it opens onto the x5."
+        idea = "A lock of 5: only a chain of gates before it feeds it - x3, x3, x2 - and it opens onto the x5."
     return idea, W, L, p
 
 
@@ -254,13 +269,11 @@ def d9(v):
     elif v == "b":
         p.append(portal("up", 0.3, -0.45, "upOut"))
         p.append(portal_exit("upOut", -0.25, 0.7))
-        p += tier("low2", -0.6, [(0.1, 0.5, 2)])
         idea = "The lift goes to the very top: x3, x5, x5, then the pad takes them back to do it again."
     else:
         p.append(portal("up", -0.3, -0.5, "upOut"))
         p.append(portal_exit("upOut", 0.25, 0.35))
-        p += tier("low2", -0.62, [(0.1, 0.46, 2)])
-        idea = "The fallback stage: three gates, a lift on the left back above the x5, and a last x2."
+        idea = "The fallback stage: three gates and a lift on the left back above the x5."
     return idea, W, L, p
 
 
@@ -276,11 +289,11 @@ def d10(v):
         p += tier("low", -0.6, [(-0.3, 0.4, 5), (0.3, 0.4, 3)])
         idea = "Ice: balls slide where the tilt sends them - x3, x5 across the rink, then the x5 at the bottom."
     elif v == "b":
-        p.append(gate("swell", 0.08, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
+        p.append(gate("swell", 0.15, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
         p += tier("low", -0.6, [(-0.3, 0.4, 5), (0.3, 0.4, 3)])
         idea = "A swelling x2 in the middle makes balls too big for the gap; go round it for x3 and x5."
     else:
-        p.append(gate("swell", 0.08, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
+        p.append(gate("swell", 0.15, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
         p += tier("low", -0.6, [(0, 1.0, 4)])
         idea = "Ice and a swelling gate: x3, x5 across the rink and the wide x4; big balls take the gap."
     return idea, W, L, p
@@ -452,9 +465,9 @@ def d17(v):
 
 # The mouth of every board: a last gate as wide as the board is there, so a stream made higher
 # up arrives as a flood. Its value grows with the design's band; its width follows the walls.
-MOUTH = {0: (4, 1.0), 1: (4, 0.62), 2: (4, 0.7), 3: (5, 1.0), 4: (5, 0.58), 5: (5, 0.6), 6: (5, 1.0),
-         7: (5, 1.0), 8: (5, 0.5), 9: (5, 0.6), 10: (5, 1.0), 11: (5, 0.72), 12: (5, 1.0), 13: (5, 0.9),
-         14: (5, 1.0), 15: (5, 0.7), 16: (5, 1.0), 17: (5, 1.0)}
+MOUTH = {0: (5, 1.0), 1: (5, 0.62), 2: (5, 0.7), 3: (10, 1.0), 4: (10, 0.58), 5: (10, 0.6), 6: (10, 1.0),
+         7: (10, 1.0), 8: (10, 0.5), 9: (10, 0.6), 10: (10, 1.0), 11: (10, 0.72), 12: (10, 1.0), 13: (10, 0.9),
+         14: (10, 1.0), 15: (10, 0.7), 16: (10, 1.0), 17: (10, 1.0)}
 
 
 def mouth(design, length):
