@@ -49,9 +49,9 @@ def d0(v):
         p += tier("low", -0.55, [(-0.22, 0.56, 5), (0.3, 0.36, 2)])
         idea = "Lean left through the x3, let the pegs scatter the balls, and gather them into the wide x5."
     elif v == "b":
-        p += tier("mid", 0.42, [(0.28, 0.3, 2)])
-        p += tier("low", -0.55, [(-0.3, 0.4, 5), (0.25, 0.44, 3)])
-        idea = "Two leans: x3 on the left, back right for the x2, then down the pegs to the x5 or the x3."
+        p += tier("mid", 0.05, [(0.28, 0.3, 2)])
+        p += tier("low", -0.55, [(-0.3, 0.4, 5), (0.25, 0.44, 2)])
+        idea = "Two leans: x3 on the left, back right through the pegs for the x2, then left again for the x5."
     else:
         p += tier("mid", -0.38, [(0.25, 0.5, 3), (-0.3, 0.36, 2)])
         p += tier("low", -0.62, [(-0.2, 0.6, 4), (0.36, 0.28, 2)])
@@ -465,7 +465,7 @@ def d17(v):
 
 # The mouth of every board: a last gate as wide as the board is there, so a stream made higher
 # up arrives as a flood. Its value grows with the design's band; its width follows the walls.
-MOUTH = {0: (5, 1.0), 1: (5, 0.62), 2: (5, 0.7), 3: (10, 1.0), 4: (10, 0.58), 5: (10, 0.6), 6: (10, 1.0),
+MOUTH = {0: (10, 1.0), 1: (10, 0.62), 2: (10, 0.7), 3: (10, 1.0), 4: (10, 0.58), 5: (10, 0.6), 6: (10, 1.0),
          7: (10, 1.0), 8: (10, 0.5), 9: (10, 0.6), 10: (10, 1.0), 11: (10, 0.72), 12: (10, 1.0), 13: (10, 0.9),
          14: (10, 1.0), 15: (10, 0.7), 16: (10, 1.0), 17: (10, 1.0)}
 
