@@ -24,12 +24,12 @@ def tier(prefix, z, gates, widen=None):
         # a lean makes the line. A gate across it is split in two, either side of the lane.
         clear = DROP_CLEARANCE if prefix in FIRST_TIERS else LANE_CLEARANCE
         lo, hi = x - w / 2, x + w / 2
-        if hi <= -clear or lo >= clear:
+        if hi <= -clear + 1e-6 or lo >= clear - 1e-6:
             out.append(gate(f"{prefix}{i}", x, z, w, v))
             continue
-        parts = [(lo, -clear), (clear, hi)]
-        for k, (a, b) in enumerate(p for p in parts if p[1] - p[0] >= 0.12):
-            out.append(gate(f"{prefix}{i}{'LR'[k] if len(parts) > 1 else ''}", (a + b) / 2, z, b - a, v))
+        kept = [(side, a, b) for side, (a, b) in (("L", (lo, -clear)), ("R", (clear, hi))) if b - a >= 0.12]
+        for side, a, b in kept:
+            out.append(gate(f"{prefix}{i}{side if len(kept) > 1 else ''}", (a + b) / 2, z, b - a, v))
     return out
 
 
