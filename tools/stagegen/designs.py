@@ -49,9 +49,9 @@ def d0(v):
         p += tier("low", -0.55, [(-0.22, 0.56, 5), (0.3, 0.36, 2)])
         idea = "Lean left through the x3, let the pegs scatter the balls, and gather them into the wide x5."
     elif v == "b":
-        p += tier("mid", 0.05, [(0.28, 0.3, 2)])
-        p += tier("low", -0.55, [(-0.3, 0.4, 5), (0.25, 0.44, 2)])
-        idea = "Two leans: x3 on the left, back right through the pegs for the x2, then left again for the x5."
+        p += tier("mid", 0.05, [(-0.28, 0.3, 2)])
+        p += tier("low", -0.55, [(0.32, 0.3, 5)])
+        idea = "Two leans: x3 and x2 down the left through the pegs, then hard right for the x5."
     else:
         p += tier("mid", -0.38, [(0.25, 0.5, 3), (-0.3, 0.36, 2)])
         p += tier("low", -0.62, [(-0.2, 0.6, 4), (0.36, 0.28, 2)])
@@ -260,7 +260,7 @@ def d9(v):
     p = mirror_ab("neck", 0.425, -0.5, 0.3, -0.9)
     p += tier("top", 0.55, [(-0.2, 0.34, 3)])
     p += tier("mid", 0.2, [(0.18, 0.38, 5)])
-    p += tier("low", -0.3, [(-0.12, 0.5, 5)])
+    p += tier("low", -0.3, [(-0.2, 0.3, 5)])
     p.append(key(0.3, 0.6))
     if v == "a":
         p.append(portal("up", 0.3, -0.45, "upOut"))
@@ -465,9 +465,8 @@ def d17(v):
 
 # The mouth of every board: a last gate as wide as the board is there, so a stream made higher
 # up arrives as a flood. Its value grows with the design's band; its width follows the walls.
-MOUTH = {0: (10, 1.0), 1: (10, 0.62), 2: (10, 0.7), 3: (10, 1.0), 4: (10, 0.58), 5: (10, 0.6), 6: (10, 1.0),
-         7: (10, 1.0), 8: (10, 0.5), 9: (10, 0.6), 10: (10, 1.0), 11: (10, 0.72), 12: (10, 1.0), 13: (10, 0.9),
-         14: (10, 1.0), 15: (10, 0.7), 16: (10, 1.0), 17: (10, 1.0)}
+MOUTH = {d: (20, w) for d, w in enumerate([1.0, 0.62, 0.7, 1.0, 0.58, 0.6, 1.0, 1.0, 0.5, 0.6, 1.0, 0.72, 1.0, 0.9,
+                                             1.0, 0.7, 1.0, 1.0])}
 
 
 def mouth(design, length):
