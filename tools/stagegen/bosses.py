@@ -26,12 +26,12 @@ def b1():
 
 
 def b2():
-    slider = [gate("slideGate", 0, 0, 0.5, 80, mover="boss2")]
+    slider = [gate("slideGate", 0, 0, 0.5, 100, mover="boss2")]
     p = [group("slider", -0.215, -0.2, slider)]
     p += tier("entry", 0.65, [(-0.3, 0.34, 10)])
-    p += tier("mid", 0.3, [(0.25, 0.45, 5), (-0.35, 0.2, 2)])
+    p += tier("mid", 0.3, [(0.25, 0.45, 4), (-0.35, 0.2, 2)])
     p += tier("low", -0.6, [(0, 0.8, 2)])
-    return "A sliding x80: x10, the x5 on the right, then meet the slider as it passes; the x2 for all.", 1.2, 2.1, p
+    return "A sliding x100: x10, the x4 on the right, then meet the slider as it passes; the x2 for all.", 1.2, 2.1, p
 
 
 def b3():
@@ -162,15 +162,15 @@ def b16():
 def b17():
     p = peg_field("peg", -0.5, 0.5, 0.1, -0.3, 3, 8)
     p += tier("entry", 0.75, [(-0.3, 0.34, 10)])
-    p += tier("mid", 0.45, [(0.3, 0.34, 8), (-0.3, 0.3, 2)])
+    p += tier("mid", 0.45, [(-0.3, 0.34, 4), (0.3, 0.3, 2)])
     p += tier("shower", -0.62, [(-0.3, 0.5, 100), (0.3, 0.5, 100)])
-    return "Twin showers: x10, x8, the pegs, and two x100s side by side.", 1.3, 2.1, p
+    return "Twin showers: x10, the x4 below it, the pegs, and two x100s side by side.", 1.3, 2.1, p
 
 
 def b18():
     p = mirror_ab("diamondTop", 0.2, 0.95, 0.65, 0.5) + mirror_ab("diamondLow", 0.65, -0.3, 0.35, -0.8)
     p += tier("entry", 0.55, [(0.25, 0.3, 10)])
-    p += tier("mid", 0.2, [(-0.25, 0.5, 8)])
+    p += tier("mid", 0.2, [(-0.2, 0.62, 8)])
     p += tier("shower", -0.5, [(-0.22, 0.33, 80), (0.22, 0.33, 80)])
     return "The diamond: x10, then the x8 across from it, and the twin x80s at its foot.", 1.3, 2.1, p
 

@@ -224,7 +224,6 @@ def d7(v):
         idea = "Two portals: left to right for the x3, then right to left for the x4, and the x3 for all."
     else:
         p += tier("right2", -0.35, [(0.27, 0.38, 2)])
-        p += tier("left", -0.3, [(-0.27, 0.34, 2)])
         p += tier("low", -0.72, [(0, 0.8, 4)])
         idea = "The right chamber holds a chain, x3 into x2; reach it by the portal, and the x4 gathers all."
     return idea, W, L, p
@@ -317,8 +316,7 @@ def d11(v):
         idea = "The wiper sweeps 30 degrees over the middle: slip past for x3, x5 and the right fork's x5."
     else:
         p += tier("low", -0.3, [(-0.17, 0.26, 5), (0.17, 0.26, 5)])
-        p += tier("mid2", 0.05, [(-0.3, 0.28, 2)])
-        idea = "Both forks pay x5: the chain is x3, x5, and the x2 by the wiper before the fork."
+        idea = "Both forks pay x5: the chain is x3, x5, then past the wiper into either fork."
     return idea, W, L, p
 
 
@@ -362,8 +360,7 @@ def d13(v):
         idea = "Head wind: it slows the stream over the lock of 3; x3 and x5 make enough, then the x5."
     elif v == "b":
         p += tier("low", -0.62, [(0.1, 0.6, 5)])
-        p += tier("mid2", 0.1, [(0.25, 0.3, 2)])
-        idea = "A lock of 4 behind the wind: x3, x5 and the x2 before it, the x5 after."
+        idea = "A lock of 4 behind the wind: x3 and x5 before it, the x5 after."
     else:
         p.append(wind("sidewind", 0, 0.15, 0.96, 0.15, "horizontal", 60))
         p += tier("low", -0.62, [(0, 0.7, 5)])
@@ -412,8 +409,7 @@ def d15(v):
         idea = "The arm turns half a circle and back: through x3 and x5 before it sweeps, then the x5."
     else:
         p += tier("low", -0.3, [(0.25, 0.4, 5)])
-        p += tier("mid2", -0.1, [(-0.28, 0.3, 3)])
-        idea = "The arm leans the other way: x3, x5, the x3 on the left and round to the right's x5."
+        idea = "The arm leans the other way: x3, x5, and round it to the right's x5."
     return idea, W, L, p
 
 
@@ -431,13 +427,11 @@ def d16(v):
         idea = "The gauntlet: x3, x5, then the lock of 3 at the first bend, and the x5 at the end."
     elif v == "b":
         p.append(wind("wind", 0, -0.4, 1.06, 0.15, "horizontal", -60))
-        p += tier("mid2", -0.05, [(-0.3, 0.3, 2)])
-        idea = "A lock of 4 and wind at the second bend: x3, x5, the lock, the x2, and the x5 for all."
+        idea = "A lock of 4 and wind at the second bend: x3, x5, the lock, and the x5 for all."
     else:
         p.append(portal("short", -0.4, 0.45, "shortOut"))
         p.append(portal_exit("shortOut", 0.4, -0.05))
-        p += tier("mid2", -0.05, [(-0.3, 0.3, 2)])
-        idea = "Everything at once: a portal past the lock of 5, x3, x5, x2 and the x5 at the end."
+        idea = "Everything at once: a portal past the lock of 5, x3, x5 and the x5 at the end."
     return idea, W, L, p
 
 
