@@ -67,9 +67,9 @@ def d1(v):
     p += tier("top", 0.55, [(0.22, 0.3, 3)])
     p.append(key(-0.38, 0.05))
     if v == "a":
-        p += tier("mid", 0.15, [(-0.25, 0.34, 2)])
+        p += tier("mid", 0.15, [(-0.25, 0.34, 3)])
         p += tier("low", -0.5, [(0, 0.56, 4)])
-        idea = "Bars that deflect: the x3 on the right, round the bar to the x2, then the stream into the x4."
+        idea = "Bars that deflect: the x3 on the right, round the bar to the x3, then the stream into the x4."
     elif v == "b":
         p += tier("mid", 0.15, [(-0.25, 0.34, 3)])
         p += tier("low", -0.45, [(-0.12, 0.4, 4), (0.25, 0.2, 2)])
@@ -78,8 +78,8 @@ def d1(v):
     else:
         p[2] = bar("barL", -0.2, 0.3, 0.36, -20, mover="1c")
         p += tier("mid", 0.15, [(-0.25, 0.34, 3)])
-        p += tier("low", -0.5, [(0, 0.56, 4)])
-        idea = "The upper bar swings: time the lean so the x3 stream passes it into the second x3 and the x4."
+        p += tier("low", -0.5, [(0, 0.56, 5)])
+        idea = "The upper bar swings: time the lean so the x3 stream passes it into the second x3 and the x5."
     return idea, W, L, p
 
 
@@ -92,8 +92,8 @@ def d2(v):
     p += tier("top", 0.5, [(-0.24, 0.3, 2), (0.24, 0.3, 3)])
     p.append(key(0.4, 0.2))
     if v == "a":
-        p += tier("low", -0.45, [(-0.28, 0.34, 4), (0.28, 0.34, 2)])
-        idea = "The windmill standing still: x3 on the right, round the cross on the left, into the x4."
+        p += tier("low", -0.45, [(-0.28, 0.34, 5), (0.28, 0.34, 2)])
+        idea = "The windmill standing still: x3 on the right, round the cross on the left, into the x5."
     elif v == "b":
         p += tier("mid", -0.3, [(0.3, 0.3, 2)])
         p += tier("low", -0.55, [(-0.25, 0.4, 4), (0.3, 0.3, 3)])
