@@ -2,7 +2,7 @@
 """A new player's first ten minutes, headless, written to docs/first-ten-minutes.md.
 
     tools/first_minutes.py [--exe build/plinkra] [--minutes 10] [--seed 1]
-                           [--config-answers FILE] [--out docs/first-ten-minutes.md]
+                           [--config-answers FILE [--nbsdk-settings FILE]] [--out docs/first-ten-minutes.md]
 
 Two plays from a first start (consent accepted): one with `autoplay all`, a player who goes on
 through every screen and takes the ads offered as the bot does, and one with `autoplay noads`, the
@@ -21,13 +21,15 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STEP = 2  # seconds of game time between dumps
+TUNING_SHOWN = ("I_AD_FREQUENCY_SECONDS", "I_INTERSTITIAL_AFTER_FIRST_LEVEL", "I_OPEN_GAME_AD_WAIT", "I_BOSS_FREQUENCY",
+                "I_KEY_FREQUENCY", "I_AMAZING_POPUP_FREQUENCY", "I_RETRIES_BEFORE_ADS", "S_PRESENT_REWARD", "S_CHEST_GOLD")
 POPUPS = [("startScreen", "start screen"), ("levelComplete", "level complete"), ("chestRoom", "chest room"),
           ("present", "present"), ("doubleMultipliers", "double-multiplier offer"), ("outOfBalls", "out of balls"),
           ("newBall", "new ball"), ("removeAds", "remove-ads offer"), ("needGold", "need gold"),
           ("ballMenu", "ball collection")]
 
 
-def play(exe, mode, minutes, seed, answers, work):
+def play(exe, mode, minutes, seed, answers, settings, work):
     dumps = os.path.join(work, mode)
     os.makedirs(dumps, exist_ok=True)
     steps = int(minutes * 60 / STEP)
@@ -40,7 +42,13 @@ def play(exe, mode, minutes, seed, answers, work):
     cmd = [exe, "--headless", "--fresh", "--data-dir", os.path.join(work, mode + "-data"), "--seed", str(seed),
            "--script", script]
     if answers:
-        cmd += ["--config-answers", answers]
+        # The fetch needs a service to ask: a host of our own unless the caller names settings.
+        if not settings:
+            settings = os.path.join(work, "settings.json")
+            with open(settings, "w") as f:
+                json.dump({"hostAddress": "config.plinkra.test", "androidAppID": "com.plinkra.game",
+                           "iOSAppID": "com.plinkra.game.ios", "attributionKey": ""}, f)
+        cmd += ["--nbsdk-settings", settings, "--config-answers", answers]
     subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     states = []
     for i in range(steps):
@@ -92,6 +100,7 @@ def summarise(states):
         "interstitials": ads_on_screen(history, "interstitial", "dismissed"),
         "rewarded": ads_on_screen(history, "rewarded", "closed"),
         "presses": last["autoplay"]["presses"],
+        "tuning": last["tuning"]["variables"],
     }
 
 
@@ -121,6 +130,10 @@ def markdown(runs, minutes, seed, answers):
         out.append(f"| Shown: {label} | {a['visits'].get(key, 0)} | {n['visits'].get(key, 0)} |")
     out.append(f"| Button presses by the player | {a['presses']} | {n['presses']} |")
     out.append("")
+    t = a["tuning"]
+    out.append("Tuning in effect (read back from the game): " + ", ".join(
+        f"`{k}` {t[k]}" for k in TUNING_SHOWN if k in t) + ".")
+    out.append("")
     return "\n".join(out)
 
 
@@ -130,13 +143,15 @@ def main():
     ap.add_argument("--minutes", type=float, default=10)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--config-answers")
+    ap.add_argument("--nbsdk-settings", help="the configuration service's settings to use with --config-answers")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "first-ten-minutes.md"))
     a = ap.parse_args()
     answers = os.path.abspath(a.config_answers) if a.config_answers else None
     with tempfile.TemporaryDirectory(prefix="plinkra-first-minutes-") as work:
         runs = {}
         for mode in ("all", "noads"):
-            states = play(a.exe, mode, a.minutes, a.seed, answers, work)
+            states = play(a.exe, mode, a.minutes, a.seed, answers,
+                          os.path.abspath(a.nbsdk_settings) if a.nbsdk_settings else None, work)
             if not states:
                 raise SystemExit(f"first_minutes: the {mode} play wrote no state")
             runs[mode] = summarise(states)
