@@ -4,8 +4,8 @@
 #include <chrono>
 #include <vector>
 
+#include "common/gv.h"
 #include "game/Core.h"
-#include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -47,7 +47,7 @@ void StagePlay::Frame() {
   if (state.lastFrame != std::chrono::steady_clock::time_point{})
     state.frameMs.push_back(std::chrono::duration<float, std::milli>(now - state.lastFrame).count());
   state.lastFrame = now;
-  Core* core = gv::core;
+  Core* core = GameCore();
   if (!core) return;
   state.peak = std::max(state.peak, core->CheckBalls());
   state.endedAt = plk::Time::time();

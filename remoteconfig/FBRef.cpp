@@ -1,13 +1,13 @@
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 
-#include "game/SaveData.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/SaveData.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "remoteconfig/DVR.h"
 
 namespace {
