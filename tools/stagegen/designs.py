@@ -214,7 +214,7 @@ def d7(v):
     p.append(key(-0.35, -0.05))
     if v == "a":
         p += tier("low", -0.7, [(0, 0.8, 5)])
-        p += tier("left", -0.2, [(-0.27, 0.3, 2)])
+        p += tier("left", -0.1, [(-0.27, 0.3, 2)])
         idea = "Portals: the pad on the left lifts balls into the right chamber and its x3; both end in the x5."
     elif v == "b":
         p.append(portal("in2", 0.3, -0.32, "out2"))
@@ -247,9 +247,9 @@ def d8(v):
         idea = "A ramp kicks balls over the left side: x3, x3 and across to the x2 before the x5."
     else:
         p += [bumper("bumpL2", -0.35, -0.28, 0.06), bumper("bumpR2", 0.35, -0.28, 0.06)]
-        p += tier("mid2", -0.2, [(0.3, 0.3, 3)])
+        p += tier("mid2", 0.0, [(0.3, 0.3, 3)])
         p += tier("low", -0.35, [(0, 0.36, 5)])
-        idea = "A full table: four bumpers, x3, x3 and x3 in turn, and the x5 between the flippers."
+        idea = "A full table: four bumpers, the x3 off the right one, an x3 down either side, the x5 between the flippers."
     return idea, W, L, p
 
 
