@@ -387,8 +387,7 @@ def d14(v):
     else:
         p += [block("pushL", -0.3, -0.2, 0.16, 0.08, 15), block("pushR", 0.3, -0.2, 0.16, 0.08, -15)]
         p += tier("lanes2", -0.4, [(-0.27, 0.4, 2), (0.27, 0.4, 2)])
-        p += tier("low", -0.72, [(0, 0.8, 5)])
-        idea = "Switch lanes: x3 then x5 on the left, an x2 in either lane, and the mouth for all."
+        idea = "Switch lanes: x3 then x5 on the left, past the blocks to an x2 in either lane, and the mouth for all."
     return idea, W, L, p
 
 
