@@ -417,12 +417,14 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     gv::SetLanguage(a[0]);
       return true;
     });
-  // "on" steers the stage, "all" also answers every screen and popup, "off" stops both.
+  // "on" steers the stage, "all" also answers every screen and popup, "noads" does so declining
+  // every ad, "off" stops both.
   H::RegisterCommand("autoplay", [](const std::vector<std::string>& a, std::string* error) {
-    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "off"))
-      return *error = "autoplay on|all|off", false;
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "noads" && a[0] != "off"))
+      return *error = "autoplay on|all|noads|off", false;
     AutoPlayer::SetEnabled(a[0] != "off");
-    AutoScreens::SetEnabled(a[0] == "all");
+    AutoScreens::SetEnabled(a[0] == "all" || a[0] == "noads");
+    AutoScreens::SetDeclineAds(a[0] == "noads");
     return true;
   });
   H::AddDumpSection("autoplay", [] {
@@ -430,6 +432,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     j.Set("steering", AutoPlayer::enabled());
     j.Set("screens", AutoScreens::enabled());
     j.Set("presses", static_cast<int64_t>(AutoScreens::pressCount()));
+    j.Set("declineAds", AutoScreens::declineAds());
+    j.Set("visits", AutoScreens::Visits());
     return j;
   });
   H::RegisterCommand("stage", [&core](const std::vector<std::string>& a, std::string* error) {

@@ -335,10 +335,14 @@ std::vector<std::string> StageValidator::Check(const StageDef& stage) {
   CheckExitPlacement(all, board, problems);
   CheckPieces(all, board, problems);
   // The double-multiplier reward is never offered on a boss stage.
-  bool doubled = !stage.world.isBoss;
-  double bound = LiveBallBound(stage, doubled);
-  if (bound > kMaxLiveBalls)
-    problems.push_back(file + ": one ball can become " + std::to_string(static_cast<long long>(bound)) +
-                       (doubled ? " balls with doubled gates" : " balls") + "; keep it at most 2000");
+  for (bool doubled : {false, !stage.world.isBoss}) {
+    double bound = LiveBallBound(stage, doubled), cap = doubled ? kMaxBallsFromOneDoubled : kMaxBallsFromOne;
+    if (bound > cap) {
+      problems.push_back(file + ": one ball can become " + std::to_string(static_cast<long long>(bound)) +
+                         (doubled ? " balls with doubled gates" : " balls") + "; keep it at most " +
+                         std::to_string(static_cast<long long>(cap)));
+      break;
+    }
+  }
   return problems;
 }

@@ -160,7 +160,7 @@ TEST_F(FieldTest, CopiesSpreadAcrossTheGateAndAreBornOnTheBoard) {
   ASSERT_NE(stage, nullptr);
   stage->SetActive(true);
   core->world = stage->GetComponent<World>();
-  plk::GameObject* gateObject = stage->FindChild("gateLow");  // x3, 0.3 wide at x 0, z -0.45
+  plk::GameObject* gateObject = stage->FindChild("top0");  // x3, 0.28 wide at x 0.23, z 0.55
   Doubler* gate = gateObject->GetComponent<Doubler>();
   plk::GameObject* parent = plk::Resources::Instantiate("Sphere", stage);
   Ball* ball = parent->GetComponent<Ball>();
@@ -171,7 +171,7 @@ TEST_F(FieldTest, CopiesSpreadAcrossTheGateAndAreBornOnTheBoard) {
   Frames(1);
 
   const int kCopies = 24;
-  const float r = 0.015f, half = 0.15f, gateX = gateObject->localPosition().x;
+  const float r = 0.015f, half = 0.14f, gateX = gateObject->localPosition().x;
   const plk::Vec3 across = PieceSurface::Across(*gateObject);
   float lo = 1e9f, hi = -1e9f;
   int fanningOut = 0, offCentre = 0;

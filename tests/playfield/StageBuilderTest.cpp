@@ -45,7 +45,7 @@ TEST_F(StageBuilderTest, TheFirstStageBuildsWithItsWorldFunnelDishGateAndGoals) 
   World* w = stage->GetComponent<World>();
   ASSERT_NE(w, nullptr);
   EXPECT_NEAR(w->gradientTop.r, 0x8F / 255.0f, 1e-4) << "from the file's world fields";
-  EXPECT_NEAR(w->ballStartZ2, 0.725f, 1e-6);
+  EXPECT_NEAR(w->ballStartZ2, 0.78f, 1e-6);
   ASSERT_NE(w->LevelFunnel, nullptr);
   ASSERT_NE(w->CompleteDish, nullptr);
   EXPECT_TRUE(w->LevelFunnel->activeSelf());
@@ -54,15 +54,15 @@ TEST_F(StageBuilderTest, TheFirstStageBuildsWithItsWorldFunnelDishGateAndGoals) 
   EXPECT_EQ(Goals(*w->LevelFunnel), 1);
   EXPECT_EQ(Goals(*w->CompleteDish), 1);
 
-  plk::GameObject* gate = stage->FindChild("gate");
+  plk::GameObject* gate = stage->FindChild("top0");
   ASSERT_NE(gate, nullptr);
   Doubler* d = gate->GetComponent<Doubler>();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->doubleAmt, 2);
+  EXPECT_EQ(d->doubleAmt, 3);
   EXPECT_NE(d->doublerImage, nullptr);
   EXPECT_NE(d->doubleShower, nullptr);
   ASSERT_NE(d->doubleTxt, nullptr);
-  EXPECT_EQ(d->doubleTxt->text, "2x");
+  EXPECT_EQ(d->doubleTxt->text, "3x");
   ASSERT_NE(gate->GetComponent<plk::BoxCollider>(), nullptr);
   EXPECT_TRUE(gate->GetComponent<plk::BoxCollider>()->isTrigger());
 
@@ -217,8 +217,8 @@ class BuiltStageTest : public StageBuilderTest {
 
 TEST_F(BuiltStageTest, APortalSetsTheBallDownOnItsExitAndItRollsOn) {
   World* w = Play("World7a");
-  plk::GameObject* in = w->gameObject().FindChild("portalIn");
-  plk::GameObject* out = w->gameObject().FindChild("portalOut");
+  plk::GameObject* in = w->gameObject().FindChild("in");
+  plk::GameObject* out = w->gameObject().FindChild("out");
   Ball* b = BallAt(*w, in->localPosition() + plk::Vec3{0, 0.015f, 0.1f});
   Frames(1);
   b->OnTriggerEnter(*in);
@@ -248,10 +248,10 @@ TEST_F(BuiltStageTest, TheDishGoalCoversTheWholeDishAndNothingBesideIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     gv::Reset();
-    World* w = Play("World1a");  // dish: radius 0.62, depth 0.14
+    World* w = Play("World0a");  // dish: radius 0.638, depth 0.08
     w->LevelFunnel->SetActive(false);
     w->CompleteDish->SetActive(true);
-    const DishParams dish{0.62f, 0.14f};
+    const DishParams dish{0.638f, 0.08f};
     float t = std::min(c.reach, 1.0f), a = c.angle * plk::kDeg2Rad;
     float surface = c.reach <= 1 ? -dish.depth * (1 - t * t) : 0.02f;  // the tray's curve, the lip's top
     plk::Vec3 local{c.reach * dish.radius * std::cos(a), surface + 0.02f, c.reach * dish.radius * std::sin(a)};
