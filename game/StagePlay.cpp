@@ -35,6 +35,8 @@ int32_t StagePlay::LocationOf(const std::string& path) {
 void StagePlay::Start(Core& core, const std::string& path, uint64_t seed) {
   plk::Random::InitState(seed);
   core.PlayStagePath(path, LocationOf(path));
+  // The play starts as after a player's first touch, with no steering: nothing holds the ball.
+  if (core.StartScreenShown()) core.StartScreenClosed();
   state = {};
   state.path = path;
   state.result = "playing";

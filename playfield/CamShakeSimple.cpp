@@ -12,10 +12,10 @@ plk::Handle<CamShakeSimple> gCurrent;
 plk::Handle<plk::Image> gFlash;
 
 // The punch draws from its own sequence, so a big moment leaves the game's seeded draws as they were.
-float PunchNoise() {
-  static uint32_t seed = 0x2545F491u;
-  seed = seed * 1664525u + 1013904223u;
-  return float(seed >> 8) / float(1u << 23) - 1;  // -1..1
+constexpr uint32_t kNoiseSeed = 0x2545F491u;
+float PunchNoise(uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return float(state >> 8) / float(1u << 23) - 1;  // -1..1
 }
 }  // namespace
 
@@ -26,6 +26,7 @@ void CamShakeSimple::BigMoment(float strength) {
   if (s->punch_ * s->strength_ > strength) return;
   s->punch_ = 1;
   s->strength_ = strength;
+  s->noise_ = kNoiseSeed;  // every punch shakes the same way, whatever came before
 }
 
 void CamShakeSimple::SetFlash(plk::Image* image) {
@@ -39,7 +40,7 @@ void CamShakeSimple::Update() {
   const float left = punch_ * punch_ * strength_;
   if (mainCamera) {
     const float reach = kPunchReach * left;
-    mainCamera->SetPosition(originalCameraPosition + plk::Vec3{reach * PunchNoise(), reach * PunchNoise(), 0});
+    mainCamera->SetPosition(originalCameraPosition + plk::Vec3{reach * PunchNoise(noise_), reach * PunchNoise(noise_), 0});
   }
   if (plk::Image* flash = gFlash.Get()) {
     flash->color.a = kFlashAlpha * left;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -36,4 +37,5 @@ class CamShakeSimple : public plk::Component {
  private:
   float punch_ = 0;     // 1 at the moment, falling to 0 over kPunchTime
   float strength_ = 0;
+  uint32_t noise_ = 0;  // the punch's own random sequence
 };
