@@ -38,6 +38,10 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
 // closed window asks the application to quit.
 void RunStartupFrame(Scene& scene);
 
+// False in a browser page, which must never hold its thread: start-up waits there run from
+// the frame loop instead (the page's frames come from the browser after RunApp returns).
+bool StartupMayBlock();
+
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 // When a window frame paced to `budget` should start, given when the previous one was planned

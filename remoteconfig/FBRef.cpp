@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 
 #include "game/SaveData.h"
 #include "game/gv.h"
 #include "game/pd.h"
+#include "platform/NumberText.h"
 #include "remoteconfig/DVR.h"
 
 namespace {
@@ -18,9 +18,7 @@ int32_t Low32(int64_t value) {
 }
 
 std::string FloatText(float v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 7);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  return plk::NumberText::General(v, 7);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace plk::PageStorage {
+
+// Hands the data folder's files to IndexedDB (IDBFS, mounted by web/index.html before the game
+// starts). A write is in the browser's memory only until this has finished; called after every
+// atomic write and when the page is hidden. Overlapping calls are folded into one more sync.
+void Persist();
+// Syncs finished since the page started; for the page's tests.
+int PersistedCount();
+
+}  // namespace plk::PageStorage
