@@ -178,6 +178,8 @@ struct FrameLoop {
 };
 
 #ifdef __EMSCRIPTEN__
+FrameLoop* pageLoop = nullptr;  // the page's loop, for the page's visibility
+
 void PageFrame(void* arg) {
   auto* loop = static_cast<FrameLoop*>(arg);
   if (loop->Frame()) return;
@@ -187,6 +189,25 @@ void PageFrame(void* arg) {
 #endif
 
 }  // namespace
+
+void PageVisible(bool visible) {
+#ifdef __EMSCRIPTEN__
+  if (!pageLoop) return;
+  Scene& scene = *pageLoop->scene;
+  // A hidden page is an app sent to the background; the browser runs no frames until it shows
+  // again, so the game hears it now and saves now.
+  if (visible) {
+    scene.SendPause(false);
+    AppFocus::Window(scene, true);
+  } else {
+    AppFocus::ReleasePointer();
+    AppFocus::Window(scene, false);
+    scene.SendPause(true);
+  }
+#else
+  (void)visible;
+#endif
+}
 
 bool StartupMayBlock() {
 #ifdef __EMSCRIPTEN__
@@ -237,7 +258,8 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
   loop->last = std::chrono::steady_clock::now();
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame; the loop lives as long as the page.
-  emscripten_set_main_loop_arg(PageFrame, loop.release(), 0, false);
+  pageLoop = loop.release();
+  emscripten_set_main_loop_arg(PageFrame, pageLoop, 0, false);
   return 0;
 #else
   while (loop->Frame()) {

@@ -35,7 +35,7 @@ target_link_libraries(plinkra PRIVATE plinkra_core
 set(web_link
   -fexceptions -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576 -sFETCH=1 -lidbfs.js -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_plinkra_run\",\"_plinkra_dump\",\"_plinkra_page_hidden\",\"_plinkra_storage_synced\",\"_malloc\",\"_free\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_plinkra_run\",\"_plinkra_dump\",\"_plinkra_page_visible\",\"_plinkra_storage_synced\",\"_malloc\",\"_free\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\",\"UTF8ToString\"]"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json
   -sMODULARIZE=0 --preload-file ${PLINKRA_WEB_DATA}@/)

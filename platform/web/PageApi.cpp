@@ -1,6 +1,6 @@
 // The page's handle on the harness, for tests and for us: web/index.html wraps these as
-// window.plinkra.dump() and window.plinkra.run(line), and calls plinkra_page_hidden when the
-// page goes away so the save reaches IndexedDB.
+// window.plinkra.dump() and window.plinkra.run(line), and calls plinkra_page_visible when the
+// page is hidden or shown, so the game saves and the save reaches IndexedDB.
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/AppRunner.h"
 #include "platform/Harness.h"
 #include "platform/Json.h"
 #include "platform/Prefs.h"
@@ -26,11 +27,12 @@ char* Copy(const std::string& text) {
 extern "C" {
 
 // The dump of docs/scenarios.md as JSON text; the caller frees it.
-// Its section "page" tells how many syncs to IndexedDB have finished.
+// Its section "page" tells how many syncs to IndexedDB have finished and whether one is due.
 EMSCRIPTEN_KEEPALIVE char* plinkra_dump() {
   plk::Harness::AddDumpSection("page", [] {
     plk::Json page = plk::Json::Object();
     page.Set("storageSyncs", static_cast<int64_t>(plk::PageStorage::PersistedCount()));
+    page.Set("storagePending", plk::PageStorage::Pending());
     return page;
   });
   return Copy(plk::Harness::Dump().Dump());
@@ -51,10 +53,14 @@ EMSCRIPTEN_KEEPALIVE char* plinkra_run(const char* line) {
   return Copy(answer.Dump());
 }
 
-// The page is being hidden or closed: write what is pending and hand it to IndexedDB.
-EMSCRIPTEN_KEEPALIVE void plinkra_page_hidden() {
-  plk::Prefs::Flush();
-  plk::PageStorage::Persist();
+// The page was hidden or closed (0) or shown again (1). Hidden, the game saves as on a pause,
+// and what is written goes to IndexedDB.
+EMSCRIPTEN_KEEPALIVE void plinkra_page_visible(int visible) {
+  plk::PageVisible(visible != 0);
+  if (!visible) {
+    plk::Prefs::Flush();
+    plk::PageStorage::Persist();
+  }
 }
 }
 #endif

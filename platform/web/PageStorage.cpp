@@ -35,5 +35,6 @@ void Persist() {
 }
 
 int PersistedCount() { return finished; }
+bool Pending() { return inFlight || again; }
 
 }  // namespace plk::PageStorage
