@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, ODE, FreeType, libxml2, Bullet's LinearMath) from Debian's source
+# Builds the libraries the web build links (SDL2, ODE, FreeType, libxml2, Bullet's LinearMath)
+# and the one the page's physics benchmark links (Google Benchmark) from Debian's source
 # packages with emscripten, into a prefix that is built once per machine:
 #   tools/web-prefix.sh PREFIX
 # The sources come through apt-get source with a deb-src entry derived from the machine's own
@@ -7,6 +8,8 @@
 # also on failure. Nothing under /etc/apt is touched.
 set -euo pipefail
 prefix=${1:?usage: web-prefix.sh PREFIX}
+# Raised whenever the libraries or their options change: ./dev web rebuilds what is missing.
+recipe=2
 jobs=${PLINKRA_JOBS:-6}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
@@ -30,7 +33,7 @@ apt_opts=(-o "Dir::Etc::sourcelist=$srcs/list" -o "Dir::Etc::sourceparts=$srcs/p
           -o "Dir::State::Lists=$work/lists" -o APT::Get::List-Cleanup=0)
 echo "web-prefix: fetching the Debian source packages"
 apt-get update -qq "${apt_opts[@]}"
-(cd "$work" && apt-get source -qq "${apt_opts[@]}" libsdl2 ode freetype libxml2 bullet >/dev/null 2>&1)
+(cd "$work" && apt-get source -qq "${apt_opts[@]}" libsdl2 ode freetype libxml2 bullet benchmark >/dev/null 2>&1)
 
 src() { find "$work" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
@@ -83,9 +86,13 @@ if [ ! -e "$prefix/.built-bullet" ]; then
   touch "$prefix/.built-bullet"
 fi
 
+# Google Benchmark, for the physics benchmark in the page against the same one natively.
+build_one benchmark "$(src benchmark)" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+  -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF -DGIT_VERSION="$(basename "$(src benchmark)" | sed "s/^benchmark-//")"
+
 # Header-only libraries come from the machine's own Debian packages.
 mkdir -p "$prefix/include"
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/include/stb "$prefix/include/"
-touch "$prefix/.complete"
+echo "$recipe" >"$prefix/.complete"
 echo "web-prefix: done in $prefix"

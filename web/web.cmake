@@ -42,4 +42,18 @@ set(web_link
 # SDL's Web Audio needs these two; in a file, since a "$" does not survive the generated rules.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 target_link_options(plinkra PRIVATE ${web_link})
+# ./dev web rewrites the stamp whenever the data's content changes.
+set_property(TARGET plinkra APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/data.stamp)
 set_target_properties(plinkra PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
+
+# The physics benchmark in a page (web/bench.html), against the same program natively
+# (build/plinkra_bench): tools/web-bench.cjs runs both and writes the ratios.
+add_executable(plinkra_physics_bench bench/PhysicsBench.cpp)
+target_include_directories(plinkra_physics_bench SYSTEM PRIVATE ${PLINKRA_WEB_PREFIX}/include)
+target_compile_options(plinkra_physics_bench PRIVATE ${web_compile})
+target_link_libraries(plinkra_physics_bench PRIVATE plinkra_core
+  ${PLINKRA_WEB_PREFIX}/lib/libbenchmark_main.a ${PLINKRA_WEB_PREFIX}/lib/libbenchmark.a
+  ${PLINKRA_WEB_PREFIX}/lib/libode.a ${PLINKRA_WEB_PREFIX}/lib/libLinearMath.a)
+target_link_options(plinkra_physics_bench PRIVATE -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=134217728 -sEXIT_RUNTIME=1 -sINVOKE_RUN=1)
+set_target_properties(plinkra_physics_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
