@@ -78,8 +78,9 @@ const button = (d, command) => (d.buttons || []).find((b) => b.command === comma
   const figures = {};
   try {
     const page = context.pages()[0] || await context.newPage();
-    const errors = [];
+    const errors = [], warnings = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (/^\[(warning|error)\]/.test(m.text())) warnings.push(m.text()); });
     const cdp = await context.newCDPSession(page);
 
     console.log('web: first start');
@@ -88,6 +89,20 @@ const button = (d, command) => (d.buttons || []).find((b) => b.command === comma
     figures.firstInteractiveMs = await page.evaluate(() => performance.now());
     check('the consent popup shows on a first start', !!consent);
     if (!consent) throw new Error('no consent popup');
+    // Every font the string tables need ships with the page (the CJK one cut to their characters).
+    check('every font is there', !warnings.some((w) => /font/i.test(w)), warnings.join('; '));
+    const wrong = await page.evaluate(() => window.plinkra.run('click noSuchButton'));
+    check('run() reports a failing line', wrong.ok === false && /noSuchButton/.test(wrong.error), JSON.stringify(wrong));
+    // The canvas follows the screen: turned to landscape and back, it is redrawn at the new size.
+    const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    await page.setViewportSize({ width: kPhone.height, height: kPhone.width });
+    await page.waitForTimeout(300);
+    const turned = await canvasSize();
+    await page.setViewportSize(kPhone);
+    await page.waitForTimeout(300);
+    const upright = await canvasSize();
+    check('the canvas follows rotation', turned[0] === kPhone.height * 2 && turned[1] === kPhone.width * 2 &&
+          upright[0] === kPhone.width * 2 && upright[1] === kPhone.height * 2, JSON.stringify({ turned, upright }));
     const play = toPage(button(consent, 'consentPlay').x, button(consent, 'consentPlay').y);
     await page.touchscreen.tap(play.x, play.y);
     const loaded = await waitDump(page, (d) => d.core.isLoaded && !d.screens.consent.shown, 10);
