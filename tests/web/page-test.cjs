@@ -8,6 +8,7 @@ const { chromium } = require('playwright-core');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
+const { spawn } = require('node:child_process');
 const path = require('node:path');
 
 const root = process.argv[2];
@@ -64,13 +65,47 @@ async function waitDump(page, test, seconds) {
 const toPage = (x, y) => ({ x: x * kPhone.width / 1080, y: y * kPhone.height / 1920 });
 const button = (d, command) => (d.buttons || []).find((b) => b.command === command && b.reachable);
 
+// The local stand-in for the service (tools/config_server.py), answering with the CORS header
+// the page's origin needs; a first start's two requests, then their values in force.
+async function configurationService(context, pageUrl) {
+  const repo = path.resolve(__dirname, '../..');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plinkra-config-'));
+  fs.writeFileSync(path.join(dir, 'plan.json'), JSON.stringify({
+    '/nbappfirsttime': { fixture: 'first_time.json' }, '/nbappeverytime': { fixture: 'every_time.json' } }));
+  const service = spawn('python3', [path.join(repo, 'tools/config_server.py'), '--dir', dir,
+                                    '--fixtures', path.join(repo, 'tests/remoteconfig/fixtures'), '--timeout', '60',
+                                    '--allow-origin', new URL(pageUrl).origin], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const port = await new Promise((resolve, reject) => {
+      service.stdout.on('data', (d) => { const m = /PORT (\d+)/.exec(String(d)); if (m) resolve(m[1]); });
+      service.on('exit', () => reject(new Error('the configuration stand-in did not start')));
+    });
+    const page = await context.newPage();
+    await page.goto(`${pageUrl}?config-host=127.0.0.1:${port}`);
+    // The first page ran with no service, so this launch is the first to reach one: both requests.
+    const d = await waitDump(page, (x) => x.tuning && x.core && x.core.isLoaded, 20);
+    const requests = fs.readFileSync(path.join(dir, 'requests.jsonl'), 'utf8').trim().split('\n').filter(Boolean)
+      .map((line) => JSON.parse(line).path);
+    check('the launch asks the service through fetch', requests.join(' ') === '/nbappfirsttime /nbappeverytime',
+          requests.join(' '));
+    check('its answers are in force', !!d && d.tuning.variables.I_NEW_BALL_COST === 1200 && d.tuning.COHORT_ID === 888007042,
+          d ? JSON.stringify([d.tuning.variables.I_NEW_BALL_COST, d.tuning.COHORT_ID]) : 'no dump');
+    await page.close();
+  } finally {
+    service.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 (async () => {
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plinkra-chromium-'));
   const args = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--autoplay-policy=no-user-gesture-required'];
+                '--autoplay-policy=no-user-gesture-required',
+                // Only the test's own service on 127.0.0.1 speaks https here, with a certificate of its own.
+                '--ignore-certificate-errors'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || findOnPath('chromium'), headless: true, args,
@@ -161,6 +196,9 @@ const button = (d, command) => (d.buttons || []).find((b) => b.command === comma
           back ? JSON.stringify({ before: [before.rawLevel, before.gold], after: [back.save.rawLevel, back.save.gold] }) : '');
     check('no script errors', errors.length === 0, errors.join('; '));
     if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
+
+    console.log('web: the configuration service through the browser\'s fetch');
+    await configurationService(context, url);
   } catch (e) {
     check('the page test ran to its end', false, e.message);
   } finally {
