@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
 #include "game/GameHarness.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/AutoPlayer.h"
-#include "screens/BallMenu.h"
 #include "screens/Chest.h"
 #include "screens/ChestPopup.h"
 #include "screens/DoubleMultipliers.h"
@@ -121,7 +121,7 @@ int AutoScreens::pressCount() { return state.presses; }
 void AutoScreens::Reset() { state = {}; }
 
 void AutoScreens::Frame() {
-  Core* core = gv::core;
+  Core* core = GameCore();
   if (!state.enabled || !core || !core->isLoaded) return;
   const double now = plk::Time::time();
   for (int p = 0; p < kPopups; ++p) {

@@ -3,11 +3,12 @@
 #include <cassert>
 
 #include "analytics/GA.h"
-#include "collection/BallTypes.h"
+#include "collection/BallMenu.h"
+#include "common/BallTypes.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -22,7 +23,6 @@
 #include "playfield/PieceSurface.h"
 #include "playfield/TextSpam.h"
 #include "playfield/World.h"
-#include "screens/BallMenu.h"
 #include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
@@ -102,7 +102,8 @@ void Core::FireScored(Ball* ball) {
   gv::score += 1;
   if (meterManager) meterManager->UpdateMeter(true);
   FireTextSpam(ball);
-  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score));
+  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score),
+                 ball ? plk::Sfx::PanAt(ball->gameObject().position()) : 0.0f);
   Util::Vibrate(plk::HapticPattern::LightImpact);
   CheckFireComplete(false);
 }
@@ -116,7 +117,7 @@ void Core::LostBall() {
     inPlay = inPlay || (!b->scored && !b->lost);
     anyScored = anyScored || b->scored;
   }
-  anyScored = anyScored || settledAnyScored;
+  anyScored = anyScored || settledAnyScored_;
   // After a score, a loss evaluates the stage-complete rule as a score does: when it leaves 1 to
   // 3 balls in play the force-end timer runs, so balls stuck after the last score cannot hold
   // the stage for ever.
@@ -184,18 +185,18 @@ int32_t Core::CheckBalls() const {
 }
 
 size_t Core::SettledBalls() const {
-  if (settledBalls > balls.size() || (settledBalls > 0 && !(balls[settledBalls - 1].Id() == settledLast))) {
-    settledBalls = 0;
-    settledAnyScored = false;
+  if (settledBalls_ > balls.size() || (settledBalls_ > 0 && !(balls[settledBalls_ - 1].Id() == settledLast_))) {
+    settledBalls_ = 0;
+    settledAnyScored_ = false;
   }
-  while (settledBalls < balls.size()) {
-    const Ball* b = balls[settledBalls].Get();
+  while (settledBalls_ < balls.size()) {
+    const Ball* b = balls[settledBalls_].Get();
     if (b && !b->scored) break;  // scoring is for good; a lost ball may come back from a lock
-    settledAnyScored = settledAnyScored || b;
-    settledLast = balls[settledBalls].Id();
-    ++settledBalls;
+    settledAnyScored_ = settledAnyScored_ || b;
+    settledLast_ = balls[settledBalls_].Id();
+    ++settledBalls_;
   }
-  return settledBalls;
+  return settledBalls_;
 }
 
 void Core::KillBalls() {

@@ -4,12 +4,13 @@
 
 #include "analytics/GA.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/CoreTuning.h"
+#include "common/Services.h"
+#include "common/TweenOpts.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/Services.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "monetisation/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
@@ -20,9 +21,9 @@
 #include "platform/ui/Input.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "playfield/TouchLayer.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 #include "screens/ChestPopup.h"
 #include "screens/DoubleMultipliers.h"
@@ -186,6 +187,7 @@ void Core::RoundComplete() {
   if (world && world->confetti) world->confetti->Play();
   Util::Vibrate(plk::HapticPattern::Success);
   plk::Sfx::Play("win");
+  if (boss) CamShakeSimple::BigMoment(1);
   double delay = 1.0;
   if (++gv::amazingPopupLoc >= CoreTuning::Get().amazing_popup_frequency) {
     gv::amazingPopupLoc = 0;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analytics/GA.h"
+#include "collection/BallMenu.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "game/gv.h"
-#include "game/pd.h"
-#include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
 #include "screens/NewBallPopup.h"

@@ -1,16 +1,18 @@
 // The controller's start-up chain, application events, locks and purchase listener.
+#include <optional>
+
 #include "analytics/GA.h"
 #include "analytics/TJ.h"
-#include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/BallTypes.h"
+#include "common/DataManager.h"
+#include "common/FBRef.h"
+#include "common/GameSettings.h"
+#include "common/Services.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "screens/DebugLayer.h"
-#include "game/DataManager.h"
-#include "game/GameSettings.h"
-#include "game/Services.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdManager.h"
@@ -18,20 +20,23 @@
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/AdCover.h"
 #include "platform/ui/Input.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
+#include "remoteconfig/Constants.h"
 #include "remoteconfig/NBSDKManager.h"
+#include "remoteconfig/Settings.h"
+#include "screens/DebugLayer.h"
 #include "screens/MaxOverlay.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
 
-Core::Core() = default;
+Core::Core() { RegisterButtonCommands(); }
 Core::~Core() {
   if (gv::core == this) gv::core = nullptr;
 }
@@ -44,6 +49,18 @@ const char* Core::DeviceModeFor(float aspect, DeviceFrame* frame) {
   if (frame) *frame = f;
   return f == DeviceFrame::Tablet ? "ipad" : f == DeviceFrame::PhoneOld ? "old" : "normal";
 }
+
+namespace {
+// The attribution key lives in one place, the configuration service's settings asset.
+std::string AttributionKey() {
+  std::optional<NBSDK::Settings> s = NBSDK::Settings::Load(NBSDK::Constants::SETTINGS_PATH);
+  if (!s || s->GetAttributionKey().empty()) {
+    plk::Log::Warning("No attribution key is set; attribution reports go nowhere.");
+    return "";
+  }
+  return s->GetAttributionKey();
+}
+}  // namespace
 
 void Core::Awake() {
   gv::core = this;
@@ -131,6 +148,7 @@ void Core::InitServices() {
 
 void Core::BeginAttribution() {
   if (TJRef) return;
+  if (TJ::API_KEY.empty()) TJ::API_KEY = AttributionKey();
   TJRef = std::make_unique<TJ>();
   TJRef->Setup();
 }

@@ -6,20 +6,24 @@
 #include <cstdlib>
 
 #include "analytics/TJ.h"
-#include "collection/BallTypes.h"
+#include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
+#include "common/DataManager.h"
+#include "common/GameSettings.h"
+#include "common/Services.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/AutoScreens.h"
 #include "game/Core.h"
-#include "game/DataManager.h"
 #include "game/GameHarness.h"
-#include "game/GameSettings.h"
 #include "game/NBSDKAttribution.h"
-#include "game/Services.h"
 #include "game/StagePlay.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "localisation/Fonts.h"
+#include "localisation/LocalizedText.h"
 #include "localisation/Localizer.h"
 #include "monetisation/AdNetworkStarter.h"
 #include "monetisation/Ads.h"
@@ -41,16 +45,18 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/sdk/AdCover.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/TextMesh.h"
+#include "platform/sdk/AdCover.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/MusicDirector.h"
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
@@ -62,10 +68,10 @@
 #include "playfield/TouchLayer.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DVR.h"
+#include "remoteconfig/Fetcher.h"
 #include "remoteconfig/NBSDKManager.h"
 #include "remoteconfig/Settings.h"
 #include "screens/AdScreens.h"
-#include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
@@ -109,6 +115,16 @@ void BindStringService() {
   };
   hooks.setLanguage = [](const std::string& code) { gv::SetLanguage(code); };
   Localizer::Bind(std::move(hooks));
+  gv::links.localizeText = [](plk::Text* text, const std::string& key) {
+    if (!text) return;
+    LocalizedText* l = text->gameObject().GetComponent<LocalizedText>();
+    if (!l) {
+      LocalizedText::Attach(text, key);
+      return;
+    }
+    l->key = key;
+    if (l->registered()) l->Apply();
+  };
   gv::links.loadLanguage = [](const std::string& code) {
     try {
       Localizer::ParseXML(code);
@@ -336,6 +352,11 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+  MusicDirector* music = camera->AddComponent<MusicDirector>();
+  for (plk::Component* screen : std::initializer_list<plk::Component*>{
+           core->startScreen, core->levelComplete, core->ballMenu, core->chestPopup, core->pickChestPopup,
+           core->gdprManager})
+    if (screen) music->menus.emplace_back(&screen->gameObject());
   NBSDKAttribution::Install();
   core->nbsdkManager = scene.CreateObject("NBSDKManager")->AddComponent<NBSDK::NBSDKManager>();
 
@@ -401,4 +422,13 @@ void GameScene::ResetProcessState() {
   plk::Input::Reset();
   plk::UiSystem::Reset();
   plk::Log::Reset();
+  // The game's own process-wide state that the lines above do not cover.
+  ButtonCommands::Reset();
+  NBSDK::Fetcher::Reset();
+  NBSDK::NBSDKManager::SetAttribution(nullptr);
+  Bowl::links = {};
+  Fonts::Reset();
+  StagePlay::Reset();
+  AutoPlayer::Reset();
+  AutoScreens::Reset();
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/gv.h"
 #include "game/Core.h"
-#include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -37,7 +37,7 @@ void StagePlay::Start(Core& core, const std::string& path, uint64_t seed) {
 
 void StagePlay::Frame() {
   if (state.result != "playing") return;
-  Core* core = gv::core;
+  Core* core = GameCore();
   if (!core) return;
   state.peak = std::max(state.peak, core->CheckBalls());
   state.endedAt = plk::Time::time();

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/PopupBackdrop.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,8 +19,6 @@
 #include "playfield/Teleporter.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/World.h"
-#include "screens/PopupBackdrop.h"
-#include "screens/OutOfBalls.h"
 
 namespace {
 
@@ -179,14 +178,14 @@ void AutoPlayer::Reset() { state = {}; }
 
 void AutoPlayer::Frame() {
   if (!state.enabled) return;
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   World* world = core ? core->world.Get() : nullptr;
   // A player keeps off the dim layer of a popup, and lifts a finger the board did not take (it
   // was pressed while the board was off) to press again.
   const bool pressNotTaken = state.held && ++state.heldFrames > kPressTakenWithin && core &&
                              core->touchLayer && !core->touchLayer->isDown;
   bool blocked = !world || gv::levelTransition || gv::levelDone ||
-                 (core->outOfBalls && core->outOfBalls->gameObject().activeSelf()) || PopupBackdrop::AnyShown() ||
+                 core->OutOfBallsShown() || PopupBackdrop::AnyShown() ||
                  pressNotTaken;
   // The live cloud in the stage's space.
   // The balls still on the board steer; once none are, those in the funnel or dish do.

@@ -1,7 +1,9 @@
 #include "playfield/Bowl.h"
 
-#include "game/Core.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/FBRef.h"
+#include "common/TweenOpts.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -16,9 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
 
 namespace {
 constexpr plk::Vec3 kCompletePosition{0, 0.007f, -4.611f};
@@ -124,7 +124,7 @@ void Bowl::spawnBall() {
   balls.push_back(ball);
   // The shower patters: soft ticks walking a five-note scale; the mixer thins a boss's rain.
   plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume,
-                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())));
+                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())), plk::Sfx::PanAt(o->position()));
 }
 
 void Bowl::TweenValue() {

@@ -9,7 +9,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/BallSkins.h"
+#include "common/BallSkins.h"
 #include "playfield/Doubler.h"
 #include "playfield/FieldAttachers.h"
 #include "playfield/FieldResources.h"

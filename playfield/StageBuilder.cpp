@@ -32,6 +32,8 @@ constexpr float kFunnelGuard = 0.16f;  // stage units above the rim
 constexpr float kDishGuard = 0.2f;
 constexpr float kDishLip = 0.06f;            // of the radius: the dish mesh's rolled lip
 constexpr float kDishGoalAboveRim = 0.03f;   // stage units: a ball resting on the lip still overlaps
+constexpr float kGateLabel = 0.14f;          // stage units: the gate's value label, line height
+constexpr int kPreciousGate = 100;           // and up: a gold-white label and glints
 
 std::map<std::string, StageBuilder::Attacher>& Attachers() {
   static std::map<std::string, StageBuilder::Attacher> a;
@@ -167,6 +169,26 @@ plk::gfx::ParticleSettings SplitSparks(float gateWidth) {
   return s;
 }
 
+// A precious gate's slow, steady glints: white-gold stars twinkling over its whole width.
+plk::gfx::ParticleSettings Glints(float gateWidth) {
+  plk::gfx::ParticleSettings s = plk::ParticleEmitter::Preset(plk::ParticlePreset::Sparks);
+  s.burst = 0;
+  s.loop = true;
+  s.emissionRate = 14;
+  s.lifeMin = 0.35f;
+  s.lifeMax = 0.7f;
+  s.speedMin = 0.02f;
+  s.speedMax = 0.1f;
+  s.sizeMin = 0.012f;
+  s.sizeMax = 0.026f;
+  s.spreadDeg = 180;
+  s.gravity = 0;
+  s.emitRadius = gateWidth * 0.45f;
+  s.maxParticles = 24;
+  s.colors = {{1, 1, 0.92f, 1}, {1, 0.86f, 0.35f, 1}};
+  return s;
+}
+
 // The gate: a glass trigger, a coloured top bar with the value label (they bounce together as
 // the "Shower"), and sparks.
 void BuildGate(GameObject& o, const PieceDef& d) {
@@ -178,7 +200,17 @@ void BuildGate(GameObject& o, const PieceDef& d) {
                                                    MaterialFor(d.color, Finish::Glossy));
   r->meshScale = {d.size.x, 0.015f, d.size.z + 0.01f};
   int value = d.doubler ? d.doubler->doubleAmt : 2;
-  AddLabel(*shower, std::to_string(value) + "x", 0.07f, {0, 0.05f, 0});
+  // Read at a glance from the top of the screen: big, with a heavy outline in the gate's dark shade.
+  plk::TextMesh* label = AddLabel(*shower, std::to_string(value) + "x", kGateLabel, {0, 0.07f, 0});
+  label->outlineWidth = 0.15f;
+  label->characterSpacing = 2;
+  if (value >= kPreciousGate) {
+    label->characterSize = kGateLabel * 1.25f;
+    label->color = {1, 0.97f, 0.78f, 1};
+    GameObject* glints = Child(o, "Glints");
+    glints->SetLocalPosition({0, d.size.y * 0.7f, 0});
+    glints->AddComponent<plk::ParticleEmitter>(Glints(d.size.x))->playOnAwake = true;
+  }
   GameObject* sparks = Child(o, "Sparks");
   sparks->SetLocalPosition({0, d.size.y / 2, 0});
   sparks->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Sparks);

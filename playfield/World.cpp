@@ -1,6 +1,6 @@
 #include "playfield/World.h"
 
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 

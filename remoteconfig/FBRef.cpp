@@ -1,12 +1,12 @@
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "game/SaveData.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/SaveData.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/NumberText.h"
 #include "remoteconfig/DVR.h"
 

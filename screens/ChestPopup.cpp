@@ -2,21 +2,22 @@
 
 #include "platform/ui/Text.h"
 
-#include "collection/CoinText.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/ButtonCommands.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -167,4 +168,13 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   c->videoIcon = c->presentBtn->FindChild("Icon");
   c->noThanksBtn = K::TextButton("presentNoThanks", root, {0, -560}, "No thanks");
   return c;
+}
+
+void ChestPopup::RegisterCommands() {
+  ButtonCommands::Register("presentNoThanks", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.chestPopup) c.chestPopup->Close();
+  });
+  ButtonCommands::Register("doublePresent", ButtonCommands::Reward("presentBonus"));
+  ButtonCommands::Register("openPresent", ButtonCommands::Reward("openPresent"));
 }

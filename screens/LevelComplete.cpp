@@ -2,26 +2,25 @@
 
 #include <string>
 
-#include "collection/CoinText.h"
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
-#include "monetisation/Ads.h"
+#include "common/ButtonCommands.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/KeyDisplay.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playfield/Bowl.h"
-#include "playfield/KeyDisplay.h"
-#include "playfield/World.h"
+#include "screens/PickChestPopup.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -46,7 +45,7 @@ int32_t LevelComplete::LevelCoins() { return 3 * CoreTuning::Get().bowl_segment_
 
 void LevelComplete::Open() {
   SaveData* save = pd::saveData.get();
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   totalCollected = 0;
   willShowKeyBtn = false;
   PlayControls::Touch(false);
@@ -66,7 +65,7 @@ void LevelComplete::Open() {
   }
   if (save) {
     save->bossLevelCounter += 1;
-    if (core && core->world && core->world->isBoss) {
+    if (core && core->IsBossStage()) {
       if (title0Txt) title0Txt->text = "BOSS";
       if (title1Txt) title1Txt->text = "DEFEATED";
       save->bossLevelCounter = 0;
@@ -79,7 +78,7 @@ void LevelComplete::Open() {
       save->currentLevel += 1;
     }
   }
-  if (core && core->world) core->world->gameObject().SetActive(false);
+  if (core) core->HideStage();
   if (core) core->CheckAskRate();
   if (save) save->gold += LevelCoins();
   totalCollected += LevelCoins();
@@ -107,7 +106,7 @@ void LevelComplete::Open() {
     willShowKeyBtn = true;
     gv::forceKey = true;
   }
-  if (core && core->bowl) core->bowl->Open("complete");
+  if (core) core->OpenBowl("complete");
   K::Show(ballLevelBar, false);
 }
 
@@ -193,7 +192,7 @@ void LevelComplete::ContinueKey() {
   K::Show(keyDisplay ? &keyDisplay->gameObject() : nullptr, false);
   K::Show(doubleXPBtn, false);
   K::Show(arrow, false);
-  if (gv::core && gv::core->bowl) gv::core->bowl->Close();
+  if (gv::core) gv::core->CloseBowl();
   if (coinBlaster) coinBlaster->Play();
   plk::Sfx::Play(plk::audio::SoundId::Coin);
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.6f);
@@ -212,7 +211,7 @@ void LevelComplete::ContinueKey() {
 
 void LevelComplete::InterstitialGo() {
   gv::freshLevel = true;
-  if (gv::core && gv::core->adsRef) gv::core->adsRef->ShowInterstitial(false, false);
+  if (gv::core) gv::core->ShowInterstitial(false, false);
 }
 
 void LevelComplete::ContinueKey2() {
@@ -246,7 +245,7 @@ void LevelComplete::Close() {
   PlayControls::Touch(true);
   KillPulse();
   gameObject().SetActive(false);
-  if (gv::core && gv::core->bowl) gv::core->bowl->Close();
+  if (gv::core) gv::core->CloseBowl();
 }
 
 LevelComplete* LevelComplete::Build(GameObject* canvas) {
@@ -306,4 +305,17 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                  .spin = 720,
                                  .width = 1180});
   return lc;
+}
+
+void LevelComplete::RegisterCommands() {
+  ButtonCommands::Register("chestRoom", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.levelComplete) c.levelComplete->Close();
+    if (c.pickChestPopup) c.pickChestPopup->Open();
+  });
+  ButtonCommands::Register("next", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    c.CheckHasKeys();
+  });
+  ButtonCommands::Register("doubleXP", ButtonCommands::Reward("doubleXP"));
 }

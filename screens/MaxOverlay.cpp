@@ -1,20 +1,23 @@
 #include "screens/MaxOverlay.h"
 
-#include "game/ButtonCore.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/ButtonCommands.h"
+#include "common/ButtonCore.h"
+#include "common/CoreApi.h"
+#include "common/PopupBackdrop.h"
+#include "common/SaveData.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
-#include "screens/PopupBackdrop.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -129,4 +132,24 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
   root->SetActive(false);
   m->UpdateHaptics();
   return m;
+}
+
+void MaxOverlay::RegisterCommands() {
+  ButtonCommands::Register("settings", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.debugLayer) c.debugLayer->counter = 0;
+    if (c.maxOverlay) c.maxOverlay->Toggle();
+  });
+  ButtonCommands::Register("audio", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    pd::saveData->audioEnabled = !pd::saveData->audioEnabled;
+    if (c.maxOverlay) c.maxOverlay->UpdateAudio();
+    pd::save();
+  });
+  ButtonCommands::Register("haptics", [](CoreApi& c, ButtonCore*) {
+    pd::saveData->haptics = !pd::saveData->haptics;
+    if (c.maxOverlay) c.maxOverlay->UpdateHaptics();
+    ButtonCommands::Tap();  // after the flip: felt only when vibration was just switched on
+    pd::save();
+  });
 }

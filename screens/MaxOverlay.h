@@ -13,6 +13,7 @@ class Image;
 // ads and restore) and the invisible button over the ball-menu button.
 class MaxOverlay : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   plk::Image* retryBtn = nullptr;
   plk::Image* homeBtn = nullptr;
   plk::Image* hapticsButton = nullptr;

@@ -6,7 +6,6 @@ if(NOT EXISTS "${PLINKRA_WEB_PREFIX}/.complete")
 endif()
 set(PLINKRA_WEB_DATA "${CMAKE_BINARY_DIR}/data" CACHE PATH "the folder packed into plinkra.data")
 
-set(PLINKRA_SOURCE_DIRS platform game playfield collection screens localisation remoteconfig monetisation analytics)
 set(PLINKRA_SOURCES "")
 foreach(dir ${PLINKRA_SOURCE_DIRS})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)

@@ -1,17 +1,17 @@
 #include <string>
 
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
-#include "collection/CoinText.h"
+#include "collection/BallEntry.h"
+#include "collection/BallMenu.h"
+#include "collection/MenuBlock.h"
+#include "collection/ScrollContainer.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/CoinText.h"
+#include "platform/Tween.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
-#include "platform/Tween.h"
-#include "screens/BallEntry.h"
-#include "screens/BallMenu.h"
-#include "screens/MenuBlock.h"
 #include "screens/NeedGoldPopup.h"
-#include "screens/ScrollContainer.h"
 #include "tests/screens/ScreenFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "playfield/ExtraBallSign.h"
 #include "playfield/World.h"
 #include "screens/ChestPopup.h"
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
 #include "screens/LevelComplete.h"
 #include "screens/NewBallPopup.h"
 #include "screens/OutOfBalls.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "collection/BallsMenuBtn.h"
-#include "game/ButtonCore.h"
+#include "common/ButtonCore.h"
 #include "monetisation/PersistentData.h"
 #include "platform/FileIO.h"
 #include "screens/MaxOverlay.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "localisation/Fonts.h"
 #include "localisation/LocalizedText.h"
 #include "localisation/Localizer.h"

@@ -5,7 +5,7 @@
 #include "monetisation/Ads.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "monetisation/NimboAdManager.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

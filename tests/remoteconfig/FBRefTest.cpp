@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "tests/game/TuningFixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/NimboAdManager.h"
 #include "platform/Json.h"
 #include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "screens/AdScreens.h"
-#include "screens/BallMenu.h"
 #include "screens/Chest.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugMenu.h"

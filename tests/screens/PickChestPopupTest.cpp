@@ -1,10 +1,10 @@
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "collection/CoinText.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/CoinText.h"
+#include "common/UiBurst.h"
 #include "screens/Chest.h"
 #include "screens/NewBallPopup.h"
 #include "screens/PickChestPopup.h"
-#include "screens/UiBurst.h"
 #include "tests/screens/ScreenFixture.h"
 
 namespace {
