@@ -171,8 +171,8 @@ async function configurationService(context, pageUrl) {
     check('a drag turns the board', level !== null && turnedTo !== null && Math.abs(turnedTo - level) > 0.5,
           JSON.stringify({ level, turnedTo }));
     let scored = false;
-    if (shotFile) {  // the ball on its way down the board
-      await waitDump(page, (d) => (d.balls || []).some((b) => b.active && b.position[2] < -0.6), 5);
+    if (shotFile) {  // the ball on its way across the board
+      await page.waitForTimeout(700);
       await page.screenshot({ path: shotFile });
     }
     for (const end = Date.now() + 30000; Date.now() < end && !scored; await page.waitForTimeout(100))
