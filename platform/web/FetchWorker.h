@@ -66,7 +66,8 @@ class Worker {
     active_.erase(it);
   }
   std::vector<std::pair<Http::RequestId, HttpResult>> TakeFinished() { return std::exchange(finished_, {}); }
-  // A page cannot sleep; the answers arrive between frames.
+  // A page cannot sleep, and no answer arrives while it holds the thread: Http::Wait has no use
+  // in a page (the launch there runs through Config's non-blocking form).
   void WaitForResult(double) {}
 
  private:
