@@ -65,16 +65,18 @@ async function waitDump(page, test, seconds) {
 const toPage = (x, y) => ({ x: x * kPhone.width / 1080, y: y * kPhone.height / 1920 });
 const button = (d, command) => (d.buttons || []).find((b) => b.command === command && b.reachable);
 
-// The local stand-in for the service (tools/config_server.py), answering with the CORS header
-// the page's origin needs; a first start's two requests, then their values in force.
-async function configurationService(context, pageUrl) {
+// The local stand-in for the service (tools/config_server.py) and a page launched against it.
+// With the CORS header for the page's origin the answers come through; without it the browser
+// hides them, and the launch counts as offline after its three tries.
+async function launchAgainstService(context, pageUrl, allowOrigin) {
   const repo = path.resolve(__dirname, '../..');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plinkra-config-'));
   fs.writeFileSync(path.join(dir, 'plan.json'), JSON.stringify({
     '/nbappfirsttime': { fixture: 'first_time.json' }, '/nbappeverytime': { fixture: 'every_time.json' } }));
-  const service = spawn('python3', [path.join(repo, 'tools/config_server.py'), '--dir', dir,
-                                    '--fixtures', path.join(repo, 'tests/remoteconfig/fixtures'), '--timeout', '60',
-                                    '--allow-origin', new URL(pageUrl).origin], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const args = [path.join(repo, 'tools/config_server.py'), '--dir', dir,
+                '--fixtures', path.join(repo, 'tests/remoteconfig/fixtures'), '--timeout', '60'];
+  if (allowOrigin) args.push('--allow-origin', new URL(pageUrl).origin);
+  const service = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   try {
     const port = await new Promise((resolve, reject) => {
       service.stdout.on('data', (d) => { const m = /PORT (\d+)/.exec(String(d)); if (m) resolve(m[1]); });
@@ -82,19 +84,31 @@ async function configurationService(context, pageUrl) {
     });
     const page = await context.newPage();
     await page.goto(`${pageUrl}?config-host=127.0.0.1:${port}`);
-    // The first page ran with no service, so this launch is the first to reach one: both requests.
-    const d = await waitDump(page, (x) => x.tuning && x.core && x.core.isLoaded, 20);
+    const d = await waitDump(page, (x) => x.tuning && x.core && x.core.isLoaded, 30);
     const requests = fs.readFileSync(path.join(dir, 'requests.jsonl'), 'utf8').trim().split('\n').filter(Boolean)
       .map((line) => JSON.parse(line).path);
-    check('the launch asks the service through fetch', requests.join(' ') === '/nbappfirsttime /nbappeverytime',
-          requests.join(' '));
-    check('its answers are in force', !!d && d.tuning.variables.I_NEW_BALL_COST === 1200 && d.tuning.COHORT_ID === 888007042,
-          d ? JSON.stringify([d.tuning.variables.I_NEW_BALL_COST, d.tuning.COHORT_ID]) : 'no dump');
     await page.close();
+    return { dump: d, requests: requests.join(' ') };
   } finally {
     service.kill();
     fs.rmSync(dir, { recursive: true, force: true });
   }
+}
+
+async function configurationService(context, pageUrl) {
+  // The first page ran with no service, so this launch is the first to reach one: both requests.
+  const open = await launchAgainstService(context, pageUrl, true);
+  check('the launch asks the service through fetch', open.requests === '/nbappfirsttime /nbappeverytime', open.requests);
+  const d = open.dump;
+  check('its answers are in force', !!d && d.tuning.variables.I_NEW_BALL_COST === 1200 && d.tuning.COHORT_ID === 888007042,
+        d ? JSON.stringify([d.tuning.variables.I_NEW_BALL_COST, d.tuning.COHORT_ID]) : 'no dump');
+  // The next launch, from a service that sends no CORS header: three tries, then offline, with
+  // the stored first-time id kept.
+  const closed = await launchAgainstService(context, pageUrl, false);
+  check('without CORS headers the launch tries three times and goes on offline',
+        closed.requests === '/nbappeverytime /nbappeverytime /nbappeverytime' && !!closed.dump &&
+        closed.dump.tuning.COHORT_ID === 888000042,
+        JSON.stringify([closed.requests, closed.dump && closed.dump.tuning.COHORT_ID]));
 }
 
 (async () => {
