@@ -4,6 +4,7 @@
 
 #include "platform/App.h"
 #include "platform/AppRunner.h"
+#include "common/DataManager.h"
 #include "game/GameScene.h"
 #include "game/LoaderScene.h"
 #include "remoteconfig/Config.h"
@@ -38,10 +39,14 @@ int main(int argc, char** argv) {
   plk::AppOptions options;
   std::string error;
   if (!plk::ParseAppOptions(argc, argv, &options, &error)) {
-    if (error != "help") std::cerr << "plinkra: " << error << "\n";
-    std::cerr << plk::AppUsage();
-    return error == "help" ? 0 : 2;
+    if (error == "help") {
+      std::cout << plk::AppUsage();
+      return 0;
+    }
+    std::cerr << "plinkra: " << error << "\n" << plk::AppUsage();
+    return 2;
   }
+  options.ownFiles = {std::string(DataManager::kDefaultSavePath) + DataManager::kExtension};
   if (options.scene != "game" && options.scene != "demo") {
     std::cerr << "plinkra: --scene is game or demo\n";
     return 2;

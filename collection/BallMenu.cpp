@@ -226,7 +226,7 @@ void BallMenu::GiveReward() {
   }
   if (!pd::saveData) return;
   const int64_t old = pd::saveData->gold;
-  pd::saveData->gold += CoreTuning::Get().ball_menu_reward_amount;
+  pd::saveData->gold = Util::AddClamped(pd::saveData->gold, CoreTuning::Get().ball_menu_reward_amount);
   if (coinDisplay) {
     CoinText* shown = coinDisplay;
     plk::Tween::Value(&gameObject(), static_cast<float>(old), static_cast<float>(pd::saveData->gold), 2,

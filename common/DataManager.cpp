@@ -58,7 +58,9 @@ std::string MoveAside(const std::string& path) {
 std::optional<SaveData> LoadFile(const std::string& path) {
   std::string error;
   std::optional<SaveData> data;
-  if (auto bytes = ReadSaveFile(path, error)) data = SaveDataCodec::Decode(*bytes, error);
+  std::vector<std::string> repairs;
+  if (auto bytes = ReadSaveFile(path, error)) data = SaveDataCodec::Decode(*bytes, error, &repairs);
+  for (const std::string& r : repairs) plk::Log::Warning("Save file " + path + " repaired: " + r);
   if (data) return data;
   std::string aside = MoveAside(path);
   plk::Log::Warning("Save file " + path + " could not be read (" + error + "); " +

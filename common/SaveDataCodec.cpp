@@ -87,16 +87,16 @@ Nrbf::Value ToValue(const SaveData& d, const FieldPtr& ptr) {
 }
 
 // Stores a member's value (its type already checked) into the record.
-bool FromValue(SaveData& d, const FieldPtr& ptr, Nrbf::Value&& v, const char* name, std::string& error) {
-  return std::visit(
-      [&](auto member) -> bool {
+void FromValue(SaveData& d, const FieldPtr& ptr, Nrbf::Value&& v, const char* name, std::vector<std::string>& repairs) {
+  std::visit(
+      [&](auto member) {
         auto& field = d.*member;
         using T = std::decay_t<decltype(field)>;
         if (std::holds_alternative<std::monostate>(v)) {
           if constexpr (std::is_same_v<T, SaveData::IntList> || std::is_same_v<T, SaveData::StringList> ||
                         std::is_same_v<T, std::optional<std::string>>)
             field.reset();
-          return true;
+          return;
         }
         if constexpr (std::is_same_v<T, SaveData::IntList>) {
           auto& l = std::get<Nrbf::Int32List>(v);
@@ -104,20 +104,20 @@ bool FromValue(SaveData& d, const FieldPtr& ptr, Nrbf::Value&& v, const char* na
         } else if constexpr (std::is_same_v<T, SaveData::StringList>) {
           auto& l = std::get<Nrbf::StringList>(v);
           std::vector<std::string> storage(l.items.size());
+          int32_t kept = 0;
           for (int32_t i = 0; i < l.size; ++i) {
-            if (!l.items[static_cast<size_t>(i)]) {
-              error = std::string("list ") + name + " holds a null entry";
-              return false;
-            }
-            storage[static_cast<size_t>(i)] = std::move(*l.items[static_cast<size_t>(i)]);
+            auto& item = l.items[static_cast<size_t>(i)];
+            if (item) storage[static_cast<size_t>(kept++)] = std::move(*item);
           }
-          field = plk::List<std::string>::FromStorage(std::move(storage), l.size, l.version);
+          if (kept != l.size)
+            repairs.push_back(std::string("list ") + name + " held " + std::to_string(l.size - kept) +
+                              " null entries, dropped");
+          field = plk::List<std::string>::FromStorage(std::move(storage), kept, l.version);
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
           field = std::move(std::get<std::string>(v));
         } else {
           field = std::get<T>(v);
         }
-        return true;
       },
       ptr);
 }
@@ -132,7 +132,9 @@ Nrbf::Record SaveDataCodec::ToRecord(const SaveData& data) {
 
 std::vector<uint8_t> SaveDataCodec::Encode(const SaveData& data) { return Nrbf::Write(ToRecord(data)); }
 
-std::optional<SaveData> SaveDataCodec::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
+std::optional<SaveData> SaveDataCodec::Decode(const std::vector<uint8_t>& bytes, std::string& error,
+                                              std::vector<std::string>* repairs) {
+  std::vector<std::string> repaired;
   Nrbf::ReadResult read = Nrbf::Read(bytes);
   if (!read.record) {
     error = read.error;
@@ -150,19 +152,24 @@ std::optional<SaveData> SaveDataCodec::Decode(const std::vector<uint8_t>& bytes,
         error = "member " + m.name + " has another type than the record's";
         return std::nullopt;
       }
-      if (!FromValue(data, f.ptr, std::move(m.value), f.name, error)) return std::nullopt;
+      FromValue(data, f.ptr, std::move(m.value), f.name, repaired);
     }
   }
-  // Every reader of the skin lists indexes nine entries.
-  const std::pair<const char*, const SaveData::IntList*> skinLists[] = {
-      {"basicBalls", &data.basicBalls},       {"fancyBalls", &data.fancyBalls},
-      {"rewardBalls", &data.rewardBalls},     {"fancyBallsEXP", &data.fancyBallsEXP},
-      {"fancyBallsEXPMax", &data.fancyBallsEXPMax}, {"keyBalls", &data.keyBalls}};
-  for (const auto& [name, list] : skinLists) {
-    if (*list && (*list)->Count() != kSkinsPerList) {
-      error = std::string("list ") + name + " has " + std::to_string((*list)->Count()) + " entries, not 9";
-      return std::nullopt;
-    }
+  // Every reader of the skin lists indexes nine entries: a list of another length is cut, or
+  // padded with a first start's entries, so that the rest of the player's progress is kept.
+  static const SaveData kFirstStart;
+  const std::pair<const char*, SaveData::IntList SaveData::*> skinLists[] = {
+      {"basicBalls", &SaveData::basicBalls},       {"fancyBalls", &SaveData::fancyBalls},
+      {"rewardBalls", &SaveData::rewardBalls},     {"fancyBallsEXP", &SaveData::fancyBallsEXP},
+      {"fancyBallsEXPMax", &SaveData::fancyBallsEXPMax}, {"keyBalls", &SaveData::keyBalls}};
+  for (const auto& [name, member] : skinLists) {
+    SaveData::IntList& list = data.*member;
+    if (!list || list->Count() == kSkinsPerList) continue;
+    repaired.push_back(std::string("list ") + name + " had " + std::to_string(list->Count()) + " entries, made 9");
+    while (list->Count() > kSkinsPerList) list->RemoveAt(list->Count() - 1);
+    const plk::List<int32_t>& first = *(kFirstStart.*member);
+    while (list->Count() < kSkinsPerList) list->Add(first[list->Count()]);
   }
+  if (repairs) *repairs = std::move(repaired);
   return data;
 }

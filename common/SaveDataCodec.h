@@ -17,9 +17,11 @@ class SaveDataCodec {
   static plk::Nrbf::Record ToRecord(const SaveData& data);
 
   // Members the stream lacks stay zero, false or absent; members the record no longer has are
-  // skipped. Fails (with the reason in error) on anything that is not such a stream, and on a
-  // skin list that is present without exactly kSkinsPerList entries.
-  static std::optional<SaveData> Decode(const std::vector<uint8_t>& bytes, std::string& error);
+  // skipped. Fails (with the reason in error) on anything that is not such a stream. A skin list
+  // without kSkinsPerList entries is cut or padded and a null in a string list dropped; each such
+  // mend is described in repairs.
+  static std::optional<SaveData> Decode(const std::vector<uint8_t>& bytes, std::string& error,
+                                        std::vector<std::string>* repairs = nullptr);
 
   // The code library the record's class is declared in, by its full identity.
   static constexpr const char* kLibraryName = "Plinkra, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";

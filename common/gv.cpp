@@ -75,9 +75,11 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+}  // namespace
+
 // A remote table with a token that is not a 32-bit whole number keeps its other entries: the
 // bad one is left out with a warning rather than stopping the tuning set-up.
-std::vector<int32_t> IntTable(const std::string& text, const char* what) {
+std::vector<int32_t> gv::IntTable(const std::string& text, const char* what) {
   std::vector<int32_t> table;
   for (const std::string& token : SplitTokens(text)) {
     std::string_view digits = token;
@@ -87,14 +89,17 @@ std::vector<int32_t> IntTable(const std::string& text, const char* what) {
     int32_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-      plk::Log::Warning(std::string("Tuning value ") + what + " \"" + text + "\" has an entry \"" + token +
-                        "\" that is not a whole number; it is left out.");
+      if (what)
+        plk::Log::Warning(std::string("Tuning value ") + what + " \"" + text + "\" has an entry \"" + token +
+                          "\" that is not a whole number; it is left out.");
       continue;
     }
     table.push_back(value);
   }
   return table;
 }
+
+namespace {
 
 // Lists come from the save file, which a damaged or older file can leave short; a look-up past
 // the end wraps like the writers do instead of reading outside the list.
@@ -248,7 +253,7 @@ bool gv::isNoAds() {
 
 int32_t gv::GetBoardID() {
   int32_t board = Record().currentLevel;
-  while (board >= worldMax) board -= worldMax;
+  if (worldMax > 0 && board >= worldMax) board %= worldMax;  // one step even at the top of the range
   return board;
 }
 

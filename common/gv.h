@@ -75,6 +75,9 @@ class gv {
   static void GenerateRateLevels();
   static void GenerateChestRewards();
   static void GeneratePresentRewards();
+  // The whole numbers of a remote "a_b_c" table; a bad entry is left out, with a warning naming
+  // `what` unless it is null.
+  static std::vector<int32_t> IntTable(const std::string& text, const char* what);
 
   static bool isBossNext();
   static int32_t GetBossLevel();  // -1 when no boss is due

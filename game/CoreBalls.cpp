@@ -151,9 +151,9 @@ void Core::CheckFireComplete(bool forced) {
   gv::levelLocation += 1;
   if (saveData) {
     GA::LogLevelComplete(saveData->rawLevel);
-    saveData->rawLevel += 1;
+    saveData->rawLevel = Util::AddClamped(saveData->rawLevel, 1);
     if (saveData->levelSequence) {
-      saveData->levelSequenceLocation += 1;
+      saveData->levelSequenceLocation = Util::AddClamped(saveData->levelSequenceLocation, 1);
       if (saveData->levelSequenceLocation >= saveData->levelSequence->Count())
         saveData->levelSequenceLocation = 0;
     }
@@ -237,7 +237,7 @@ void Core::ResetBallType() {
 }
 
 void Core::AddKey() {
-  if (saveData) saveData->keys += 1;
+  if (saveData) saveData->keys = Util::AddClamped(saveData->keys, 1);
   plk::Sfx::Play("key");
   gv::SaveRecord();
 }

@@ -229,7 +229,7 @@ void Core::PostInterstitial(bool keepLevel, bool gotAnotherBall, bool isMiddleAd
       bool rewardReady = adsRef && adsRef->GetRewardAvailable();
       if (saveData->doubleMultiplierLoc < CoreTuning::Get().doubleMultiplier_frequency_levels ||
           !gv::freshLevel || !rewardReady || newIsBoss || removeAdsOpen) {
-        saveData->doubleMultiplierLoc += 1;
+        saveData->doubleMultiplierLoc = Util::AddClamped(saveData->doubleMultiplierLoc, 1);
       } else {
         saveData->doubleMultiplierLoc = 0;
         if (doubleMultipliers) doubleMultipliers->Open();

@@ -211,7 +211,7 @@ void Core::LogSecondsPlayed() {
   // A full-screen ad took the focus and had the play up to it counted: its own seconds are not
   // play time, should the app be paused or quit under it.
   if (plk::AdCover::covering()) gv::ResetStartTime();
-  saveData->secondsPlayedGame += gv::GetTimePassed();
+  saveData->secondsPlayedGame = Util::AddClamped(saveData->secondsPlayedGame, gv::GetTimePassed());
   gv::ResetStartTime();
   pd::save();
 }

@@ -281,6 +281,10 @@ std::string EscapedAttribute(const std::string& value) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      // A reader turns these raw in an attribute into spaces: written as references they survive.
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      case '\t': out += "&#9;"; break;
       default: out += c;
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Prefs.h"
 #include "platform/ProcessStats.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -87,9 +88,21 @@ void RegisterProcessStats(Scene& scene) {
 Presenter* startupPresenter = nullptr;  // the window while the scene builder runs
 std::chrono::steady_clock::time_point startupLast;
 
-void ClearFolder(const std::string& dir) {
+// A first start's folder: only what the game writes goes, never a file of the player's.
+void ClearFolder(const std::string& dir, const std::vector<std::string>& gameFiles) {
+  std::vector<std::string> own = {Prefs::kFileName, "plinkra.log", "plinkra-headless.log", "analytics_events.jsonl",
+                                  "attribution_events.jsonl"};
+  own.insert(own.end(), gameFiles.begin(), gameFiles.end());
+  auto ours = [&own](const std::string& name) {
+    for (const std::string& o : own)
+      if (name == o || name.rfind(o + ".tmp.", 0) == 0 || name.rfind(o + ".unreadable-", 0) == 0) return true;
+    return false;
+  };
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+  for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::error_code ignored;
+    if (e.is_regular_file(ignored) && ours(e.path().filename().string())) std::filesystem::remove(e.path(), ignored);
+  }
 }
 }  // namespace
 
@@ -168,7 +181,9 @@ struct FrameLoop {
   }
 
   int Finish() {
+    if (App::quitSignal()) Log::Message("Signal " + std::to_string(App::quitSignal()) + ": saving and quitting");
     scene->SendQuit();
+    if (App::quitSignal()) return 128 + App::quitSignal();  // as a shell reports a process ended by it
     if (Harness::failed()) {
       std::cerr << "plinkra: " << Harness::failure() << "\n";
       return 1;
@@ -219,7 +234,8 @@ bool StartupMayBlock() {
 
 int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildScene, const FrameCallback& beforeFrame) {
   App::SetOptions(options);
-  if (options.fresh) ClearFolder(App::DataFolder());
+  App::CatchQuitSignals();
+  if (options.fresh) ClearFolder(App::DataFolder(), options.ownFiles);
   OpenLog(options);
   Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 

@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/App.h"
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -319,6 +321,7 @@ HttpResult Http::Wait(RequestId id, double maxSeconds, const std::function<void(
       TheWorker().WaitForResult(std::min(left, kPumpInterval));
     }
     if (pump) pump();
+    if (App::quitRequested()) break;  // a signal or a closed window: the launch gives up waiting
   }
   if (S().worker) S().worker->Cancel(id);
   HttpResult timedOut;

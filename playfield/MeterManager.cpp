@@ -39,7 +39,7 @@ void MeterManager::UpdateMeter(bool bounceTxt) {
   if (bossDisplay) bossDisplay->SetActive(world.isBoss);
   if (bossSign) bossSign->SetActive(gv::isBossNext());
   const SaveData* save = pd::saveData.get();
-  const int32_t level = save ? save->currentLevel : 0;
+  const int64_t level = save ? save->currentLevel : 0;
   if (preLevel) preLevel->text = std::to_string(level + 1);
   if (postLevel) postLevel->text = std::to_string(level + 2);
   if (scoreTxt) scoreTxt->text = std::to_string(gv::score);

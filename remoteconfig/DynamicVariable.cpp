@@ -79,6 +79,10 @@ void DynamicVariable<T>::RestoreAll(const ParseMethod& parse) {
   for (DynamicVariable* variable : dynamicVariables().InOrder()) {
     std::string key = SaveKey(variable->name_);
     if (!plk::Prefs::HasKey(key)) continue;
+    if (!plk::Prefs::HoldsString(key)) {  // values are stored as texts; another type is not ours
+      plk::Log::Warning("Stored value of " + key + " is not a text; keeping " + variable->ToString() + ".");
+      continue;
+    }
     std::string stored = plk::Prefs::GetString(key);
     std::optional<T> parsed = parse(stored);
     if (!parsed) {

@@ -115,7 +115,7 @@ void Chest::RevealPrize() {
   }
   for (int i = 0; i < kCoinsPerChest; ++i) Invoke("FireCoin", i * kCoinGap, [this] { FireCoin(); });
   const int64_t old = d->gold;
-  d->gold += rewardAmt;
+  d->gold = Util::AddClamped(d->gold, rewardAmt);
   if (room && room->coinTxt) {
     CoinText* shown = room->coinTxt;
     plk::Tween::Value(&gameObject(), static_cast<float>(old), static_cast<float>(d->gold), 1,

@@ -113,7 +113,7 @@ void ChestPopup::OpenPresent() {
   Invoke("ExplodePresent", 0.1, [this] { ExplodePresent(); });
   K::Show(presentBtn, false);
   K::Show(noThanksBtn, false);
-  if (pd::saveData) pd::saveData->gold += savedRewardAmt;
+  if (pd::saveData) pd::saveData->gold = Util::AddClamped(pd::saveData->gold, savedRewardAmt);
   UpdateCoins();
   CancelInvoke("ShowNoThanks");
   Invoke("ShowNoThanks", 2.7, [this] { ShowNoThanks(); });
@@ -125,7 +125,7 @@ void ChestPopup::GiveReward() {
   KillPulse();
   K::Show(noThanksBtn, false);
   K::Show(tripleBtn, false);
-  if (pd::saveData) pd::saveData->gold += 2 * savedRewardAmt;
+  if (pd::saveData) pd::saveData->gold = Util::AddClamped(pd::saveData->gold, 2 * int64_t{savedRewardAmt});
   if (coinTxt) coinTxt->SetAmt(3 * savedRewardAmt);
   DropPresent(true);
   Invoke("DropPresent1", 0.1, [this] { DropPresent1(); });

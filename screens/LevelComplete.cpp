@@ -64,32 +64,32 @@ void LevelComplete::Open() {
     keyDisplay->gameObject().SetActive((save && save->currentLevel > 1) || keys != 0);
   }
   if (save) {
-    save->bossLevelCounter += 1;
+    save->bossLevelCounter = Util::AddClamped(save->bossLevelCounter, 1);
     if (core && core->IsBossStage()) {
       if (title0Txt) title0Txt->text = "BOSS";
       if (title1Txt) title1Txt->text = "DEFEATED";
       save->bossLevelCounter = 0;
-      save->bossLevelLoc += 1;
+      save->bossLevelLoc = Util::AddClamped(save->bossLevelLoc, 1);
       const int32_t bosses = save->bossSequenceStart ? save->bossSequenceStart->Count() : 0;
       if (save->bossLevelLoc >= bosses) save->bossLevelLoc = 0;
     } else {
       if (title0Txt) title0Txt->text = "LEVEL";
       if (title1Txt) title1Txt->text = "COMPLETE";
-      save->currentLevel += 1;
+      save->currentLevel = Util::AddClamped(save->currentLevel, 1);
     }
   }
   if (core) core->HideStage();
   if (core) core->CheckAskRate();
-  if (save) save->gold += LevelCoins();
+  if (save) save->gold = Util::AddClamped(save->gold, LevelCoins());
   totalCollected += LevelCoins();
   if (coinTxt) coinTxt->SetAmt(gv::score);
   K::Show(coinGotTxt ? &coinGotTxt->gameObject() : nullptr, false);
   pd::save();
   if (save) {
     if (save->ballXP > 3) save->ballXP = 0;
-    if (save->keys <= 2) save->ballXP += 1;
-    if (newBallLvl) newBallLvl->text = "LVL " + std::to_string(save->currentLevel + 4 - save->ballXP);
-    if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(save->currentLevel + 1);
+    if (save->keys <= 2) save->ballXP = Util::AddClamped(save->ballXP, 1);
+    if (newBallLvl) newBallLvl->text = "LVL " + std::to_string(int64_t{save->currentLevel} + 4 - save->ballXP);
+    if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(int64_t{save->currentLevel} + 1);
   }
   K::Show(arrow, false);
   K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the coins ad
@@ -182,7 +182,7 @@ void LevelComplete::KillPulse() {
 
 void LevelComplete::TriggerDoubleXP() {
   for (int i = 0; i < 2; ++i) {
-    if (pd::saveData) pd::saveData->gold += LevelCoins();
+    if (pd::saveData) pd::saveData->gold = Util::AddClamped(pd::saveData->gold, LevelCoins());
     totalCollected += LevelCoins();
   }
 }

@@ -35,8 +35,10 @@ GameObject* Obj(plk::Component* c) { return c ? &c->gameObject() : nullptr; }
 
 void PickChestPopup::Open() {
   rewardGold = gv::chestRewards;
+  // One amount per chest: a longer table's extra amounts would hold the prize where no chest is.
+  if (!chests.empty() && rewardGold.size() > chests.size()) rewardGold.resize(chests.size());
   PlayControls::Block(true);
-  if (bestCoinReward && !gv::chestRewards.empty()) bestCoinReward->SetAmt(gv::chestRewards.back());
+  if (bestCoinReward && !rewardGold.empty()) bestCoinReward->SetAmt(rewardGold.back());
   if (gv::core) gv::core->UpdateCoins();
   else UpdateCoins();
   hasCollectedBest = false;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <random>
 
@@ -130,6 +132,66 @@ TEST_F(DataManagerTest, FileWithSkinListsButNoRewardListOnlyGainsThatList) {
   SaveData expected = stored;
   expected.rewardBalls = SaveData::NineFlags();
   EXPECT_EQ(*pd::saveData, expected);
+}
+
+// A record that decodes but has a skin list of another length, or a null in a string list, is
+// mended and everything else kept: gold, level, skins and the remove-ads purchase survive.
+TEST_F(DataManagerTest, DecodableRecordWithBadListsIsRepairedNotRefused) {
+  SaveData stored;
+  stored.gold = 4321, stored.currentLevel = 17, stored.removedAds = true;
+  stored.basicBalls->Set(3, 1);
+  stored.levelSequence = plk::List<std::string>{"World1a", "World2b", "World3c"};
+  SaveData expected = stored;
+  struct Case {
+    const char* label;
+    std::function<void(Nrbf::Record&)> damage;
+    std::function<void(SaveData&)> mended;
+    const char* warning;
+  };
+  auto member = [](Nrbf::Record& r, const char* name) -> Nrbf::Value& {
+    for (Nrbf::Member& m : r.members)
+      if (m.name == name) return m.value;
+    throw std::runtime_error(name);
+  };
+  const Case cases[] = {
+      {"a skin list cut short is padded with a first start's entries",
+       [&](Nrbf::Record& r) { std::get<Nrbf::Int32List>(member(r, "fancyBallsEXPMax")).size = 4; },
+       [](SaveData&) {}, "list fancyBallsEXPMax had 4 entries, made 9"},
+      {"an empty skin list gets the first skin back",
+       [&](Nrbf::Record& r) { std::get<Nrbf::Int32List>(member(r, "basicBalls")).size = 0; },
+       [](SaveData& d) { d.basicBalls->Set(3, 0); }, "list basicBalls had 0 entries, made 9"},
+      {"a skin list too long is cut to nine",
+       [&](Nrbf::Record& r) {
+         auto& l = std::get<Nrbf::Int32List>(member(r, "keyBalls"));
+         l.items.resize(16, 1);
+         l.size = 12;
+       },
+       [](SaveData&) {}, "list keyBalls had 12 entries, made 9"},
+      {"a null in a string list is dropped",
+       [&](Nrbf::Record& r) { std::get<Nrbf::StringList>(member(r, "levelSequence")).items[1].reset(); },
+       [](SaveData& d) { d.levelSequence = plk::List<std::string>{"World1a", "World3c"}; },
+       "list levelSequence held 1 null entries, dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Nrbf::Record record = SaveDataCodec::ToRecord(stored);
+    c.damage(record);
+    WriteFile(Nrbf::Write(record));
+    plk::Log::Reset();
+    DataManager::Load();
+    SaveData want = expected;
+    c.mended(want);
+    ASSERT_TRUE(pd::saveData);
+    EXPECT_EQ(pd::saveData->gold, 4321);
+    EXPECT_EQ(pd::saveData->currentLevel, 17);
+    EXPECT_TRUE(pd::saveData->removedAds);
+    EXPECT_EQ(pd::saveData->basicBalls->ToVector(), want.basicBalls->ToVector());
+    EXPECT_EQ(pd::saveData->fancyBallsEXPMax->ToVector(), want.fancyBallsEXPMax->ToVector());
+    EXPECT_EQ(pd::saveData->keyBalls->ToVector(), want.keyBalls->ToVector());
+    EXPECT_EQ(pd::saveData->levelSequence->ToVector(), want.levelSequence->ToVector());
+    EXPECT_TRUE(plk::Log::Contains(c.warning));
+    EXPECT_EQ(Files(), std::vector<std::string>{"coresaverRawFinal3.gd"}) << "nothing moved aside";
+  }
 }
 
 // Whatever prefix of a good file is left, the game starts fresh and the damaged file is kept.

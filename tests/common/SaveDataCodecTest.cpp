@@ -108,7 +108,7 @@ TEST(SaveDataCodec, EveryFieldSurvivesARoundTripWithItsListShape) {
   EXPECT_EQ(back->levelSequence->Capacity(), 5);
 }
 
-TEST(SaveDataCodec, RejectsOtherClassesAndBadSkinLists) {
+TEST(SaveDataCodec, RejectsOtherClassesAndMendsBadSkinLists) {
   std::string error;
   Bytes other = SaveDataCodec::Encode(SaveData());
   Bytes name = Lps("SaveData"), otherName = Lps("SaveDatb");
@@ -118,8 +118,11 @@ TEST(SaveDataCodec, RejectsOtherClassesAndBadSkinLists) {
 
   SaveData shortList;
   shortList.keyBalls->RemoveAt(8);
-  EXPECT_FALSE(SaveDataCodec::Decode(SaveDataCodec::Encode(shortList), error));
-  EXPECT_NE(error.find("keyBalls has 8 entries"), std::string::npos) << error;
+  std::vector<std::string> repairs;
+  auto mended = SaveDataCodec::Decode(SaveDataCodec::Encode(shortList), error, &repairs);
+  ASSERT_TRUE(mended) << error;
+  EXPECT_EQ(mended->keyBalls->Count(), 9);
+  EXPECT_EQ(repairs, std::vector<std::string>{"list keyBalls had 8 entries, made 9"});
 }
 
 // Any single corrupted byte (each bit flipped, or the whole byte) either still decodes to a record

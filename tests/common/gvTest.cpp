@@ -234,13 +234,13 @@ TEST_F(LevelCatalogue, PositionsOutsideTheirListsWrapWithAWarning) {
 }
 
 TEST_F(LevelCatalogue, TablesFromTheTuningStrings) {
-  DVR::CHEST_GOLD.value = "10_x_30_ 40_99999999999";
+  DVR::PRESENT_REWARD.value = "10_x_30_ 40_99999999999";
   StartServices();
   EXPECT_EQ(gv::removeAdsLevels, (std::vector<int32_t>{5, 15, 25, 35, 45, 55}));
   EXPECT_EQ(gv::rateLevels, (std::vector<int32_t>{1, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 50, 60, 70}));
-  EXPECT_EQ(gv::presentRewards, (std::vector<int32_t>{100, 150, 200}));
+  EXPECT_EQ(gv::chestRewards, (std::vector<int32_t>{10, 25, 30, 35, 50, 75, 100, 150, 300}));
   // Entries that are not 32-bit whole numbers are left out, one warning each.
-  EXPECT_EQ(gv::chestRewards, (std::vector<int32_t>{10, 30, 40}));
+  EXPECT_EQ(gv::presentRewards, (std::vector<int32_t>{10, 30, 40}));
   EXPECT_TRUE(plk::Log::Contains("entry \"x\""));
   EXPECT_TRUE(plk::Log::Contains("entry \"99999999999\""));
 

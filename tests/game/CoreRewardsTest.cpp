@@ -151,9 +151,11 @@ TEST_F(RewardsTest, ASkipGrantedAfterTheStageWasDecidedDuringTheAdCompletesNothi
   ASSERT_EQ(gv::levelLocation, 1);
   ASSERT_TRUE(gv::levelDone);
   int32_t level = pd::saveData->rawLevel;
+  const size_t events = DesignEvents().size();
   core_->GiveReward("skipLevel", true);  // the stage had already completed while the ad played
   EXPECT_EQ(gv::levelLocation, 1);
   EXPECT_EQ(pd::saveData->rawLevel, level);
+  EXPECT_EQ(DesignEvents().size(), events) << "no reward was given, so none is reported";
   Run(8);
   EXPECT_EQ(gv::levelLocation, 1) << "the next stage is in play, not skipped";
   EXPECT_FALSE(gv::levelDone);
