@@ -1,8 +1,9 @@
 // The page in headless Chromium, played by touch alone as a phone would:
 //   node tests/web/page-test.cjs BUILD_WEB_DIR [--shot FILE] [--figures FILE]
 // It serves the build on 127.0.0.1, waits for the consent popup, taps "Accept and Play", drags
-// to steer until a ball scores, reloads and finds the save. Needs NODE_PATH to reach
-// playwright-core (./dev test sets it) and Debian's chromium on PATH.
+// to steer until a ball scores, reloads and finds the save, then launches against a local
+// configuration service with and without CORS headers. Needs NODE_PATH to reach playwright-core
+// (./dev test sets it) and Debian's chromium on PATH. Ends with "web: N passed, M failed".
 'use strict';
 const { chromium } = require('playwright-core');
 const fs = require('node:fs');
