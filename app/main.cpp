@@ -66,9 +66,15 @@ int main(int argc, char** argv) {
           // service; the game scene's load starts once both answers are handled.
           auto launched = std::make_shared<bool>(false);
           LoaderScene::Build(scene, [launched] { return *launched; });
-          NBSDK::Config::SetLaunchOptions({.pump = [&scene] { plk::RunStartupFrame(scene); }});
-          GameScene::StartServices();
-          *launched = true;
+          if (plk::StartupMayBlock()) {
+            NBSDK::Config::SetLaunchOptions({.pump = [&scene] { plk::RunStartupFrame(scene); }});
+            GameScene::StartServices();
+            *launched = true;
+          } else {
+            // A page never waits: the answers come in from the frame loop.
+            NBSDK::Config::SetLaunchOptions({.done = [launched] { *launched = true; }});
+            GameScene::StartServices();
+          }
         } else if (game) {
           plk::Sfx::Open(plk::App::IsHeadless());
           GameScene::StartServices();

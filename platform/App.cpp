@@ -3,6 +3,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <clocale>
 #include <csignal>
@@ -169,6 +172,11 @@ bool App::OpenURL(const std::string& url) {
   }
   S().urls.push_back(url);
   if (S().options.headless) return true;
+#ifdef __EMSCRIPTEN__
+  // A page opens the address in a new tab, cut off from this one.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   pid_t pid;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   // posix_spawnp: the address goes to the opener as one argument, never through a shell.
@@ -177,6 +185,7 @@ bool App::OpenURL(const std::string& url) {
     return false;
   }
   return true;
+#endif
 }
 
 const std::vector<std::string>& App::OpenedURLs() { return S().urls; }

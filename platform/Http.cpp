@@ -2,8 +2,6 @@
 
 #include "platform/App.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -17,10 +15,13 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/FetchWorker.h"
+#else
+#include <curl/curl.h>
+
 namespace plk {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr long kMaxRedirects = 5;
 constexpr int kWorkerPollMs = 500;          // idle wait of the worker; new requests wake it at once
@@ -208,6 +209,15 @@ class Worker {
   std::vector<Http::RequestId> cancels_;
   std::vector<std::pair<Http::RequestId, HttpResult>> finished_;
 };
+
+}  // namespace
+}  // namespace plk
+#endif
+
+namespace plk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Main-thread bookkeeping of the requests that were started and not yet disposed.
 struct Request {

@@ -1,12 +1,13 @@
 #include "playfield/StageValidator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
+
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ class BoundSearch {
   // A lift is taken only after a new gate, so the search ends.
   double Best(float z, uint32_t used, bool mayLift) {
     // With still gates and no lifts every passed gate lies above z: what is to come cannot depend on them.
-    Key key{std::bit_cast<uint32_t>(z), pathMatters_ ? used : 0, mayLift};
+    Key key{plk::BitCast<uint32_t>(z), pathMatters_ ? used : 0, mayLift};
     if (++visited_ > kSearchBudget) return 1;
     auto found = memo_.find(key);
     if (found != memo_.end()) return found->second;

@@ -1,13 +1,13 @@
 #include "common/FBRef.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "common/SaveData.h"
 #include "common/gv.h"
 #include "common/pd.h"
 #include "platform/Log.h"
+#include "platform/NumberText.h"
 #include "remoteconfig/DVR.h"
 
 namespace {
@@ -22,9 +22,7 @@ constexpr int32_t kAmountTop = 100'000'000;  // gold; three of the largest stay 
 constexpr size_t kChests = 9;  // the chest room's chests, each holding one amount
 
 std::string FloatText(float v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 7);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  return plk::NumberText::General(v, 7);
 }
 
 void KeepDefault(const std::string& name, const std::string& value, const std::string& fallback, const char* range) {
