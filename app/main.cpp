@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "platform/App.h"
 #include "platform/AppRunner.h"
@@ -67,12 +68,16 @@ int main(int argc, char** argv) {
           auto launched = std::make_shared<bool>(false);
           LoaderScene::Build(scene, [launched] { return *launched; });
           if (plk::StartupMayBlock()) {
-            NBSDK::Config::SetLaunchOptions({.pump = [&scene] { plk::RunStartupFrame(scene); }});
+            NBSDK::Config::LaunchOptions options;
+            options.pump = [&scene] { plk::RunStartupFrame(scene); };
+            NBSDK::Config::SetLaunchOptions(std::move(options));
             GameScene::StartServices();
             *launched = true;
           } else {
             // A page never waits: the answers come in from the frame loop.
-            NBSDK::Config::SetLaunchOptions({.done = [launched] { *launched = true; }});
+            NBSDK::Config::LaunchOptions options;
+            options.done = [launched] { *launched = true; };
+            NBSDK::Config::SetLaunchOptions(std::move(options));
             GameScene::StartServices();
           }
         } else if (game) {

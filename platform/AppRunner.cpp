@@ -211,13 +211,16 @@ void PageVisible(bool visible) {
   Scene& scene = *pageLoop->scene;
   // A hidden page is an app sent to the background; the browser runs no frames until it shows
   // again, so the game hears it now and saves now.
+  // The game clock stands still while hidden, as it would with no frames at all.
   if (visible) {
+    Time::Hold(Clock::Game, "hidden", false);
     scene.SendPause(false);
     AppFocus::Window(scene, true);
   } else {
     AppFocus::ReleasePointer();
     AppFocus::Window(scene, false);
     scene.SendPause(true);
+    Time::Hold(Clock::Game, "hidden", true);
   }
 #else
   (void)visible;

@@ -78,7 +78,7 @@ std::string ShortestByPrintf(float v) {
   while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
   const int n = static_cast<int>(significant.size());
   // Scientific: "d.ddde+XX", at least two exponent digits.
-  char exp[8];
+  char exp[16];  // room for any int exponent
   std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   std::string scientific = significant.substr(0, 1) + (n > 1 ? "." + significant.substr(1) : "") + exp;
   // Fixed: the same digits with the point in place.

@@ -80,13 +80,17 @@ TEST(NumberText, ParseReadsWhatFromCharsReads) {
     auto b = NumberText::ParseByStrtod(t, end, got);
     EXPECT_EQ(b.ec, a.ec);
     EXPECT_EQ(b.end - t, a.ptr - t);
-    if (!std::isnan(want)) EXPECT_EQ(got, want);
+    if (!std::isnan(want)) {
+      EXPECT_EQ(got, want);
+    }
     float wantF = 42, gotF = 42;
     auto c = std::from_chars(t, end, wantF);
     auto d = NumberText::ParseByStrtod(t, end, gotF);
     EXPECT_EQ(d.ec, c.ec) << "float";
     EXPECT_EQ(d.end - t, c.ptr - t) << "float";
-    if (!std::isnan(wantF)) EXPECT_EQ(gotF, wantF) << "float";
+    if (!std::isnan(wantF)) {
+      EXPECT_EQ(gotF, wantF) << "float";
+    }
   }
 }
 

@@ -22,7 +22,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 function serve(folder) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://page').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    const file = path.join(path.resolve(folder), name === '/' ? 'index.html' : name);
     if (!file.startsWith(path.resolve(folder))) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
@@ -196,6 +196,9 @@ async function configurationService(context, pageUrl) {
     check('a ball scores', !!scored, scored ? '' : 'no score within 40 s: ' + JSON.stringify({ balls: last.balls, play: last.play, outOfBalls: last.screens.outOfBalls }));
 
     console.log('web: reload');
+    // The stage plays on to its win (a flood of copies after the first score), so the level's
+    // progress is there to keep.
+    await waitDump(page, (d) => d.save.rawLevel >= 1, 40);
     const written = (await dump(page)).saveFile.written;
     // The phone goes to another app: the game saves, and the save must reach IndexedDB.
     await page.evaluate(() => Module._plinkra_page_visible(0));
