@@ -1,13 +1,13 @@
 #include "remoteconfig/Config.h"
 
 #include <charconv>
-#include <chrono>
 #include <memory>
 
 #include "platform/AdvertisingId.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/WaitClock.h"
 #include "remoteconfig/DVR.h"
 #include "remoteconfig/DynamicVariable.h"
 #include "remoteconfig/JSONUtils.h"
@@ -79,9 +79,7 @@ void Config::OnGameLaunch() {
 
   Fetcher::SetWaitPump(Options().pump);
   Fetcher::SetAttemptTimeout(Options().attemptTimeoutSeconds);
-  Fetcher::SetDeadline(std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(Options().waitCapSeconds)));
+  Fetcher::SetDeadline(plk::WaitClock::Now() + Options().waitCapSeconds);
   if (plk::Prefs::HasKey(FIRST_TIME_SAVE_ID)) {
     firstTimeId = plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000");
   } else {
