@@ -183,13 +183,16 @@ TEST_F(ConfigLaunch, AnAttemptThatTimesOutIsRetried) {
 TEST_F(ConfigLaunch, AServerThatNeverAnswersHoldsTheLaunchNoLongerThanTheCap) {
   server_.SetPlan(R"({"/nbappfirsttime": {"mode": "silence"}, "/nbappeverytime": {"mode": "silence"}})");
   const double cap = 1.5, step = 0.125;
-  onPump_ = [step] { plk::WaitClock::Advance(step); };
+  // Time passes once the server has the first attempt, however slowly it gets there.
+  onPump_ = [&] {
+    if (!server_.Requests().empty()) plk::WaitClock::Advance(step);
+  };
   const double start = plk::WaitClock::Now();
   Launch(/*attemptTimeout=*/30, cap);
   const double waited = plk::WaitClock::Now() - start;
   EXPECT_GE(waited, cap - 1e-9);
   EXPECT_LE(waited, cap + 1e-9) << "the launch ends at the cap, far below one attempt";
-  EXPECT_EQ(pumps_, 12) << "the window is pumped while the launch waits";
+  EXPECT_GE(pumps_, 12) << "the window is pumped while the launch waits";
   EXPECT_EQ(Config::COHORT_ID(), 888000000);
   EXPECT_EQ(Prefs::GetInt("NBSDK_FIRST_TIME"), 1);
   EXPECT_EQ(server_.RequestPaths(), (Paths{kFirst})) << "no attempt starts after the cap";
