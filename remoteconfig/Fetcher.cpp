@@ -74,7 +74,7 @@ struct AsyncFetch : std::enable_shared_from_this<AsyncFetch> {
   }
   // The launch's cap passed with an attempt in flight: it is stopped, as a blocking wait stops it.
   void CutOffAtDeadline() {
-    if (finished || !Rules().deadline || Clock::now() < *Rules().deadline) return;
+    if (finished || !Rules().deadline || plk::WaitClock::Now() < *Rules().deadline) return;
     plk::Http::Dispose(request);
     Finish(NetworkError());
   }

@@ -91,9 +91,11 @@ class ConfigLaunch : public ::testing::Test {
     Config::SetLaunchOptions(options);
     Config::OnGameLaunch();
     const bool returnedAtOnce = !done;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         !done && std::chrono::steady_clock::now() < end;) {
+    // A frame's time passes on the wait clock once the server has an attempt; the real sleep
+    // lets its answers come in.
+    for (int frame = 0; !done && frame < 60 * 40; ++frame) {
       scene.Tick(1.0 / 60);
+      if (!server_.Requests().empty()) plk::WaitClock::Advance(1.0 / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(done) << "the launch never finished";
@@ -249,10 +251,10 @@ TEST_F(ConfigLaunch, ALaunchThatDoesNotBlockEndsAsTheBlockingOneDoes) {
     server_.SetPlan(c.plan);
     plk::FileIO::Remove(prefsFile_);
     const size_t before = server_.Requests().size();
-    auto start = std::chrono::steady_clock::now();
+    const double start = plk::WaitClock::Now();
     EXPECT_TRUE(LaunchInFrames(c.attemptTimeout, c.cap)) << "OnGameLaunch held the thread";
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, c.cap + 1.5);
+    // The frame after the clock passes the cap stops the attempt.
+    EXPECT_LE(plk::WaitClock::Now() - start, c.cap + 2.0 / 60) << "the cap ends the launch";
     Paths paths = server_.RequestPaths();
     EXPECT_EQ(Paths(paths.begin() + static_cast<std::ptrdiff_t>(before), paths.end()), c.paths);
     EXPECT_EQ(Config::COHORT_ID(), c.cohort);
