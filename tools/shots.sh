@@ -97,6 +97,8 @@ SHOTS=(
   "play-many-tablet           900x1200  --script tools/shots/play-many.plk --fixed-frames"
   "play-normal                540x960   --script tools/shots/play-normal.plk --fixed-frames"
   "play-normal-tablet         900x1200  --script tools/shots/play-normal.plk --fixed-frames"
+  "play-mechanisms            540x960   --script tools/shots/play-mechanisms.plk --fixed-frames"
+  "play-movers                540x960   --script tools/shots/play-movers.plk --fixed-frames"
   "bowl                       540x960   --script tools/shots/bowl.plk --fixed-frames"
   "bowl-tablet                900x1200  --script tools/shots/bowl.plk --fixed-frames"
   "entry                      540x960   --script tools/shots/entry.plk --fixed-frames"
