@@ -23,6 +23,7 @@
 #include "platform/Harness.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessStats.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -212,14 +213,19 @@ BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 // live in one heap. The untimed warm-up runs until the stage holds `target` live balls, and then
 // for the second argument's seconds more (0: balls still falling in; 10: the heap at rest); then
 // each iteration is one frame, no steering. Counters: the live balls, the batches the list makes, the
-// awake bodies and contact points of the last step, and the three parts' means in ms.
+// awake bodies and contact points of the last step, the three parts' means in ms and the heap per live ball.
 void BM_PlayFramePile(benchmark::State& state) {
   static std::unique_ptr<PlayedGame> game;
   game.reset();
   game = std::make_unique<PlayedGame>(ShowerDef(false), false);
+  // The heap with the stage built and its first ball, before the heap of balls.
+  const int64_t heapBefore = plk::ProcessStats::HeapInUseKiB();
+  const int liveBefore = game->Live();
   const size_t target = static_cast<size_t>(state.range(0));
   for (int i = 0; i < 60 * 90 && game->Balls() < target; ++i) game->Frame();
   for (int64_t i = 0; i < 60 * state.range(1); ++i) game->Frame();  // seconds more to settle
+  const int64_t heapGrowth = plk::ProcessStats::HeapInUseKiB() - heapBefore;
+  const int liveGrowth = std::max(1, game->Live() - liveBefore);
   double physicsMs = 0, logicMs = 0, buildMs = 0;
   for (auto _ : state) {
     const PlayedGame::Split s = game->Frame();
@@ -236,6 +242,8 @@ void BM_PlayFramePile(benchmark::State& state) {
   state.counters["physics_ms"] = physicsMs / n;
   state.counters["logic_ms"] = logicMs / n;
   state.counters["build_ms"] = buildMs / n;
+  // Everything a live ball adds: its objects, its physics records and its share of the contacts.
+  state.counters["heap_kb_per_ball"] = static_cast<double>(heapGrowth) / liveGrowth;
   game.reset();
 }
 BENCHMARK(BM_PlayFramePile)
