@@ -29,6 +29,13 @@ constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
 // cm/s that the solver never takes out, and a heap's island sleeps only all at once.
 constexpr dReal kSleepSpeed = 0.03;
 constexpr int kSleepSamples = 10;
+// A body in contact that stays slower than kSleepSpeed (its surface turning too) for this many
+// sub-steps sleeps on its own, without waiting for the rest of its island: the settled bulk of a
+// heap that is still being poured into stops being solved. Its neighbours then lean on it as on
+// ground, which takes their jitter out, so they follow.
+constexpr int kQuietSteps = 15;
+// m/s: an awake body under a sleeper that moves faster than this wakes it (its support is going).
+constexpr dReal kSupportMoving = 0.05;
 
 void InitOdeOnce() {
   static std::once_flag once;
@@ -64,7 +71,7 @@ class OdeWorld final : public WorldBase {
     world_ = dWorldCreate();
     space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
     contacts_ = dJointGroupCreate(0);
-    dWorldSetGravity(world_, def.gravity.x, def.gravity.y, def.gravity.z);
+    EngineSetGravity(def.gravity);
     dWorldSetQuickStepNumIterations(world_, def.solverIterations);
     dWorldSetContactSurfaceLayer(world_, kSurfaceLayer);
     dWorldSetContactMaxCorrectingVel(world_, kMaxCorrectingVel);
@@ -98,6 +105,8 @@ class OdeWorld final : public WorldBase {
     }
     dBodyID b = dBodyCreate(world_);
     bodies_[index] = b;
+    if (quiet_.size() <= index) quiet_.resize(index + 1, 0);
+    quiet_[index] = 0;
     dBodySetData(b, reinterpret_cast<void*>(uintptr_t(index)));
     SetBodyPose(b, r.pose);
     if (r.def.type == BodyType::Kinematic) {
@@ -314,6 +323,7 @@ class OdeWorld final : public WorldBase {
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     dWorldQuickStep(world_, h);
+    SleepQuietBodies();
     dJointGroupEmpty(contacts_);
     ReleaseWorkingMemoryAfterPeak();
     for (auto& [b, pose] : kinematicEnds_) SetBodyPose(b, pose);
@@ -328,7 +338,10 @@ class OdeWorld final : public WorldBase {
 
   void EngineWake(uint32_t index) override { dBodyEnable(bodies_[index]); }
 
-  void EngineSetGravity(Vec3 g) override { dWorldSetGravity(world_, g.x, g.y, g.z); }
+  void EngineSetGravity(Vec3 g) override {
+    dWorldSetGravity(world_, g.x, g.y, g.z);
+    gravityDir_ = g.LengthSq() > 0 ? g.Normalized() : Vec3{0, -1, 0};
+  }
 
  private:
   static void SetBodyPose(dBodyID b, const Pose& pose) {
@@ -368,9 +381,11 @@ class OdeWorld final : public WorldBase {
     dContact contact[kMaxContacts];
     int n = dCollide(ga, gb, kMaxContacts, &contact[0].geom, sizeof(dContact));
     if (n == 0) return;
-    // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground.
-    bool groundA = dynA && !awakeA && awakeB && IsSlow(bb);
-    bool groundB = dynB && !awakeB && awakeA && IsSlow(ba);
+    // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground, unless
+    // that body holds it up and is moving away.
+    const dReal* normal = contact[0].geom.normal;  // from b towards a
+    bool groundA = dynA && !awakeA && awakeB && IsSlow(bb) && !SupportMoves(bb, normal, 1);
+    bool groundB = dynB && !awakeB && awakeA && IsSlow(ba) && !SupportMoves(ba, normal, -1);
     if (dynA && !awakeA && !groundA) dBodyEnable(ba);
     if (dynB && !awakeB && !groundB) dBodyEnable(bb);
     uint32_t ca = ColliderOf(ga), cb = ColliderOf(gb);
@@ -410,6 +425,40 @@ class OdeWorld final : public WorldBase {
   static bool IsSlow(dBodyID b) {
     const dReal* v = dBodyGetLinearVel(b);
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] < kWakeSpeed * kWakeSpeed;
+  }
+
+  // Whether `support` lies under the sleeper it touches (the contact normal, pointing towards
+  // the sleeper when `towards` is 1, is against gravity) and moves faster than kSupportMoving.
+  bool SupportMoves(dBodyID support, const dReal* normal, dReal towards) const {
+    Vec3 n = FromOdeVec(normal) * float(towards);
+    Vec3 down = gravityDir_;
+    if (Dot(n, down) > -0.3f) return false;  // beside or above it: leaning, not holding
+    const dReal* v = dBodyGetLinearVel(support);
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] > kSupportMoving * kSupportMoving;
+  }
+
+  // Puts to sleep each awake body that has been in contact and quiet for kQuietSteps sub-steps.
+  void SleepQuietBodies() {
+    if (!Def().allowSleep) return;
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+      dBodyID b = bodies_[i];
+      if (!b || dBodyIsKinematic(b) || !dBodyIsEnabled(b) || !dBodyGetAutoDisableFlag(b)) continue;
+      const dReal* v = dBodyGetLinearVel(b);
+      const dReal* w = dBodyGetAngularVel(b);
+      const dReal reach = Body(i).reach;
+      const dReal lin = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+      const dReal ang = (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) * reach * reach;
+      const dReal limit = kSleepSpeed * kSleepSpeed;
+      if (lin >= limit || ang >= limit || dBodyGetNumJoints(b) == 0) {
+        quiet_[i] = 0;
+        continue;
+      }
+      if (++quiet_[i] < kQuietSteps) continue;
+      quiet_[i] = 0;
+      dBodySetLinearVel(b, 0, 0, 0);
+      dBodySetAngularVel(b, 0, 0, 0);
+      dBodyDisable(b);
+    }
   }
 
   static bool IsMovingKinematic(dBodyID b) {
@@ -515,6 +564,8 @@ class OdeWorld final : public WorldBase {
   float stepLength_ = 0;
   std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
   std::vector<OdeGeom> geoms_;   // by collider slot
+  std::vector<uint8_t> quiet_;   // by body slot: sub-steps in a row it has been quiet in contact
+  Vec3 gravityDir_{0, -1, 0};
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;
   struct StillTouches {
