@@ -9,6 +9,7 @@
 
 #include "platform/physics/ConvexHull.h"
 #include "platform/physics/PhysicsBackends.h"
+#include "platform/physics/SphereGrid.h"
 #include "platform/physics/WorldBase.h"
 
 namespace plk {
@@ -57,6 +58,7 @@ uint32_t ColliderOf(dGeomID g) { return uint32_t(reinterpret_cast<uintptr_t>(dGe
 
 struct OdeGeom {
   dGeomID geom = nullptr;
+  int32_t gridSlot = -1;  // a dynamic sphere's place in the grid's list; -1: in the space
   dTriMeshDataID meshData = nullptr;
   std::vector<float> vertices;  // kept alive for the mesh data and the convex geom
   std::vector<dTriIndex> indices;
@@ -132,9 +134,12 @@ class OdeWorld final : public WorldBase {
     OdeGeom& g = geoms_[index];
     Vec3 s{std::abs(d.scale.x), std::abs(d.scale.y), std::abs(d.scale.z)};
     Quat shapeTurn;  // ODE capsules lie along z; ours along y
+    const bool moving = Body(c.body).def.type == BodyType::Dynamic;
+    // Dynamic spheres (the balls) meet each other in our grid; everything else in ODE's space.
+    const bool gridded = moving && d.shape == ShapeType::Sphere;
     switch (d.shape) {
       case ShapeType::Sphere:
-        g.geom = dCreateSphere(space_, d.radius * std::max({s.x, s.y, s.z}));
+        g.geom = dCreateSphere(gridded ? nullptr : space_, d.radius * std::max({s.x, s.y, s.z}));
         break;
       case ShapeType::Box: {
         Vec3 h = Vec3::Scale(d.halfExtents, s);
@@ -187,7 +192,12 @@ class OdeWorld final : public WorldBase {
     }
     dGeomSetData(g.geom, reinterpret_cast<void*>(uintptr_t(index)));
     const BodyRecord& b = Body(c.body);
-    bool moving = b.def.type == BodyType::Dynamic;
+    if (gridded) {
+      g.gridSlot = int32_t(gridGeoms_.size());
+      gridGeoms_.push_back(index);
+    } else {
+      spaceGeoms_.push_back(g.geom);
+    }
     dGeomSetCategoryBits(g.geom, moving ? kMovingBits : kStillBits);
     dGeomSetCollideBits(g.geom, moving ? (kMovingBits | kStillBits) : kMovingBits);
     if (!moving) stillGeoms_.push_back(g.geom);
@@ -206,6 +216,15 @@ class OdeWorld final : public WorldBase {
   void EngineRemoveCollider(uint32_t index) override {
     OdeGeom& g = geoms_[index];
     std::erase(stillGeoms_, g.geom);
+    if (g.gridSlot >= 0) {
+      // Swap-remove: a whole stage of balls goes at once.
+      const uint32_t last = gridGeoms_.back();
+      gridGeoms_[size_t(g.gridSlot)] = last;
+      geoms_[last].gridSlot = g.gridSlot;
+      gridGeoms_.pop_back();
+    } else {
+      std::erase(spaceGeoms_, g.geom);
+    }
     dGeomDestroy(g.geom);
     if (g.meshData) dGeomTriMeshDataDestroy(g.meshData);
     g = OdeGeom{};
@@ -321,6 +340,7 @@ class OdeWorld final : public WorldBase {
     RecordStarts();
     auto t0 = std::chrono::steady_clock::now();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
+    CollideSpheres();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     dWorldQuickStep(world_, h);
     SleepQuietBodies();
@@ -419,6 +439,36 @@ class OdeWorld final : public WorldBase {
       Vec3 vb = bb ? FromOdeVec(dBodyGetLinearVel(bb)) : Vec3{};
       float approach = std::abs(Dot(va - vb, FromOdeVec(g.normal)));
       ReportTouch(ca, cb, FromOdeVec(g.pos), approach);
+    }
+  }
+
+  // The dynamic spheres against each other through the grid, then against every geom of the
+  // space (whose bounds dSpaceCollide has just brought up to date). Pairs of sleepers, and
+  // sleepers against geometry that is not moving, need nothing.
+  void CollideSpheres() {
+    const size_t n = gridGeoms_.size();
+    if (n == 0) return;
+    spheres_.resize(n);
+    awake_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      dGeomID g = geoms_[gridGeoms_[i]].geom;
+      spheres_[i] = {FromOdeVec(dGeomGetPosition(g)), float(dGeomSphereGetRadius(g))};
+      dBodyID b = dGeomGetBody(g);
+      awake_[i] = b && dBodyIsEnabled(b);
+    }
+    grid_.Build(spheres_);
+    grid_.ForEachPair(0, n, [this](uint32_t i, uint32_t j) {
+      if (awake_[i] || awake_[j]) Collide(geoms_[gridGeoms_[i]].geom, geoms_[gridGeoms_[j]].geom);
+    });
+    for (dGeomID other : spaceGeoms_) {
+      dBodyID body = dGeomGetBody(other);
+      const bool moves = body && (!dBodyIsKinematic(body) || IsMovingKinematic(body));
+      dReal box[6];
+      dGeomGetAABB(other, box);
+      grid_.ForEachInBox({float(box[0]), float(box[2]), float(box[4])}, {float(box[1]), float(box[3]), float(box[5])},
+                         [&](uint32_t i) {
+                           if (awake_[i] || moves) Collide(other, geoms_[gridGeoms_[i]].geom);
+                         });
     }
   }
 
@@ -561,6 +611,11 @@ class OdeWorld final : public WorldBase {
   dJointGroupID contacts_ = nullptr;
   dGeomID ray_ = nullptr;
   std::vector<dGeomID> stillGeoms_;  // geoms of static and kinematic bodies
+  std::vector<dGeomID> spaceGeoms_;  // every geom in space_
+  std::vector<uint32_t> gridGeoms_;  // collider slots of the dynamic spheres, outside space_
+  std::vector<SphereGrid::Sphere> spheres_;  // by grid place, this sub-step
+  std::vector<uint8_t> awake_;
+  SphereGrid grid_;
   float stepLength_ = 0;
   std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
   std::vector<OdeGeom> geoms_;   // by collider slot
