@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/physics/ConvexHull.h"
+#include "platform/Jobs.h"
 #include "platform/physics/PhysicsBackends.h"
 #include "platform/physics/SphereGrid.h"
 #include "platform/physics/WorldBase.h"
@@ -89,7 +90,7 @@ class OdeWorld final : public WorldBase {
 
   ~OdeWorld() override {
     DestroyAll();
-    if (ray_) dGeomDestroy(ray_);
+    for (dGeomID ray : rays_) dGeomDestroy(ray);
     dJointGroupDestroy(contacts_);
     dSpaceDestroy(space_);
     dWorldDestroy(world_);
@@ -342,7 +343,11 @@ class OdeWorld final : public WorldBase {
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
     CollideSpheres();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The solver shuffles its rows with ODE's one process-wide generator: each world keeps its
+    // own sequence, so that a run never depends on what other worlds stepped before it.
+    dRandSetSeed(randomSeed_);
     dWorldQuickStep(world_, h);
+    randomSeed_ = dRandGetSeed();
     SleepQuietBodies();
     dJointGroupEmpty(contacts_);
     ReleaseWorkingMemoryAfterPeak();
@@ -387,23 +392,36 @@ class OdeWorld final : public WorldBase {
     static_cast<OdeWorld*>(data)->Collide(ga, gb);
   }
 
-  void Collide(dGeomID ga, dGeomID gb) {
+  // Whether two geoms can need contacts: not both still, not on one body, not a sleeper against
+  // a sleeper or against geometry that is not moving. Reads only, so tasks may ask at once.
+  static bool Pairable(dGeomID ga, dGeomID gb) {
     dBodyID ba = dGeomGetBody(ga), bb = dGeomGetBody(gb);
     bool dynA = ba && !dBodyIsKinematic(ba), dynB = bb && !dBodyIsKinematic(bb);
-    if (!dynA && !dynB) return;
-    if (ba == bb) return;
+    if (!dynA && !dynB) return false;
+    if (ba == bb) return false;
     bool awakeA = dynA && dBodyIsEnabled(ba), awakeB = dynB && dBodyIsEnabled(bb);
     if (!awakeA && !awakeB) {
-      // Two sleepers, or a sleeper and still geometry: nothing to do unless it is moving.
       dBodyID still = dynA ? bb : ba;
-      if (!still || !IsMovingKinematic(still)) return;
+      if (!still || !IsMovingKinematic(still)) return false;
     }
-    dContact contact[kMaxContacts];
-    int n = dCollide(ga, gb, kMaxContacts, &contact[0].geom, sizeof(dContact));
-    if (n == 0) return;
+    return true;
+  }
+
+  void Collide(dGeomID ga, dGeomID gb) {
+    if (!Pairable(ga, gb)) return;
+    dContactGeom found[kMaxContacts];
+    int n = dCollide(ga, gb, kMaxContacts, found, sizeof(dContactGeom));
+    if (n > 0) Apply(ga, gb, found, n);
+  }
+
+  // Wakes or leaves asleep what the contacts touch, makes their joints and notes them.
+  void Apply(dGeomID ga, dGeomID gb, const dContactGeom* found, int n) {
+    dBodyID ba = dGeomGetBody(ga), bb = dGeomGetBody(gb);
+    bool dynA = ba && !dBodyIsKinematic(ba), dynB = bb && !dBodyIsKinematic(bb);
+    bool awakeA = dynA && dBodyIsEnabled(ba), awakeB = dynB && dBodyIsEnabled(bb);
     // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground, unless
     // that body holds it up and is moving away.
-    const dReal* normal = contact[0].geom.normal;  // from b towards a
+    const dReal* normal = found[0].normal;  // from b towards a
     bool groundA = dynA && !awakeA && awakeB && IsSlow(bb) && !SupportMoves(bb, normal, 1);
     bool groundB = dynB && !awakeB && awakeA && IsSlow(ba) && !SupportMoves(ba, normal, -1);
     if (dynA && !awakeA && !groundA) dBodyEnable(ba);
@@ -418,7 +436,9 @@ class OdeWorld final : public WorldBase {
     dBodyID attachA = ba && !groundA && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
     dBodyID attachB = bb && !groundB && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
     for (int i = 0; i < n; ++i) {
-      dSurfaceParameters& s = contact[i].surface;
+      dContact contact{};
+      contact.geom = found[i];
+      dSurfaceParameters& s = contact.surface;
       s.mode = dContactApprox1;
       s.mu = mu;
       if (bounce > 0) {
@@ -426,7 +446,7 @@ class OdeWorld final : public WorldBase {
         s.bounce = bounce;
         s.bounce_vel = kBounceThreshold;
       }
-      dJointID j = dJointCreateContact(world_, contacts_, &contact[i]);
+      dJointID j = dJointCreateContact(world_, contacts_, &contact);
       dJointAttach(j, attachA, attachB);
     }
     CurrentStats().contacts += n;
@@ -434,7 +454,7 @@ class OdeWorld final : public WorldBase {
     if (dynB && !dynA) NoteStillTouch(bb, ga);
     stepContacts_ += n;
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
-      const dContactGeom& g = contact[0].geom;
+      const dContactGeom& g = found[0];
       Vec3 va = ba ? FromOdeVec(dBodyGetLinearVel(ba)) : Vec3{};
       Vec3 vb = bb ? FromOdeVec(dBodyGetLinearVel(bb)) : Vec3{};
       float approach = std::abs(Dot(va - vb, FromOdeVec(g.normal)));
@@ -442,33 +462,121 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  // A share of the balls' narrow phase: the pairs found from a range of spheres, or one geom of
+  // the space against the spheres in its box. Contacts are applied in task order afterwards, so
+  // the result does not depend on how many threads ran the tasks.
+  struct Task {
+    bool pairs = false;
+    bool serial = false;  // a triangle mesh: ODE's mesh collider is not safe to share
+    bool walk = false;    // a small box: through the grid's cells, not every sphere of the range
+    bool moves = false;   // the geom moves, so sleepers meet it too
+    dGeomID other = nullptr;
+    Vec3 lo, hi;
+    uint32_t begin = 0, end = 0;  // spheres
+    struct Found {
+      dGeomID a, b;
+      uint32_t first;
+      int count;
+    };
+    std::vector<Found> found;
+    std::vector<dContactGeom> contacts;
+  };
+  static constexpr uint32_t kPairChunk = 512;    // spheres per pairs task
+  static constexpr uint32_t kBoxChunk = 2048;    // spheres per task of a large box
+  static constexpr size_t kParallelFrom = 1024;  // fewer spheres are not worth waking the workers
+
+  void Narrow(Task& t, dGeomID a, dGeomID b) {
+    if (!Pairable(a, b)) return;
+    const size_t at = t.contacts.size();
+    t.contacts.resize(at + kMaxContacts);
+    const int n = dCollide(a, b, kMaxContacts, &t.contacts[at], sizeof(dContactGeom));
+    t.contacts.resize(at + size_t(n));
+    if (n > 0) t.found.push_back({a, b, uint32_t(at), n});
+  }
+
+  void RunTask(Task& t) {
+    t.found.clear();
+    t.contacts.clear();
+    auto sphere = [this](uint32_t i) { return geoms_[gridGeoms_[i]].geom; };
+    if (t.pairs) {
+      grid_.ForEachPair(t.begin, t.end, [&](uint32_t i, uint32_t j) {
+        if (awake_[i] || awake_[j]) Narrow(t, sphere(i), sphere(j));
+      });
+      return;
+    }
+    auto meet = [&](uint32_t i) {
+      if (awake_[i] || t.moves) Narrow(t, t.other, sphere(i));
+    };
+    if (t.walk) {
+      grid_.ForEachInBox(t.lo, t.hi, meet);
+      return;
+    }
+    for (uint32_t i = t.begin; i < t.end; ++i)
+      if (grid_.Meets(i, t.lo, t.hi)) meet(i);
+  }
+
   // The dynamic spheres against each other through the grid, then against every geom of the
-  // space (whose bounds dSpaceCollide has just brought up to date). Pairs of sleepers, and
-  // sleepers against geometry that is not moving, need nothing.
+  // space (whose bounds dSpaceCollide has just brought up to date), in tasks.
   void CollideSpheres() {
     const size_t n = gridGeoms_.size();
     if (n == 0) return;
     spheres_.resize(n);
     awake_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      dGeomID g = geoms_[gridGeoms_[i]].geom;
+      dGeomID g = geoms_[gridGeoms_[i]].geom;  // reading its place brings it up to date for the tasks
       spheres_[i] = {FromOdeVec(dGeomGetPosition(g)), float(dGeomSphereGetRadius(g))};
       dBodyID b = dGeomGetBody(g);
       awake_[i] = b && dBodyIsEnabled(b);
     }
     grid_.Build(spheres_);
-    grid_.ForEachPair(0, n, [this](uint32_t i, uint32_t j) {
-      if (awake_[i] || awake_[j]) Collide(geoms_[gridGeoms_[i]].geom, geoms_[gridGeoms_[j]].geom);
-    });
+    size_t count = 0;
+    auto next = [&]() -> Task& {
+      if (tasks_.size() <= count) tasks_.emplace_back();
+      Task& t = tasks_[count++];
+      std::vector<Task::Found> found = std::move(t.found);
+      std::vector<dContactGeom> contacts = std::move(t.contacts);
+      t = Task{};
+      t.found = std::move(found);
+      t.contacts = std::move(contacts);
+      return t;
+    };
+    for (uint32_t b = 0; b < n; b += kPairChunk) {
+      Task& t = next();
+      t.pairs = true;
+      t.begin = b;
+      t.end = uint32_t(std::min<size_t>(n, b + kPairChunk));
+    }
     for (dGeomID other : spaceGeoms_) {
       dBodyID body = dGeomGetBody(other);
-      const bool moves = body && (!dBodyIsKinematic(body) || IsMovingKinematic(body));
       dReal box[6];
       dGeomGetAABB(other, box);
-      grid_.ForEachInBox({float(box[0]), float(box[2]), float(box[4])}, {float(box[1]), float(box[3]), float(box[5])},
-                         [&](uint32_t i) {
-                           if (awake_[i] || moves) Collide(other, geoms_[gridGeoms_[i]].geom);
-                         });
+      const Vec3 lo{float(box[0]), float(box[2]), float(box[4])}, hi{float(box[1]), float(box[3]), float(box[5])};
+      const bool walk = grid_.Sparse(lo, hi);
+      for (uint32_t b = 0; b < n; b += kBoxChunk) {
+        Task& t = next();
+        t.serial = dGeomGetClass(other) == dTriMeshClass;
+        t.walk = walk;
+        t.moves = body && (!dBodyIsKinematic(body) || IsMovingKinematic(body));
+        t.other = other;
+        t.lo = lo;
+        t.hi = hi;
+        t.begin = b;
+        t.end = uint32_t(std::min<size_t>(n, b + kBoxChunk));
+        if (walk) break;  // one walk meets every sphere
+      }
+    }
+    auto run = [this](size_t i) {
+      if (!tasks_[i].serial) RunTask(tasks_[i]);
+    };
+    if (n >= kParallelFrom) {
+      Jobs::ParallelFor(count, run);
+    } else {
+      for (size_t i = 0; i < count; ++i) run(i);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      Task& t = tasks_[i];
+      if (t.serial) RunTask(t);
+      for (const Task::Found& f : t.found) Apply(f.a, f.b, &t.contacts[f.first], f.count);
     }
   }
 
@@ -545,49 +653,95 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  struct Sweep {
+    uint32_t index;
+    Vec3 start, dir;
+    float length, radius;
+    dReal hit = -1;
+    bool nearMesh = false;
+  };
+  static constexpr size_t kSweepChunk = 256;      // casts per task
+  static constexpr size_t kParallelSweeps = 512;  // fewer are cast on this thread
+  std::vector<Sweep> sweeps_;
+  std::vector<std::array<dReal, 6>> stillBoxes_;  // by stillGeoms_ place, this sub-step
+  std::vector<uint8_t> stillMeshes_;
+  std::vector<dGeomID> rays_;  // one per task
+
   // ODE has no continuous collision: a body that moved further than its radius in the sub-step
   // is cast as a ray against still geometry and stopped short of the first hit; the contact at
   // the next sub-step then bounces it.
   void SweepFastBodies() {
+    sweeps_.clear();
     for (const auto& [index, start] : starts_) {
-      dBodyID b = bodies_[index];
       const BodyRecord& r = Body(index);
-      Vec3 end = FromOdeVec(dBodyGetPosition(b));
-      Vec3 move = end - start;
+      Vec3 move = FromOdeVec(dBodyGetPosition(bodies_[index])) - start;
       float length = move.Length();
       // Moving less than its radius, a sphere cannot skip past a wall's near face.
       if (length <= r.minRadius * 0.9f) continue;
-      if (!ray_) ray_ = dCreateRay(nullptr, 1);
-      Vec3 dir = move / length;
-      float reach = length + r.minRadius;
-      dGeomRaySet(ray_, start.x, start.y, start.z, dir.x, dir.y, dir.z);
-      dGeomRaySetLength(ray_, reach);
-      dGeomRaySetClosestHit(ray_, 1);
-      Vec3 tip = start + dir * reach;
-      dReal lo[3] = {std::min(start.x, tip.x), std::min(start.y, tip.y), std::min(start.z, tip.z)};
-      dReal hi[3] = {std::max(start.x, tip.x), std::max(start.y, tip.y), std::max(start.z, tip.z)};
-      dReal hit = -1;
-      // Only still geometry can be tunnelled; it is few geoms, tested box first. Geometry the
-      // body already touched is the contact's to handle: a ball pressed against a peg and
-      // sliding past it would otherwise be held where it started, sub-step after sub-step.
-      for (dGeomID g : stillGeoms_) {
-        if (TouchedAtStart(index, g)) continue;
-        dReal box[6];
-        dGeomGetAABB(g, box);
-        if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
-          continue;
-        dContactGeom c;
-        if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
-      }
-      if (hit < 0) continue;
+      sweeps_.push_back({index, start, move / length, length, r.minRadius});
+    }
+    if (sweeps_.empty()) return;
+    // The still geoms' bounds once for every cast (reading them brings their places up to date).
+    stillBoxes_.resize(stillGeoms_.size());
+    stillMeshes_.resize(stillGeoms_.size());
+    for (size_t i = 0; i < stillGeoms_.size(); ++i) {
+      dGeomGetAABB(stillGeoms_[i], stillBoxes_[i].data());
+      stillMeshes_[i] = dGeomGetClass(stillGeoms_[i]) == dTriMeshClass;
+    }
+    const size_t chunks = (sweeps_.size() + kSweepChunk - 1) / kSweepChunk;
+    while (rays_.size() < chunks) {
+      rays_.push_back(dCreateRay(nullptr, 1));
+      dGeomRaySetClosestHit(rays_.back(), 1);
+    }
+    // Triangle meshes are cast against afterwards on this thread: ODE's mesh collider is not
+    // safe to share. The nearest hit is the same in whatever order the geoms are tried.
+    auto cast = [this](size_t c) {
+      const size_t end = std::min(sweeps_.size(), (c + 1) * kSweepChunk);
+      for (size_t i = c * kSweepChunk; i < end; ++i) Cast(sweeps_[i], rays_[c], false);
+    };
+    if (sweeps_.size() >= kParallelSweeps) {
+      Jobs::ParallelFor(chunks, cast);
+    } else {
+      for (size_t c = 0; c < chunks; ++c) cast(c);
+    }
+    for (Sweep& s : sweeps_) {
+      if (s.nearMesh) Cast(s, rays_[0], true);
+      if (s.hit < 0) continue;
       // Stopped a little inside the surface, not just touching it: a sphere that only touches
       // gets no contact, keeps its speed into the surface and is stopped short again at every
       // sub-step, hanging there with its speed growing. A slight overlap makes the contact that
       // bounces it at the next sub-step.
-      float stop = std::max(0.0f, float(hit) - r.minRadius * kSweepStopAt);
-      if (stop >= length) continue;
-      Vec3 at = start + dir * stop;
-      dBodySetPosition(b, at.x, at.y, at.z);
+      float stop = std::max(0.0f, float(s.hit) - s.radius * kSweepStopAt);
+      if (stop >= s.length) continue;
+      Vec3 at = s.start + s.dir * stop;
+      dBodySetPosition(bodies_[s.index], at.x, at.y, at.z);
+    }
+  }
+
+  // A body's cast along its move against the still geoms of one kind (meshes or the rest),
+  // keeping the nearest hit.
+  void Cast(Sweep& s, dGeomID ray, bool meshes) {
+    float reach = s.length + s.radius;
+    dGeomRaySet(ray, s.start.x, s.start.y, s.start.z, s.dir.x, s.dir.y, s.dir.z);
+    dGeomRaySetLength(ray, reach);
+    Vec3 tip = s.start + s.dir * reach;
+    dReal lo[3] = {std::min(s.start.x, tip.x), std::min(s.start.y, tip.y), std::min(s.start.z, tip.z)};
+    dReal hi[3] = {std::max(s.start.x, tip.x), std::max(s.start.y, tip.y), std::max(s.start.z, tip.z)};
+    // Only still geometry can be tunnelled; it is few geoms, tested box first. Geometry the
+    // body already touched is the contact's to handle: a ball pressed against a peg and
+    // sliding past it would otherwise be held where it started, sub-step after sub-step.
+    for (size_t i = 0; i < stillGeoms_.size(); ++i) {
+      const std::array<dReal, 6>& box = stillBoxes_[i];
+      if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
+        continue;
+      dGeomID g = stillGeoms_[i];
+      if (TouchedAtStart(s.index, g)) continue;
+      if (bool(stillMeshes_[i]) != meshes) {
+        s.nearMesh = s.nearMesh || stillMeshes_[i];
+        continue;
+      }
+      dContactGeom c;
+      if (dCollide(ray, g, 1, &c, sizeof(dContactGeom)) > 0 && (s.hit < 0 || c.depth < s.hit)) s.hit = c.depth;
     }
   }
 
@@ -604,18 +758,19 @@ class OdeWorld final : public WorldBase {
   static constexpr int kReleaseAfterContacts = 4096;  // peaks below this keep their memory
   static constexpr int kReleaseBelowFraction = 8;     // released once a step has under 1/8 of the peak
 
+  unsigned long randomSeed_ = 0;
   int stepContacts_ = 0;  // contacts made in the sub-step being stepped
   int peakContacts_ = 0;  // most contacts of a sub-step since the working memory was last released
   dWorldID world_ = nullptr;
   dSpaceID space_ = nullptr;
   dJointGroupID contacts_ = nullptr;
-  dGeomID ray_ = nullptr;
   std::vector<dGeomID> stillGeoms_;  // geoms of static and kinematic bodies
   std::vector<dGeomID> spaceGeoms_;  // every geom in space_
   std::vector<uint32_t> gridGeoms_;  // collider slots of the dynamic spheres, outside space_
   std::vector<SphereGrid::Sphere> spheres_;  // by grid place, this sub-step
   std::vector<uint8_t> awake_;
   SphereGrid grid_;
+  std::vector<Task> tasks_;  // reused from sub-step to sub-step, with their buffers
   float stepLength_ = 0;
   std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
   std::vector<OdeGeom> geoms_;   // by collider slot

@@ -64,24 +64,29 @@ class SphereGrid {
   }
   size_t size() const { return cells_.size(); }
 
-  // fn(i) for every sphere whose bounding box meets the box [lo, hi], each once, in input order
-  // when the box is large (then every sphere is tested) and in cell order otherwise.
+  // Whether sphere i's bounding box meets the box [lo, hi].
+  bool Meets(uint32_t i, Vec3 lo, Vec3 hi) const {
+    const Sphere& p = (*spheres_)[i];
+    return p.centre.x + p.radius >= lo.x && p.centre.x - p.radius <= hi.x && p.centre.y + p.radius >= lo.y &&
+           p.centre.y - p.radius <= hi.y && p.centre.z + p.radius >= lo.z && p.centre.z - p.radius <= hi.z;
+  }
+  // Whether the box [lo, hi] spans no more cells than there are spheres: then walking its cells
+  // is cheaper than testing every sphere.
+  bool Sparse(Vec3 lo, Vec3 hi) const {
+    const Cell a = LowCell(lo), b = HighCell(hi);
+    return double(b.x - a.x + 1) * double(b.y - a.y + 1) * double(b.z - a.z + 1) <= double(cells_.size());
+  }
+
+  // fn(i) for every sphere whose bounding box meets the box [lo, hi], each once: in cell order
+  // when the box is Sparse, else in input order.
   template <class Fn>
   void ForEachInBox(Vec3 lo, Vec3 hi, Fn&& fn) const {
-    const std::vector<Sphere>& s = *spheres_;
-    auto meets = [&](uint32_t i) {
-      const Sphere& p = s[i];
-      return p.centre.x + p.radius >= lo.x && p.centre.x - p.radius <= hi.x && p.centre.y + p.radius >= lo.y &&
-             p.centre.y - p.radius <= hi.y && p.centre.z + p.radius >= lo.z && p.centre.z - p.radius <= hi.z;
-    };
-    const float reach = cell_ * 0.5f;  // the farthest a sphere reaches out of its centre's cell
-    const Cell a = CellOf(lo - Vec3{reach, reach, reach}), b = CellOf(hi + Vec3{reach, reach, reach});
-    const double cells = double(b.x - a.x + 1) * double(b.y - a.y + 1) * double(b.z - a.z + 1);
-    if (cells > double(cells_.size())) {
+    if (!Sparse(lo, hi)) {
       for (uint32_t i = 0; i < cells_.size(); ++i)
-        if (meets(i)) fn(i);
+        if (Meets(i, lo, hi)) fn(i);
       return;
     }
+    const Cell a = LowCell(lo), b = HighCell(hi);
     for (int32_t x = a.x; x <= b.x; ++x)
       for (int32_t y = a.y; y <= b.y; ++y)
         for (int32_t z = a.z; z <= b.z; ++z) {
@@ -89,7 +94,7 @@ class SphereGrid {
           const uint32_t bucket = Bucket(at);
           for (uint32_t k = starts_[bucket]; k < starts_[bucket + 1]; ++k) {
             const uint32_t i = order_[k];
-            if (cells_[i] == at && meets(i)) fn(i);
+            if (cells_[i] == at && Meets(i, lo, hi)) fn(i);
           }
         }
   }
@@ -104,6 +109,9 @@ class SphereGrid {
                                       {1, 0, 0},  {1, 0, 1},   {1, 1, -1}, {1, 1, 0},  {1, 1, 1},
                                       {0, 1, -1}, {0, 1, 0},   {0, 1, 1},  {0, 0, 1}};
 
+  // The cells whose spheres can reach into a box: a sphere reaches half a cell out of its own.
+  Cell LowCell(Vec3 lo) const { return CellOf(lo - Vec3{cell_, cell_, cell_} * 0.5f); }
+  Cell HighCell(Vec3 hi) const { return CellOf(hi + Vec3{cell_, cell_, cell_} * 0.5f); }
   Cell CellOf(Vec3 p) const {
     return {int32_t(std::floor(p.x * inverse_)), int32_t(std::floor(p.y * inverse_)),
             int32_t(std::floor(p.z * inverse_))};
