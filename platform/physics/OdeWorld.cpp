@@ -36,6 +36,7 @@ constexpr int kSleepSamples = 10;
 // heap that is still being poured into stops being solved. Its neighbours then lean on it as on
 // ground, which takes their jitter out, so they follow.
 constexpr int kQuietSteps = 15;
+constexpr int kWokenQuietSteps = 60;
 // m/s: an awake body under a sleeper that moves faster than this wakes it (its support is going).
 constexpr dReal kSupportMoving = 0.05;
 
@@ -108,8 +109,12 @@ class OdeWorld final : public WorldBase {
     }
     dBodyID b = dBodyCreate(world_);
     bodies_[index] = b;
-    if (quiet_.size() <= index) quiet_.resize(index + 1, 0);
+    if (quiet_.size() <= index) {
+      quiet_.resize(index + 1, 0);
+      slept_.resize(index + 1, 0);
+    }
     quiet_[index] = 0;
+    slept_[index] = 0;
     dBodySetData(b, reinterpret_cast<void*>(uintptr_t(index)));
     SetBodyPose(b, r.pose);
     if (r.def.type == BodyType::Kinematic) {
@@ -485,6 +490,31 @@ class OdeWorld final : public WorldBase {
   static constexpr uint32_t kBoxChunk = 2048;    // spheres per task of a large box
   static constexpr size_t kParallelFrom = 1024;  // fewer spheres are not worth waking the workers
 
+  // A sleeper held up by a ball that has started to move away may no longer touch it at the
+  // next look, so no contact would wake it: every sleeper just above a sphere moving faster
+  // than kSupportMoving wakes now.
+  void WakeWhatRestsOnMovers() {
+    const size_t n = spheres_.size();
+    if (std::find(awake_.begin(), awake_.begin() + n, 0) == awake_.begin() + n) return;
+    constexpr float kGap = 0.003f;  // m between surfaces that still counts as resting on it
+    for (uint32_t i = 0; i < n; ++i) {
+      if (!awake_[i]) continue;
+      dBodyID mover = dGeomGetBody(geoms_[gridGeoms_[i]].geom);
+      const dReal* v = dBodyGetLinearVel(mover);
+      if (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] <= kSupportMoving * kSupportMoving) continue;
+      const SphereGrid::Sphere& m = spheres_[i];
+      const float reach = m.radius + kGap;
+      grid_.ForEachInBox(m.centre - Vec3{reach, reach, reach}, m.centre + Vec3{reach, reach, reach}, [&](uint32_t j) {
+        if (awake_[j]) return;
+        const Vec3 apart = spheres_[j].centre - m.centre;
+        const float touch = m.radius + spheres_[j].radius + kGap;
+        if (apart.LengthSq() > touch * touch || Dot(apart, gravityDir_) > -0.3f * apart.Length()) return;
+        dBodyEnable(dGeomGetBody(geoms_[gridGeoms_[j]].geom));
+        awake_[j] = 1;
+      });
+    }
+  }
+
   void Narrow(Task& t, dGeomID a, dGeomID b) {
     if (!Pairable(a, b)) return;
     const size_t at = t.contacts.size();
@@ -529,6 +559,7 @@ class OdeWorld final : public WorldBase {
       awake_[i] = b && dBodyIsEnabled(b);
     }
     grid_.Build(spheres_);
+    WakeWhatRestsOnMovers();
     size_t count = 0;
     auto next = [&]() -> Task& {
       if (tasks_.size() <= count) tasks_.emplace_back();
@@ -595,12 +626,22 @@ class OdeWorld final : public WorldBase {
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] > kSupportMoving * kSupportMoving;
   }
 
-  // Puts to sleep each awake body that has been in contact and quiet for kQuietSteps sub-steps.
+  // Puts to sleep each awake body that has been in contact and quiet for kQuietSteps sub-steps,
+  // or kWokenQuietSteps once woken: a sleeper whose support went may be left balanced on one
+  // ball, starting to roll off too slowly to count as moving.
   void SleepQuietBodies() {
     if (!Def().allowSleep) return;
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
       dBodyID b = bodies_[i];
-      if (!b || dBodyIsKinematic(b) || !dBodyIsEnabled(b) || !dBodyGetAutoDisableFlag(b)) continue;
+      if (!b || dBodyIsKinematic(b) || !dBodyGetAutoDisableFlag(b)) continue;
+      if (!dBodyIsEnabled(b)) {
+        slept_[i] = 1;
+        continue;
+      }
+      if (slept_[i]) {
+        slept_[i] = 0;
+        quiet_[i] = int16_t(kQuietSteps - kWokenQuietSteps);
+      }
       const dReal* v = dBodyGetLinearVel(b);
       const dReal* w = dBodyGetAngularVel(b);
       const dReal reach = Body(i).reach;
@@ -774,7 +815,8 @@ class OdeWorld final : public WorldBase {
   float stepLength_ = 0;
   std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
   std::vector<OdeGeom> geoms_;   // by collider slot
-  std::vector<uint8_t> quiet_;   // by body slot: sub-steps in a row it has been quiet in contact
+  std::vector<int16_t> quiet_;  // by body slot: sub-steps in a row it has been quiet in contact
+  std::vector<uint8_t> slept_;  // by body slot: asleep at the last look
   Vec3 gravityDir_{0, -1, 0};
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;

@@ -22,7 +22,6 @@ class SphereGrid {
   void Build(const std::vector<Sphere>& spheres) {
     spheres_ = &spheres;
     const size_t n = spheres.size();
-    cells_.resize(n);
     float largest = 0;
     for (const Sphere& s : spheres) largest = std::max(largest, s.radius);
     cell_ = std::max(2 * largest, 1e-4f);
@@ -31,38 +30,41 @@ class SphereGrid {
     while (size < 2 * n) size *= 2;
     mask_ = uint32_t(size - 1);
     starts_.assign(size + 1, 0);
+    buckets_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      cells_[i] = CellOf(spheres[i].centre);
-      ++starts_[Bucket(cells_[i]) + 1];
+      buckets_[i] = Bucket(CellOf(spheres[i].centre));
+      ++starts_[buckets_[i] + 1];
     }
     for (size_t b = 0; b < size; ++b) starts_[b + 1] += starts_[b];
-    order_.resize(n);
+    // Each sphere's cell and place stored in bucket order, so that a bucket's spheres are read
+    // together.
+    sorted_.resize(n);
     fill_.assign(starts_.begin(), starts_.end() - 1);
-    for (size_t i = 0; i < n; ++i) order_[fill_[Bucket(cells_[i])]++] = uint32_t(i);
+    for (size_t i = 0; i < n; ++i)
+      sorted_[fill_[buckets_[i]]++] = {CellOf(spheres[i].centre), spheres[i].centre, spheres[i].radius, uint32_t(i)};
   }
 
-  // fn(i, j) once for every two spheres that overlap or touch, i the one whose cell comes first
-  // (the lower index within one cell). Pairs are found from spheres [begin, end) as their i, so
-  // disjoint ranges split the work.
+  // fn(i, j) once for every two spheres i and j that overlap or touch. Pairs are found from the
+  // spheres at [begin, end) of the grid's own order (0 to size()), so disjoint ranges split the
+  // work; the order depends only on the input.
   template <class Fn>
   void ForEachPair(size_t begin, size_t end, Fn&& fn) const {
-    const std::vector<Sphere>& s = *spheres_;
-    for (size_t i = begin; i < end; ++i) {
-      const Cell c = cells_[i];
+    for (size_t k = begin; k < end; ++k) {
+      const Entry& e = sorted_[k];
       for (const Cell& o : kAhead) {
-        const Cell at{c.x + o.x, c.y + o.y, c.z + o.z};
+        const Cell at{e.cell.x + o.x, e.cell.y + o.y, e.cell.z + o.z};
         const bool own = o.x == 0 && o.y == 0 && o.z == 0;
         const uint32_t b = Bucket(at);
-        for (uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
-          const uint32_t j = order_[k];
-          if ((own && j <= i) || !(cells_[j] == at)) continue;
-          const float r = s[i].radius + s[j].radius;
-          if ((s[i].centre - s[j].centre).LengthSq() <= r * r) fn(uint32_t(i), j);
+        for (uint32_t m = own ? uint32_t(k) + 1 : starts_[b]; m < starts_[b + 1]; ++m) {
+          const Entry& f = sorted_[m];
+          if (!(f.cell == at)) continue;
+          const float r = e.radius + f.radius;
+          if ((e.centre - f.centre).LengthSq() <= r * r) fn(e.index, f.index);
         }
       }
     }
   }
-  size_t size() const { return cells_.size(); }
+  size_t size() const { return sorted_.size(); }
 
   // Whether sphere i's bounding box meets the box [lo, hi].
   bool Meets(uint32_t i, Vec3 lo, Vec3 hi) const {
@@ -74,7 +76,7 @@ class SphereGrid {
   // is cheaper than testing every sphere.
   bool Sparse(Vec3 lo, Vec3 hi) const {
     const Cell a = LowCell(lo), b = HighCell(hi);
-    return double(b.x - a.x + 1) * double(b.y - a.y + 1) * double(b.z - a.z + 1) <= double(cells_.size());
+    return double(b.x - a.x + 1) * double(b.y - a.y + 1) * double(b.z - a.z + 1) <= double(sorted_.size());
   }
 
   // fn(i) for every sphere whose bounding box meets the box [lo, hi], each once: in cell order
@@ -82,7 +84,7 @@ class SphereGrid {
   template <class Fn>
   void ForEachInBox(Vec3 lo, Vec3 hi, Fn&& fn) const {
     if (!Sparse(lo, hi)) {
-      for (uint32_t i = 0; i < cells_.size(); ++i)
+      for (uint32_t i = 0; i < sorted_.size(); ++i)
         if (Meets(i, lo, hi)) fn(i);
       return;
     }
@@ -93,8 +95,8 @@ class SphereGrid {
           const Cell at{x, y, z};
           const uint32_t bucket = Bucket(at);
           for (uint32_t k = starts_[bucket]; k < starts_[bucket + 1]; ++k) {
-            const uint32_t i = order_[k];
-            if (cells_[i] == at && Meets(i, lo, hi)) fn(i);
+            const Entry& e = sorted_[k];
+            if (e.cell == at && Meets(e.index, lo, hi)) fn(e.index);
           }
         }
   }
@@ -123,10 +125,16 @@ class SphereGrid {
   const std::vector<Sphere>* spheres_ = nullptr;
   float cell_ = 1, inverse_ = 1;
   uint32_t mask_ = 0;
-  std::vector<Cell> cells_;       // by sphere
-  std::vector<uint32_t> starts_;  // by bucket: where its spheres begin in order_
+  struct Entry {
+    Cell cell;
+    Vec3 centre;
+    float radius;
+    uint32_t index;  // in the input
+  };
+  std::vector<uint32_t> buckets_;  // by sphere
+  std::vector<uint32_t> starts_;   // by bucket: where its spheres begin in sorted_
   std::vector<uint32_t> fill_;
-  std::vector<uint32_t> order_;   // sphere indices sorted by bucket
+  std::vector<Entry> sorted_;      // the spheres in bucket order
 };
 
 }  // namespace plk
