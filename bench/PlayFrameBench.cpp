@@ -164,15 +164,24 @@ double Percentile(std::vector<double> v, double q) {
   return v[i];
 }
 
+StageDef StageFor(int64_t which) {
+  if (which == 0) return ShowerDef(true);
+  if (which == 1) return Boss0x20Def();
+  std::string error;
+  return StageLoader().Load("Boss13", &error).value();
+}
+
 // A stage played as a player plays it, the bot steering, every frame timed from the first split
 // until the stage completes (a scored ball leaves play 0.1 s after it enters the goal). Stage 0:
 // the shower stage with its goal (four x100 gates copy for about 8 s); 1: the first boss stage
-// with its gates made x20 and x100 (the lanes' x100 gates copy for 11 to 33 s). One iteration is one whole
-// stage; counters are this iteration's frame figures in ms.
+// with its gates made x20 and x100 (the lanes' x100 gates copy for 11 to 33 s); 2: the shipped Boss13 as
+// it is. One iteration is one whole stage; counters are this iteration's frame figures in ms, and
+// how many times faster than real time the harness plays it (its frames' game time over the wall
+// time of their ticks).
 void BM_PlayStage(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<PlayedGame>(state.range(0) == 0 ? ShowerDef(true) : Boss0x20Def(), true);
+    auto game = std::make_unique<PlayedGame>(StageFor(state.range(0)), true);
     constexpr int kMaxFrames = 60 * 120;
     int frame = 0;
     for (; frame < kMaxFrames && game->Balls() < 2; ++frame) game->Frame();
@@ -203,11 +212,15 @@ void BM_PlayStage(benchmark::State& state) {
     state.counters["physics_med"] = Percentile(physics, 0.5);
     state.counters["logic_med"] = Percentile(logic, 0.5);
     state.counters["build_med"] = Percentile(build, 0.5);
+    // The harness runs the tick alone (no DrawList is built headless).
+    double tick = 0;
+    for (size_t i = 0; i < total.size(); ++i) tick += physics[i] + logic[i];
+    state.counters["x_realtime"] = tick > 0 ? static_cast<double>(total.size()) * 1000.0 / 60.0 / tick : 0;
     game.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The stress case no real stage makes: the dish without a goal keeps all 2,000 and more balls
 // live in one heap. The untimed warm-up runs until the stage holds `target` live balls, and then
