@@ -515,6 +515,35 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  // Two dynamic spheres' contact, worked out here as ODE's sphere collider does it, without its
+  // dispatch: the grid has found them touching and the pair needs no other test.
+  void MeetSpheres(Task& t, uint32_t i, uint32_t j) {
+    const dReal* p1 = exact_[i].data();
+    const dReal* p2 = exact_[j].data();
+    const dReal r1 = exact_[i][3], r2 = exact_[j][3];
+    const dReal dx = p1[0] - p2[0], dy = p1[1] - p2[1], dz = p1[2] - p2[2];
+    const dReal d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d > r1 + r2) return;
+    dContactGeom c{};
+    if (d <= 0) {
+      for (int k = 0; k < 3; ++k) c.pos[k] = p1[k];
+      c.normal[0] = 1;
+      c.depth = r1 + r2;
+    } else {
+      const dReal inverse = 1 / d, k = dReal(0.5) * (r2 - r1 - d);
+      c.normal[0] = dx * inverse;
+      c.normal[1] = dy * inverse;
+      c.normal[2] = dz * inverse;
+      for (int m = 0; m < 3; ++m) c.pos[m] = p1[m] + c.normal[m] * k;
+      c.depth = r1 + r2 - d;
+    }
+    c.g1 = geoms_[gridGeoms_[i]].geom;
+    c.g2 = geoms_[gridGeoms_[j]].geom;
+    c.side1 = c.side2 = -1;
+    t.found.push_back({c.g1, c.g2, uint32_t(t.contacts.size()), 1});
+    t.contacts.push_back(c);
+  }
+
   void Narrow(Task& t, dGeomID a, dGeomID b) {
     if (!Pairable(a, b)) return;
     const size_t at = t.contacts.size();
@@ -530,7 +559,7 @@ class OdeWorld final : public WorldBase {
     auto sphere = [this](uint32_t i) { return geoms_[gridGeoms_[i]].geom; };
     if (t.pairs) {
       grid_.ForEachPair(t.begin, t.end, [&](uint32_t i, uint32_t j) {
-        if (awake_[i] || awake_[j]) Narrow(t, sphere(i), sphere(j));
+        if ((awake_[i] || awake_[j]) && sphereBodies_[i] != sphereBodies_[j]) MeetSpheres(t, i, j);
       });
       return;
     }
@@ -551,11 +580,17 @@ class OdeWorld final : public WorldBase {
     const size_t n = gridGeoms_.size();
     if (n == 0) return;
     spheres_.resize(n);
+    exact_.resize(n);
+    sphereBodies_.resize(n);
     awake_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      dGeomID g = geoms_[gridGeoms_[i]].geom;  // reading its place brings it up to date for the tasks
-      spheres_[i] = {FromOdeVec(dGeomGetPosition(g)), float(dGeomSphereGetRadius(g))};
+      dGeomID g = geoms_[gridGeoms_[i]].geom;
+      const dReal* p = dGeomGetPosition(g);  // also brings its place up to date for the tasks
+      const dReal r = dGeomSphereGetRadius(g);
+      exact_[i] = {p[0], p[1], p[2], r};
+      spheres_[i] = {FromOdeVec(p), float(r)};
       dBodyID b = dGeomGetBody(g);
+      sphereBodies_[i] = b;
       awake_[i] = b && dBodyIsEnabled(b);
     }
     grid_.Build(spheres_);
@@ -571,7 +606,9 @@ class OdeWorld final : public WorldBase {
       t.contacts = std::move(contacts);
       return t;
     };
-    for (uint32_t b = 0; b < n; b += kPairChunk) {
+    // A heap wholly asleep meets only what moves.
+    const bool anyAwake = std::find(awake_.begin(), awake_.begin() + n, 1) != awake_.begin() + n;
+    for (uint32_t b = 0; anyAwake && b < n; b += kPairChunk) {
       Task& t = next();
       t.pairs = true;
       t.begin = b;
@@ -579,6 +616,8 @@ class OdeWorld final : public WorldBase {
     }
     for (dGeomID other : spaceGeoms_) {
       dBodyID body = dGeomGetBody(other);
+      const bool moves = body && (!dBodyIsKinematic(body) || IsMovingKinematic(body));
+      if (!anyAwake && !moves) continue;
       dReal box[6];
       dGeomGetAABB(other, box);
       const Vec3 lo{float(box[0]), float(box[2]), float(box[4])}, hi{float(box[1]), float(box[3]), float(box[5])};
@@ -587,7 +626,7 @@ class OdeWorld final : public WorldBase {
         Task& t = next();
         t.serial = dGeomGetClass(other) == dTriMeshClass;
         t.walk = walk;
-        t.moves = body && (!dBodyIsKinematic(body) || IsMovingKinematic(body));
+        t.moves = moves;
         t.other = other;
         t.lo = lo;
         t.hi = hi;
@@ -809,6 +848,8 @@ class OdeWorld final : public WorldBase {
   std::vector<dGeomID> spaceGeoms_;  // every geom in space_
   std::vector<uint32_t> gridGeoms_;  // collider slots of the dynamic spheres, outside space_
   std::vector<SphereGrid::Sphere> spheres_;  // by grid place, this sub-step
+  std::vector<std::array<dReal, 4>> exact_;  // their centres and radii in ODE's precision
+  std::vector<dBodyID> sphereBodies_;
   std::vector<uint8_t> awake_;
   SphereGrid grid_;
   std::vector<Task> tasks_;  // reused from sub-step to sub-step, with their buffers
