@@ -145,7 +145,7 @@ class OdeWorld final : public WorldBase {
     const bool gridded = moving && d.shape == ShapeType::Sphere;
     switch (d.shape) {
       case ShapeType::Sphere:
-        g.geom = dCreateSphere(gridded ? nullptr : space_, d.radius * std::max({s.x, s.y, s.z}));
+        g.geom = dCreateSphere(gridded && !ballsInSpace_ ? nullptr : space_, d.radius * std::max({s.x, s.y, s.z}));
         break;
       case ShapeType::Box: {
         Vec3 h = Vec3::Scale(d.halfExtents, s);
@@ -345,8 +345,10 @@ class OdeWorld final : public WorldBase {
     stepContacts_ = 0;
     RecordStarts();
     auto t0 = std::chrono::steady_clock::now();
+    PlaceBalls();
+    PrepareSpheres();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
-    CollideSpheres();
+    if (!ballsInSpace_) CollideSpheres();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // The solver shuffles its rows with ODE's one process-wide generator: each world keeps its
     // own sequence, so that a run never depends on what other worlds stepped before it.
@@ -495,7 +497,6 @@ class OdeWorld final : public WorldBase {
   // than kSupportMoving wakes now.
   void WakeWhatRestsOnMovers() {
     const size_t n = spheres_.size();
-    if (std::find(awake_.begin(), awake_.begin() + n, 0) == awake_.begin() + n) return;
     constexpr float kGap = 0.003f;  // m between surfaces that still counts as resting on it
     for (uint32_t i = 0; i < n; ++i) {
       if (!awake_[i]) continue;
@@ -576,13 +577,30 @@ class OdeWorld final : public WorldBase {
 
   // The dynamic spheres against each other through the grid, then against every geom of the
   // space (whose bounds dSpaceCollide has just brought up to date), in tasks.
-  void CollideSpheres() {
+  // A few hundred balls cost less in ODE's sweep-and-prune space, sorted with the stage's
+  // geometry, than in the grid with a box query per piece of the stage; thousands cost less in
+  // the grid. The balls move over at kGridFrom and back below kSpaceBelow.
+  static constexpr size_t kGridFrom = 1024, kSpaceBelow = 768;
+  void PlaceBalls() {
     const size_t n = gridGeoms_.size();
-    if (n == 0) return;
+    if (ballsInSpace_ == (n < (ballsInSpace_ ? kGridFrom : kSpaceBelow))) return;
+    ballsInSpace_ = !ballsInSpace_;
+    for (uint32_t c : gridGeoms_) {
+      if (ballsInSpace_) dSpaceAdd(space_, geoms_[c].geom);
+      else dSpaceRemove(space_, geoms_[c].geom);
+    }
+  }
+
+  // The balls' places, radii, bodies and wakefulness at the start of the sub-step, in the grid;
+  // then the sleepers resting on a ball that moves away are woken. With the balls in the space
+  // the grid is built only when there are sleepers to wake.
+  void PrepareSpheres() {
+    const size_t n = gridGeoms_.size();
     spheres_.resize(n);
     exact_.resize(n);
     sphereBodies_.resize(n);
     awake_.resize(n);
+    bool sleeper = false;
     for (size_t i = 0; i < n; ++i) {
       dGeomID g = geoms_[gridGeoms_[i]].geom;
       const dReal* p = dGeomGetPosition(g);  // also brings its place up to date for the tasks
@@ -592,9 +610,16 @@ class OdeWorld final : public WorldBase {
       dBodyID b = dGeomGetBody(g);
       sphereBodies_[i] = b;
       awake_[i] = b && dBodyIsEnabled(b);
+      sleeper = sleeper || !awake_[i];
     }
+    if (ballsInSpace_ && !sleeper) return;
     grid_.Build(spheres_);
-    WakeWhatRestsOnMovers();
+    if (sleeper) WakeWhatRestsOnMovers();
+  }
+
+  void CollideSpheres() {
+    const size_t n = gridGeoms_.size();
+    if (n == 0) return;
     size_t count = 0;
     auto next = [&]() -> Task& {
       if (tasks_.size() <= count) tasks_.emplace_back();
@@ -851,6 +876,7 @@ class OdeWorld final : public WorldBase {
   std::vector<std::array<dReal, 4>> exact_;  // their centres and radii in ODE's precision
   std::vector<dBodyID> sphereBodies_;
   std::vector<uint8_t> awake_;
+  bool ballsInSpace_ = true;  // the dynamic spheres are in space_, not met through the grid
   SphereGrid grid_;
   std::vector<Task> tasks_;  // reused from sub-step to sub-step, with their buffers
   float stepLength_ = 0;
