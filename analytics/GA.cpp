@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "analytics/TJ.h"
-#include "game/Core.h"
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreApi.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Log.h"
 
 namespace {
 void Mirror(const std::string& name, int value) {
-  if (gv::core && gv::core->TJRef) gv::core->TJRef->Custom2(name, value);
+  if (TJ* tj = gv::core ? gv::core->Attribution() : nullptr) tj->Custom2(name, value);
 }
 
 void Progression(plk::ProgressionStatus status, const char* logPrefix, const char* mirror, int id) {

@@ -1,29 +1,14 @@
 #include "analytics/TJ.h"
 
-#include <optional>
-
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/FBRef.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "remoteconfig/Constants.h"
-#include "remoteconfig/FBRef.h"
-#include "remoteconfig/Settings.h"
 
 std::string TJ::API_KEY;
 
-namespace {
-// The attribution key lives in one place, the configuration service's settings asset.
-std::string AttributionKey() {
-  std::optional<NBSDK::Settings> s = NBSDK::Settings::Load(NBSDK::Constants::SETTINGS_PATH);
-  if (!s || s->GetAttributionKey().empty()) {
-    plk::Log::Warning("No attribution key is set; attribution reports go nowhere.");
-    return "";
-  }
-  return s->GetAttributionKey();
-}
-}  // namespace
 
 bool TJ::ConsentOn() {
   return pd::saveData && pd::saveData->analyticsOn != 0;
@@ -34,7 +19,6 @@ bool TJ::CheckOptInValue() const {
 }
 
 void TJ::Connect() {
-  if (API_KEY.empty()) API_KEY = AttributionKey();
   plk::SdkSuite& sdk = Services::sdk();
   instance = &sdk.attribution.GetInstance(API_KEY);
   instance->AppendAppSubversion(gv::tuning ? gv::tuning->attribution_id : 0);

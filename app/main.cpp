@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "platform/App.h"
 #include "platform/AppRunner.h"
+#include "common/DataManager.h"
 #include "game/GameScene.h"
 #include "game/LoaderScene.h"
 #include "remoteconfig/Config.h"
@@ -38,10 +40,14 @@ int main(int argc, char** argv) {
   plk::AppOptions options;
   std::string error;
   if (!plk::ParseAppOptions(argc, argv, &options, &error)) {
-    if (error != "help") std::cerr << "plinkra: " << error << "\n";
-    std::cerr << plk::AppUsage();
-    return error == "help" ? 0 : 2;
+    if (error == "help") {
+      std::cout << plk::AppUsage();
+      return 0;
+    }
+    std::cerr << "plinkra: " << error << "\n" << plk::AppUsage();
+    return 2;
   }
+  options.ownFiles = {std::string(DataManager::kDefaultSavePath) + DataManager::kExtension};
   if (options.scene != "game" && options.scene != "demo") {
     std::cerr << "plinkra: --scene is game or demo\n";
     return 2;
@@ -61,9 +67,19 @@ int main(int argc, char** argv) {
           // service; the game scene's load starts once both answers are handled.
           auto launched = std::make_shared<bool>(false);
           LoaderScene::Build(scene, [launched] { return *launched; });
-          NBSDK::Config::SetLaunchOptions({.pump = [&scene] { plk::RunStartupFrame(scene); }});
-          GameScene::StartServices();
-          *launched = true;
+          if (plk::StartupMayBlock()) {
+            NBSDK::Config::LaunchOptions options;
+            options.pump = [&scene] { plk::RunStartupFrame(scene); };
+            NBSDK::Config::SetLaunchOptions(std::move(options));
+            GameScene::StartServices();
+            *launched = true;
+          } else {
+            // A page never waits: the answers come in from the frame loop.
+            NBSDK::Config::LaunchOptions options;
+            options.done = [launched] { *launched = true; };
+            NBSDK::Config::SetLaunchOptions(std::move(options));
+            GameScene::StartServices();
+          }
         } else if (game) {
           plk::Sfx::Open(plk::App::IsHeadless());
           GameScene::StartServices();

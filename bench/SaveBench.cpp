@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "game/DataManager.h"
-#include "game/SaveDataCodec.h"
-#include "game/pd.h"
+#include "common/DataManager.h"
+#include "common/SaveDataCodec.h"
+#include "common/pd.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "collection/BallsMenuBtn.h"
 
-#include "collection/BallImage.h"
-#include "collection/BallTypes.h"
-#include "game/ButtonCore.h"
-#include "game/UiBuilder.h"
+#include "common/BallImage.h"
+#include "common/BallTypes.h"
+#include "common/ButtonCore.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

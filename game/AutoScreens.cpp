@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
 #include "game/GameHarness.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/AutoPlayer.h"
-#include "screens/BallMenu.h"
 #include "screens/Chest.h"
 #include "screens/ChestPopup.h"
 #include "screens/DoubleMultipliers.h"
@@ -44,8 +44,13 @@ struct Visit {
   std::set<std::string> pressed;  // each button is pressed once a visit, the chests aside
 };
 
+// The buttons that show an ad.
+const std::set<std::string> kAdButtons = {"getSpecialBall", "moreKeys", "openPresent", "doublePresent",
+                                          "doubleIt", "anotherBall", "doubleXP"};
+
 struct State {
   bool enabled = false;
+  bool declineAds = false;
   std::array<Visit, kPopups> visits;
   plk::ObjectId aimed;    // the button it is about to press
   int64_t aimedSince = 0;  // frame it was first aimed at
@@ -116,12 +121,21 @@ void Press(const plk::UiSystem::ShownButton& b) {
 }  // namespace
 
 void AutoScreens::SetEnabled(bool on) { state.enabled = on; }
+void AutoScreens::SetDeclineAds(bool on) { state.declineAds = on; }
+bool AutoScreens::declineAds() { return state.declineAds; }
+
+plk::Json AutoScreens::Visits() {
+  plk::Json j = plk::Json::Object();
+  for (int p = 0; p < kPopups; ++p)
+    j.Set(kPopupNames[static_cast<size_t>(p)], static_cast<int64_t>(state.visits[static_cast<size_t>(p)].count));
+  return j;
+}
 bool AutoScreens::enabled() { return state.enabled; }
 int AutoScreens::pressCount() { return state.presses; }
 void AutoScreens::Reset() { state = {}; }
 
 void AutoScreens::Frame() {
-  Core* core = gv::core;
+  Core* core = GameCore();
   if (!state.enabled || !core || !core->isLoaded) return;
   const double now = plk::Time::time();
   for (int p = 0; p < kPopups; ++p) {
@@ -137,7 +151,11 @@ void AutoScreens::Frame() {
   for (int p = 0; p < kPopups; ++p) {
     Visit& v = state.visits[p];
     if (!v.open) continue;
-    const std::vector<std::string> order = Preferences(static_cast<Popup>(p), v, keys);
+    std::vector<std::string> order = Preferences(static_cast<Popup>(p), v, keys);
+    if (state.declineAds) {
+      std::erase_if(order, [](const std::string& name) { return kAdButtons.count(name) > 0; });
+      if (p == Present) order = {"presentNoThanks"};  // the present opens only through an ad
+    }
     for (size_t rank = 0; rank < order.size(); ++rank) {
       if (rank > 0 && now - v.since < kPatienceSeconds) break;
       const std::string& name = order[rank];

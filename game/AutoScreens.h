@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Json.h"
 
 // The bot's other half: it answers every screen and popup the way a player moving on through a
 // long session would, pressing the shown buttons through the pointer like a finger. It leaves
@@ -15,6 +16,11 @@ class AutoScreens {
 
   static void SetEnabled(bool on);
   static bool enabled();
+  // A player who never watches an ad: every ad button is passed over for the way on without it.
+  static void SetDeclineAds(bool on);
+  static bool declineAds();
+  // How often each screen and popup has been opened so far, by name ("present": 2, ...).
+  static plk::Json Visits();
   // Once per frame before the scene ticks.
   static void Frame();
   // Presses made so far (each is logged as "Bot pressed POPUP:BUTTON"); for the harness dump.

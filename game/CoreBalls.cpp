@@ -3,11 +3,12 @@
 #include <cassert>
 
 #include "analytics/GA.h"
-#include "collection/BallTypes.h"
+#include "collection/BallMenu.h"
+#include "common/BallTypes.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -22,7 +23,6 @@
 #include "playfield/PieceSurface.h"
 #include "playfield/TextSpam.h"
 #include "playfield/World.h"
-#include "screens/BallMenu.h"
 #include "screens/LevelComplete.h"
 #include "screens/OutOfBalls.h"
 #include "screens/PickChestPopup.h"
@@ -56,7 +56,7 @@ void Core::SendBall(bool gotAnotherBall) {
   balls.emplace_back(b);
   if (gotAnotherBall) {
     sentBall = b;
-    Invoke("ExtraBallSign", kSignDelay, [this] { ExtraBallSign(); });
+    InvokeOnPlay("ExtraBallSign", kSignDelay, [this] { ExtraBallSign(); });
   }
 }
 
@@ -102,7 +102,8 @@ void Core::FireScored(Ball* ball) {
   gv::score += 1;
   if (meterManager) meterManager->UpdateMeter(true);
   FireTextSpam(ball);
-  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score));
+  plk::Sfx::Play(plk::audio::SoundId::Score, 1, plk::Sfx::ScalePitch(gv::score),
+                 ball ? plk::Sfx::PanAt(ball->gameObject().position()) : 0.0f);
   Util::Vibrate(plk::HapticPattern::LightImpact);
   CheckFireComplete(false);
 }
@@ -116,7 +117,7 @@ void Core::LostBall() {
     inPlay = inPlay || (!b->scored && !b->lost);
     anyScored = anyScored || b->scored;
   }
-  anyScored = anyScored || settledAnyScored;
+  anyScored = anyScored || settledAnyScored_;
   // After a score, a loss evaluates the stage-complete rule as a score does: when it leaves 1 to
   // 3 balls in play the force-end timer runs, so balls stuck after the last score cannot hold
   // the stage for ever.
@@ -150,9 +151,9 @@ void Core::CheckFireComplete(bool forced) {
   gv::levelLocation += 1;
   if (saveData) {
     GA::LogLevelComplete(saveData->rawLevel);
-    saveData->rawLevel += 1;
+    saveData->rawLevel = Util::AddClamped(saveData->rawLevel, 1);
     if (saveData->levelSequence) {
-      saveData->levelSequenceLocation += 1;
+      saveData->levelSequenceLocation = Util::AddClamped(saveData->levelSequenceLocation, 1);
       if (saveData->levelSequenceLocation >= saveData->levelSequence->Count())
         saveData->levelSequenceLocation = 0;
     }
@@ -162,9 +163,9 @@ void Core::CheckFireComplete(bool forced) {
   gv::triggerDoubleMultipliers = 0;
   gv::keyInLevel = 0;
   if (gv::levelLocation > 2 || (world && world->isBoss))
-    Invoke("RoundComplete", 0, [this] { RoundComplete(); });
+    InvokeOnPlay("RoundComplete", 0, [this] { RoundComplete(); });
   else
-    Invoke("NextLevel", kNextStageDelay, [this] { NextLevel(); });
+    InvokeOnPlay("NextLevel", kNextStageDelay, [this] { NextLevel(); });
 }
 
 void Core::ForcedFireComplete() {
@@ -173,7 +174,7 @@ void Core::ForcedFireComplete() {
 
 void Core::BeginForceEndTimer() {
   CancelInvoke("ForcedFireComplete");
-  Invoke("ForcedFireComplete", kForceEnd, [this] { ForcedFireComplete(); });
+  InvokeOnPlay("ForcedFireComplete", kForceEnd, [this] { ForcedFireComplete(); });
 }
 
 int32_t Core::CheckBalls() const {
@@ -184,18 +185,18 @@ int32_t Core::CheckBalls() const {
 }
 
 size_t Core::SettledBalls() const {
-  if (settledBalls > balls.size() || (settledBalls > 0 && !(balls[settledBalls - 1].Id() == settledLast))) {
-    settledBalls = 0;
-    settledAnyScored = false;
+  if (settledBalls_ > balls.size() || (settledBalls_ > 0 && !(balls[settledBalls_ - 1].Id() == settledLast_))) {
+    settledBalls_ = 0;
+    settledAnyScored_ = false;
   }
-  while (settledBalls < balls.size()) {
-    const Ball* b = balls[settledBalls].Get();
+  while (settledBalls_ < balls.size()) {
+    const Ball* b = balls[settledBalls_].Get();
     if (b && !b->scored) break;  // scoring is for good; a lost ball may come back from a lock
-    settledAnyScored = settledAnyScored || b;
-    settledLast = balls[settledBalls].Id();
-    ++settledBalls;
+    settledAnyScored_ = settledAnyScored_ || b;
+    settledLast_ = balls[settledBalls_].Id();
+    ++settledBalls_;
   }
-  return settledBalls;
+  return settledBalls_;
 }
 
 void Core::KillBalls() {
@@ -236,7 +237,7 @@ void Core::ResetBallType() {
 }
 
 void Core::AddKey() {
-  if (saveData) saveData->keys += 1;
+  if (saveData) saveData->keys = Util::AddClamped(saveData->keys, 1);
   plk::Sfx::Play("key");
   gv::SaveRecord();
 }

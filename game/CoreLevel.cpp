@@ -4,12 +4,13 @@
 
 #include "analytics/GA.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/CoreTuning.h"
+#include "common/Services.h"
+#include "common/TweenOpts.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/Services.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
 #include "monetisation/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
@@ -20,9 +21,9 @@
 #include "platform/ui/Input.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "playfield/TouchLayer.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 #include "screens/ChestPopup.h"
 #include "screens/DoubleMultipliers.h"
@@ -117,6 +118,7 @@ void Core::ShowStartScreen(bool isFirst) {
   if (meterManager) meterManager->UpdateMeter(false);
   if (ballsMenuBtn) ballsMenuBtn->SetRandomItem();
   if (startScreen) startScreen->Open();
+  FollowPlayHold();  // the ball just sent waits at the drop point for the first touch
   if (bkgdManager) bkgdManager->ResetMe();
   if (maxOverlay) maxOverlay->Toggle(false);
   if (meterManager) meterManager->ToggleScore(false);
@@ -125,6 +127,7 @@ void Core::ShowStartScreen(bool isFirst) {
 void Core::StartScreenClosed() {
   if (meterManager) meterManager->ToggleScore(true);
   if (startScreen) startScreen->Close();
+  FollowPlayHold();
   if (SkipLevelBtn* skip = skipLvlBtn) skip->Invoke("Show", kSkipButtonAfterStart, [skip] { skip->Show(); });
 }
 
@@ -155,10 +158,10 @@ void Core::FinishBowl() {
   if (previousWorld) {
     plk::Tween::Move(&previousWorld->gameObject(), kOldLeaving, kOldLeavingTime,
                      TweenOpts::Eased(plk::Ease::InOutQuad));
-    Invoke("KillPreviousWorld", kOldLeavingTime, [this] { KillPreviousWorld(); });
+    InvokeOnPlay("KillPreviousWorld", kOldLeavingTime, [this] { KillPreviousWorld(); });
   }
   if (bkgdManager) bkgdManager->ScrollBkgd();
-  Invoke("LevelReady", kNextReady, [this] { LevelReady(); });
+  InvokeOnPlay("LevelReady", kNextReady, [this] { LevelReady(); });
   if (adsRef) adsRef->TryRewardLoad();
 }
 
@@ -186,6 +189,7 @@ void Core::RoundComplete() {
   if (world && world->confetti) world->confetti->Play();
   Util::Vibrate(plk::HapticPattern::Success);
   plk::Sfx::Play("win");
+  if (boss) CamShakeSimple::BigMoment(1);
   double delay = 1.0;
   if (++gv::amazingPopupLoc >= CoreTuning::Get().amazing_popup_frequency) {
     gv::amazingPopupLoc = 0;
@@ -227,7 +231,7 @@ void Core::PostInterstitial(bool keepLevel, bool gotAnotherBall, bool isMiddleAd
       bool rewardReady = adsRef && adsRef->GetRewardAvailable();
       if (saveData->doubleMultiplierLoc < CoreTuning::Get().doubleMultiplier_frequency_levels ||
           !gv::freshLevel || !rewardReady || newIsBoss || removeAdsOpen) {
-        saveData->doubleMultiplierLoc += 1;
+        saveData->doubleMultiplierLoc = Util::AddClamped(saveData->doubleMultiplierLoc, 1);
       } else {
         saveData->doubleMultiplierLoc = 0;
         if (doubleMultipliers) doubleMultipliers->Open();

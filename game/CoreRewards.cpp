@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analytics/GA.h"
+#include "collection/BallMenu.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "game/gv.h"
-#include "game/pd.h"
-#include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
 #include "screens/NewBallPopup.h"
@@ -24,15 +24,13 @@ struct RewardRow {
   const char* grantEvent;
   const char* levelEvent;
   bool continuesAfterEvents = false;  // "doubleXP" continues its screen after the events
+  bool (*refused)() = nullptr;        // true when the grant no longer applies: nothing given, no events
 };
 
 const std::vector<RewardRow>& Table() {
   static const std::vector<RewardRow> rows = {
       {"skipLevel",
        [](Core& c) {
-         // Balls play on under the ad: a stage decided meanwhile is not completed a second time,
-         // which would skip the next stage too.
-         if (gv::levelDone) return;
          gv::levelDone = false;
          c.StartScreenClosed();
          c.CheckFireComplete(true);
@@ -40,7 +38,10 @@ const std::vector<RewardRow>& Table() {
        [](Core& c) {
          if (c.skipLvlBtn) c.skipLvlBtn->Show();
        },
-       "Reward_SkipLevel", "RW_SkipLevel:Level"},
+       "Reward_SkipLevel", "RW_SkipLevel:Level", false,
+       // Balls play on under the ad: a stage decided meanwhile is not completed a second time,
+       // which would skip the next stage too.
+       [] { return gv::levelDone; }},
       {"anotherBall", [](Core& c) { c.PostInterstitial(true, true, false); },
        [](Core& c) { c.PostInterstitial(true, false, false); }, "Reward_ExtraBall", "RW_ExtraBall:Level"},
       {"doubleMultipliers", [](Core& c) { c.TriggerDoubleMultipliers(); }, nullptr, "Reward_DoubleMultipliers",
@@ -104,6 +105,7 @@ void Core::GiveReward(const std::string& type, bool gotReward) {
     if (row->notCompleted) row->notCompleted(*this);
     return;
   }
+  if (row->refused && row->refused()) return;
   row->granted(*this);
   // Read after the grant: a grant that completes the stage reports the raised level.
   const int32_t rawLevel = pd::saveData ? pd::saveData->rawLevel : 0;

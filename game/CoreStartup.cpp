@@ -1,16 +1,20 @@
 // The controller's start-up chain, application events, locks and purchase listener.
+#include <optional>
+
 #include "analytics/GA.h"
 #include "analytics/TJ.h"
-#include "collection/BallTypes.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/BallTypes.h"
+#include "common/DataManager.h"
+#include "common/FBRef.h"
+#include "common/GameSettings.h"
+#include "common/Services.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/Core.h"
-#include "screens/DebugLayer.h"
-#include "game/DataManager.h"
-#include "game/GameSettings.h"
-#include "game/Services.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "localisation/LocalizedText.h"
+#include "localisation/Localizer.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdManager.h"
@@ -18,20 +22,25 @@
 #include "monetisation/StoreCore.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/sdk/AttributionSdk.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/AdCover.h"
 #include "platform/ui/Input.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
+#include "remoteconfig/Constants.h"
 #include "remoteconfig/NBSDKManager.h"
+#include "remoteconfig/Settings.h"
+#include "screens/DebugLayer.h"
 #include "screens/MaxOverlay.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
 
-Core::Core() = default;
+Core::Core() { RegisterButtonCommands(); }
 Core::~Core() {
   if (gv::core == this) gv::core = nullptr;
 }
@@ -44,6 +53,18 @@ const char* Core::DeviceModeFor(float aspect, DeviceFrame* frame) {
   if (frame) *frame = f;
   return f == DeviceFrame::Tablet ? "ipad" : f == DeviceFrame::PhoneOld ? "old" : "normal";
 }
+
+namespace {
+// The attribution key lives in one place, the configuration service's settings asset.
+std::string AttributionKey() {
+  std::optional<NBSDK::Settings> s = NBSDK::Settings::Load(NBSDK::Constants::SETTINGS_PATH);
+  if (!s || s->GetAttributionKey().empty()) {
+    plk::Log::Warning("No attribution key is set; attribution reports go nowhere.");
+    return "";
+  }
+  return s->GetAttributionKey();
+}
+}  // namespace
 
 void Core::Awake() {
   gv::core = this;
@@ -62,7 +83,7 @@ void Core::Awake() {
     if (shown) shown->SetActive(true);
   }
 
-  if (maxOverlay && maxOverlay->restoreBtn) maxOverlay->restoreBtn->SetActive(false);
+  if (maxOverlay && maxOverlay->restoreBtn) maxOverlay->restoreBtn->SetActive(StoreCore::SupportsRestore());
   if (camShake) camShake->Setup(mainCamera ? mainCamera : &gameObject());
 
   DataManager::SetConsentGate([this] { LoadCheckGDPr(); });
@@ -71,6 +92,7 @@ void Core::Awake() {
 
 void Core::LoadCheckGDPr() {
   saveData = pd::saveData.get();
+  StartLanguage();
   // A player who muted the game is not greeted by sound: the stored settings apply from the start.
   if (maxOverlay) {
     maxOverlay->UpdateAudio();
@@ -83,6 +105,38 @@ void Core::LoadCheckGDPr() {
   if (gdprManager) gdprManager->firstAsk = true;
   InitStartingGDPRSettings();
   if (gdprManager) gdprManager->Begin();
+}
+
+// Every text of the screens follows the language: a first start takes the device's (stored with
+// the first save, after the consent), a later one the player's stored choice.
+void Core::StartLanguage() {
+  if (plk::Scene* scene = plk::Scene::Current()) {
+    // Those that carry their keys first (the consent popup's), then the screens' English captions.
+    std::vector<LocalizedText*> keyed;
+    for (const auto& root : scene->roots()) root->GetComponentsInChildren<LocalizedText>(keyed, true);
+    for (LocalizedText* l : keyed)
+      if (!l->registered()) l->Apply();
+    LocalizedText::AttachMatching(*scene);
+  }
+  if (saveData->firstOpen) saveData->activeLanguage = Localizer::SystemLanguage();
+  const std::string code = saveData->activeLanguage ? *saveData->activeLanguage : std::string("eng");
+  if (gv::links.loadLanguage) gv::links.loadLanguage(code);
+}
+
+void Core::ConsentChanged() {
+  const bool analytics = saveData->analyticsOn == 1;
+  if (analytics && !gv::GAOK) {
+    const GameSettings& s = GameSettings::Get();
+    Services::sdk().analytics.Initialize(s.analyticsGameKey, s.analyticsSecretKey);
+  }
+  gv::GAOK = analytics;  // withdrawn, no analytics call sends anything from now on
+  if (TJRef && TJRef->instance) {
+    if (analytics)
+      TJRef->instance->OptIn();
+    else
+      TJRef->instance->OptOut();
+  }
+  if (nimboAdManager) nimboAdManager->CheckConsent();
 }
 
 void Core::InitStartingGDPRSettings() {
@@ -131,6 +185,7 @@ void Core::InitServices() {
 
 void Core::BeginAttribution() {
   if (TJRef) return;
+  if (TJ::API_KEY.empty()) TJ::API_KEY = AttributionKey();
   TJRef = std::make_unique<TJ>();
   TJRef->Setup();
 }
@@ -193,7 +248,7 @@ void Core::LogSecondsPlayed() {
   // A full-screen ad took the focus and had the play up to it counted: its own seconds are not
   // play time, should the app be paused or quit under it.
   if (plk::AdCover::covering()) gv::ResetStartTime();
-  saveData->secondsPlayedGame += gv::GetTimePassed();
+  saveData->secondsPlayedGame = Util::AddClamped(saveData->secondsPlayedGame, gv::GetTimePassed());
   gv::ResetStartTime();
   pd::save();
 }

@@ -7,17 +7,21 @@
 #include <variant>
 #include <vector>
 
+#include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/ButtonCore.h"
+#include "common/DataManager.h"
+#include "common/SaveDataCodec.h"
+#include "common/ScreenButton.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/AutoScreens.h"
-#include "game/ButtonCore.h"
+#include "game/CollectionHarness.h"
 #include "game/Core.h"
-#include "game/DataManager.h"
-#include "game/SaveDataCodec.h"
 #include "game/StagePlay.h"
-#include "game/ScreenButton.h"
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "localisation/LocalizedText.h"
+#include "localisation/Localizer.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdEventManager.h"
@@ -28,9 +32,12 @@
 #include "platform/Json.h"
 #include "platform/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiHarness.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/MeterManager.h"
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
@@ -38,18 +45,12 @@
 #include "playfield/World.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DynamicVariable.h"
-#include "screens/BallMenu.h"
+#include "screens/ChestPopup.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
-#include "localisation/LocalizedText.h"
-#include "localisation/Localizer.h"
-#include "platform/ui/Text.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
-#include "platform/ui/Image.h"
-#include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
-#include "screens/CollectionHarness.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/NewBallPopup.h"
@@ -272,6 +273,7 @@ Json ScreensSection(Core& core) {
   j.Set("removeAdsBar", std::move(bar));
   j.Set("startScreen", Shown(core.startScreen));
   j.Set("ballsMenuBtn", Shown(core.ballsMenuBtn));
+  j.Set("meter", Shown(core.meterManager));
   j.Set("processing", Shown(core.processing));
   j.Set("removeAdsPopup", Shown(core.removeAdsPopup));
   j.Set("lock", core.Lock && core.Lock->activeInHierarchy());
@@ -415,12 +417,14 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     gv::SetLanguage(a[0]);
       return true;
     });
-  // "on" steers the stage, "all" also answers every screen and popup, "off" stops both.
+  // "on" steers the stage, "all" also answers every screen and popup, "noads" does so declining
+  // every ad, "off" stops both.
   H::RegisterCommand("autoplay", [](const std::vector<std::string>& a, std::string* error) {
-    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "off"))
-      return *error = "autoplay on|all|off", false;
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "all" && a[0] != "noads" && a[0] != "off"))
+      return *error = "autoplay on|all|noads|off", false;
     AutoPlayer::SetEnabled(a[0] != "off");
-    AutoScreens::SetEnabled(a[0] == "all");
+    AutoScreens::SetEnabled(a[0] == "all" || a[0] == "noads");
+    AutoScreens::SetDeclineAds(a[0] == "noads");
     return true;
   });
   H::AddDumpSection("autoplay", [] {
@@ -428,6 +432,8 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
     j.Set("steering", AutoPlayer::enabled());
     j.Set("screens", AutoScreens::enabled());
     j.Set("presses", static_cast<int64_t>(AutoScreens::pressCount()));
+    j.Set("declineAds", AutoScreens::declineAds());
+    j.Set("visits", AutoScreens::Visits());
     return j;
   });
   H::RegisterCommand("stage", [&core](const std::vector<std::string>& a, std::string* error) {

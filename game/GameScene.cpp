@@ -6,20 +6,24 @@
 #include <cstdlib>
 
 #include "analytics/TJ.h"
-#include "collection/BallTypes.h"
+#include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
+#include "common/DataManager.h"
+#include "common/GameSettings.h"
+#include "common/Services.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "game/AutoScreens.h"
 #include "game/Core.h"
-#include "game/DataManager.h"
 #include "game/GameHarness.h"
-#include "game/GameSettings.h"
 #include "game/NBSDKAttribution.h"
-#include "game/Services.h"
 #include "game/StagePlay.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "localisation/Fonts.h"
+#include "localisation/LocalizedText.h"
 #include "localisation/Localizer.h"
 #include "monetisation/AdNetworkStarter.h"
 #include "monetisation/Ads.h"
@@ -41,16 +45,18 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/sdk/AdCover.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/TextMesh.h"
+#include "platform/sdk/AdCover.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/UiSystem.h"
+#include "playfield/MusicDirector.h"
 #include "playfield/AutoPlayer.h"
 #include "playfield/Ball.h"
 #include "playfield/BkgdManager.h"
@@ -62,10 +68,10 @@
 #include "playfield/TouchLayer.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DVR.h"
+#include "remoteconfig/Fetcher.h"
 #include "remoteconfig/NBSDKManager.h"
 #include "remoteconfig/Settings.h"
 #include "screens/AdScreens.h"
-#include "screens/BallMenu.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
@@ -109,6 +115,16 @@ void BindStringService() {
   };
   hooks.setLanguage = [](const std::string& code) { gv::SetLanguage(code); };
   Localizer::Bind(std::move(hooks));
+  gv::links.localizeText = [](plk::Text* text, const std::string& key) {
+    if (!text) return;
+    LocalizedText* l = text->gameObject().GetComponent<LocalizedText>();
+    if (!l) {
+      LocalizedText::Attach(text, key);
+      return;
+    }
+    l->key = key;
+    if (l->registered()) l->Apply();
+  };
   gv::links.loadLanguage = [](const std::string& code) {
     try {
       Localizer::ParseXML(code);
@@ -190,6 +206,11 @@ constexpr float kCameraPitch = 80.0f;             // degrees down about x
 constexpr float kCameraHalfWidthTan = 0.344f;     // tan of half the horizontal view: the board's width
 constexpr float kCameraMinHalfHeightTan = 0.61f;  // the stage's height with the funnel's rim
 constexpr float kCameraMaxHalfHeightTan = 0.78f;  // tallest view, for the narrowest phones
+// The stage from the boss board's far edge to the funnel's spout fits between the top bar and the
+// remove-ads bar (and the banner under it): a view at least this tall, its picture moved up by
+// the shift (of the half height), so the goal never sits under the bars.
+constexpr float kStageFitHalfHeightTan = 0.794f;
+constexpr float kStageLensShift = 0.146f;
 
 // The stage's light: a warm key from over the player's left shoulder and the top of the screen,
 // so a ball shows its highlight up and to the left, a darker lower right and a shadow on the
@@ -219,13 +240,15 @@ void PlaceCamera(GameObject& camera) {
 
 // Keeps the horizontal view fixed across phone shapes: a taller screen sees more above and below
 // the board, never less of its width. A squat screen (a tablet) keeps the phone's vertical view
-// instead, so the whole stage still shows, with margins at the sides.
+// instead, so the whole stage still shows, with margins at the sides. Either view grows until the
+// whole stage fits above the bars at the bottom of the screen.
 void FitCameraToScreen() {
   plk::Camera* cam = plk::Camera::main();
   if (!cam || plk::Camera::aspect <= 0) return;
   const float halfHeightTan =
       std::clamp(kCameraHalfWidthTan / plk::Camera::aspect, kCameraMinHalfHeightTan, kCameraMaxHalfHeightTan);
-  cam->fieldOfView = 2 * std::atan(halfHeightTan) * plk::kRad2Deg;
+  cam->fieldOfView = 2 * std::atan(std::max(halfHeightTan, kStageFitHalfHeightTan)) * plk::kRad2Deg;
+  cam->lensShiftY = kStageLensShift;
 }
 
 // The stage's steering surface.
@@ -336,6 +359,11 @@ Core* GameScene::Build(plk::Scene& scene, bool wake) {
   core->Lock->SetActive(false);
 
   core->gdprManager = ConsentPopup::Build(*scene.CreateObject("GDPRPopup"));
+  MusicDirector* music = camera->AddComponent<MusicDirector>();
+  for (plk::Component* screen : std::initializer_list<plk::Component*>{
+           core->startScreen, core->levelComplete, core->ballMenu, core->chestPopup, core->pickChestPopup,
+           core->gdprManager})
+    if (screen) music->menus.emplace_back(&screen->gameObject());
   NBSDKAttribution::Install();
   core->nbsdkManager = scene.CreateObject("NBSDKManager")->AddComponent<NBSDK::NBSDKManager>();
 
@@ -376,6 +404,7 @@ void GameScene::BeforeFrame(plk::Scene& scene) {
   // The services' clock keeps running while an ad covers the game and the game clock is held.
   Services::sdk().Update(plk::Time::unscaledTime());
   plk::AdCover::Follow(Services::sdk().ads.Screen().showing, scene);
+  if (Core* core = GameCore()) core->FollowPlayHold();
   AutoPlayer::Frame();
   AutoScreens::Frame();
   StagePlay::Frame();
@@ -401,4 +430,13 @@ void GameScene::ResetProcessState() {
   plk::Input::Reset();
   plk::UiSystem::Reset();
   plk::Log::Reset();
+  // The game's own process-wide state that the lines above do not cover.
+  ButtonCommands::Reset();
+  NBSDK::Fetcher::Reset();
+  NBSDK::NBSDKManager::SetAttribution(nullptr);
+  Bowl::links = {};
+  Fonts::Reset();
+  StagePlay::Reset();
+  AutoPlayer::Reset();
+  AutoScreens::Reset();
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/GameScene.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
 #include "localisation/Fonts.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
@@ -23,7 +23,7 @@
 #include "playfield/StageLoader.h"
 #include "screens/GameCoverLoader.h"
 #include "screens/LoadScreen.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 using plk::GameObject;
 

@@ -1,7 +1,7 @@
 #include "game/NBSDKAttribution.h"
 
-#include "game/Services.h"
-#include "game/pd.h"
+#include "common/Services.h"
+#include "common/pd.h"
 
 void NBSDKAttribution::Connect(const std::string& apiKey, int32_t appSubversion) {
   plk::AttributionInstance& instance = Services::sdk().attribution.GetInstance(apiKey);

@@ -1,9 +1,11 @@
 #include "game/StagePlay.h"
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
+#include "common/gv.h"
 #include "game/Core.h"
-#include "game/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -16,6 +18,10 @@ struct State {
   double startedAt = 0, endedAt = 0;
   int32_t peak = 0;
   int32_t scored = 0;
+  // Wall-clock milliseconds of each frame in play: the tick (physics and game logic), nothing
+  // drawn in the headless run.
+  std::vector<float> frameMs;
+  std::chrono::steady_clock::time_point lastFrame{};
 };
 State state;
 }  // namespace
@@ -29,6 +35,8 @@ int32_t StagePlay::LocationOf(const std::string& path) {
 void StagePlay::Start(Core& core, const std::string& path, uint64_t seed) {
   plk::Random::InitState(seed);
   core.PlayStagePath(path, LocationOf(path));
+  // The play starts as after a player's first touch, with no steering: nothing holds the ball.
+  if (core.StartScreenShown()) core.StartScreenClosed();
   state = {};
   state.path = path;
   state.result = "playing";
@@ -37,7 +45,11 @@ void StagePlay::Start(Core& core, const std::string& path, uint64_t seed) {
 
 void StagePlay::Frame() {
   if (state.result != "playing") return;
-  Core* core = gv::core;
+  const auto now = std::chrono::steady_clock::now();
+  if (state.lastFrame != std::chrono::steady_clock::time_point{})
+    state.frameMs.push_back(std::chrono::duration<float, std::milli>(now - state.lastFrame).count());
+  state.lastFrame = now;
+  Core* core = GameCore();
   if (!core) return;
   state.peak = std::max(state.peak, core->CheckBalls());
   state.endedAt = plk::Time::time();
@@ -57,6 +69,16 @@ plk::Json StagePlay::Summary() {
   j.Set("scored", static_cast<int64_t>(state.scored));
   j.Set("peak", static_cast<int64_t>(state.peak));
   j.Set("seconds", state.endedAt - state.startedAt);
+  plk::Json holds = plk::Json::Array();
+  if (plk::Time::held()) holds.push_back(std::string("ad"));
+  for (const std::string& h : plk::Time::playHolds()) holds.push_back(h);
+  j.Set("holds", std::move(holds));
+  std::vector<float> ms = state.frameMs;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&ms](double q) { return ms.empty() ? 0.0 : static_cast<double>(ms[static_cast<size_t>(q * (ms.size() - 1))]); };
+  j.Set("frameMedianMs", at(0.5));
+  j.Set("frameP95Ms", at(0.95));
+  j.Set("frameMaxMs", at(1.0));
   return j;
 }
 

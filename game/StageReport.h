@@ -11,6 +11,8 @@ class StageReport {
  public:
   static constexpr int kSeeds = 3;
   static constexpr double kLimitSeconds = StagePlay::kLimitSeconds;
+  static constexpr int kParallelPlays = 6;       // processes at once: the machine is shared
+  static constexpr double kFrameBudgetMs = 8;    // a frame's p95 on every stage
 
   // Every stage path in play order: World0a ... World17c, then Boss0 ... Boss19.
   static std::vector<std::string> AllStages();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/FileIO.h"
+#include "platform/NumberText.h"
 
 BrindleXML::BrindleXML(const std::string& data) { ParseOutterXML(data); }
 
@@ -159,7 +160,7 @@ float BrindleXML::GetAttribute<float>(const std::string& key, const float& defau
   const char* begin = text.data();
   if (!text.empty() && text[0] == '+') ++begin;
   float value = 0;
-  auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+  auto [end, error] = plk::NumberText::Parse(begin, text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
     ThrowConversion(key, "float", "'" + *raw + "' is not a decimal number");
   return value;
@@ -208,10 +209,7 @@ void BrindleXML::SetAttribute(const std::string& key, const std::string& value) 
 void BrindleXML::SetAttribute(const std::string& key, int value) { SetAttribute(key, std::to_string(value)); }
 
 void BrindleXML::SetAttribute(const std::string& key, float value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);  // shortest text that reads back exactly
-  (void)error;
-  SetAttribute(key, std::string(buffer, end));
+  SetAttribute(key, plk::NumberText::Shortest(value));  // shortest text that reads back exactly
 }
 
 void BrindleXML::SetAttribute(const std::string& key, bool value) { SetAttribute(key, std::string(value ? "True" : "False")); }
@@ -283,6 +281,10 @@ std::string EscapedAttribute(const std::string& value) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      // A reader turns these raw in an attribute into spaces: written as references they survive.
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      case '\t': out += "&#9;"; break;
       default: out += c;
     }
   }

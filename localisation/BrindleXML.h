@@ -58,7 +58,7 @@ class BrindleXML {
   // Typed reads for bool, float and std::string; absent gives the default, a value that does not
   // convert throws plk::XmlError naming the key, the element and the file.
   template <class T>
-  T GetAttribute(const std::string& key, const T& defaultVal = T{}) const {
+  T GetAttribute(const std::string& /*key*/, const T& defaultVal = T{}) const {
     static_assert(sizeof(T) == 0, "typed attribute reads exist for bool, float and std::string");
     return defaultVal;
   }

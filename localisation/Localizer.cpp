@@ -99,8 +99,10 @@ std::string Localizer::LanguageForSystem(const std::string& systemLanguage) {
   return "eng";
 }
 
+std::string Localizer::SystemLanguage() { return LanguageForSystem(CurrentHooks().systemLanguage()); }
+
 void Localizer::DecideLanguage() {
-  CurrentHooks().setLanguage(LanguageForSystem(CurrentHooks().systemLanguage()));
+  CurrentHooks().setLanguage(SystemLanguage());
 }
 
 void Localizer::ParseXML(const std::string& lang) {

@@ -35,16 +35,18 @@ class Localizer {
   // "zh", "fr", "de", "ja", "ko", "ru", "es" or "eng" for a system language given as a name
   // ("Japanese", "ChineseTraditional") or a locale ("ja_JP.UTF-8", "zh-Hant").
   static std::string LanguageForSystem(const std::string& systemLanguage);
+  // The code the device's language maps to (LC_ALL, LC_MESSAGES, LANG on this platform).
+  static std::string SystemLanguage();
   static std::string ResourcePath(const std::string& lang) { return "tc_" + lang + "_str"; }
 
   // How the service reaches the rest of the game. The game statics bind activeLanguage to the
   // save record and setLanguage to gv.SetLanguage (store, save, then ParseXML and
   // UpdateReferences); the defaults keep the language in memory and do the same minus the save.
   struct Hooks {
-    std::function<std::string()> activeLanguage;
-    std::function<void(const std::string& code)> setLanguage;
-    std::function<std::string()> systemLanguage;  // default: LC_ALL, LC_MESSAGES, then LANG
-    std::function<std::optional<std::string>(const std::string& resourcePath)> loadText;  // default: StringsFolder
+    std::function<std::string()> activeLanguage = {};
+    std::function<void(const std::string& code)> setLanguage = {};
+    std::function<std::string()> systemLanguage = {};  // default: LC_ALL, LC_MESSAGES, then LANG
+    std::function<std::optional<std::string>(const std::string& resourcePath)> loadText = {};  // default: StringsFolder
   };
   static void Bind(Hooks hooks);  // empty members keep their defaults
   static std::string ActiveLanguage();

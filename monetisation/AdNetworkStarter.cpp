@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/Services.h"
+#include "common/Services.h"
 
 void AdNetworkStarter::Start() {
   Services::sdk().adNetwork.Init(apiKey, std::make_shared<ConsentListenerImpl>());

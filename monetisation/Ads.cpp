@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "analytics/GA.h"
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "monetisation/NimboAdManager.h"
 #include "platform/Time.h"
@@ -76,7 +75,7 @@ void Ads::ShowInterstitial(bool retry, bool middle) {
     startTime = now;
     firstTimeOpened = false;
     levelsPassedSinceAd = 1;
-    GA::LogCustom("InterstitialWatched", -1);
+    if (gv::core) gv::core->LogEvent("InterstitialWatched", -1);
     gv::adLock = true;
     if (NimboAdManager* m = Manager()) m->ShowInterstitial();
     if (NimboAdEventManager* e = Events()) e->interstitialAvailable = false;
@@ -144,7 +143,7 @@ void Ads::KillBanner() {
 }
 
 void Ads::ScheduleFinishAdLock() {
-  if (Core* core = gv::core) core->Invoke("FinishAdLock", kAdLockSeconds, [core] { core->FinishAdLock(); });
+  if (CoreApi* core = gv::core) core->Invoke("FinishAdLock", kAdLockSeconds, [core] { core->FinishAdLock(); });
 }
 
 void Ads::InterstitialAdClosedEvent() {

@@ -6,21 +6,21 @@
 #include <unordered_map>
 #include <utility>
 
-#include "game/GameSettings.h"
-#include "game/UiBuilder.h"
-#include "localisation/LocalizedText.h"
+#include "common/GameSettings.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/PersistentData.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/LineBreak.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMeasure.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/LineBreak.h"
 
 using plk::Color;
 using plk::GameObject;
@@ -44,7 +44,7 @@ struct Words {
 };
 
 plk::Text* Keyed(plk::Text* t, const Words& w) {
-  LocalizedText::Attach(t, w.key);
+  if (gv::links.localizeText) gv::links.localizeText(t, w.key);
   return t;
 }
 

@@ -1,6 +1,6 @@
 #include "monetisation/ConsentToggle.h"
 
-#include "localisation/LocalizedText.h"
+#include "common/gv.h"
 #include "monetisation/PersistentData.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
@@ -30,8 +30,5 @@ void ConsentToggle::Redraw() {
   label->text = on ? "See ads tailored by your interests" : "Don't see ads personalised by your interests";
   // In the language shown: the string service fills the wording the choice now needs (a label
   // not yet shown takes it when it starts).
-  if (LocalizedText* l = label->gameObject().GetComponent<LocalizedText>()) {
-    l->key = on ? "CONSENT_PERSONALISED_ON" : "CONSENT_PERSONALISED_OFF";
-    if (l->registered()) l->Apply();
-  }
+  if (gv::links.localizeText) gv::links.localizeText(label, on ? "CONSENT_PERSONALISED_ON" : "CONSENT_PERSONALISED_OFF");
 }

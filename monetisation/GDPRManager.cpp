@@ -1,17 +1,17 @@
 #include "monetisation/GDPRManager.h"
 
-#include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
+#include "monetisation/ConsentToggle.h"
 #include "monetisation/NimboAdManager.h"
 #include "monetisation/PersistentData.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Text.h"
-#include "screens/MaxOverlay.h"
-#include "screens/RemoveAdsBar.h"
 
 namespace {
 void Show(plk::GameObject* o, bool on) {
@@ -25,13 +25,13 @@ bool AdsRemoved() {
 void GDPRManager::Begin() {
   gameObject().SetActive(true);
   if (gv::core) {
-    if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
-    if (gv::core->removeAdsBar) gv::core->removeAdsBar->gameObject().SetActive(false);
+    gv::core->ToggleMaxOverlay(false);
+    gv::core->ToggleRemoveAdsBar(false);
   }
 }
 
 void GDPRManager::BeginOptions() {
-  if (gv::core && gv::core->maxOverlay) gv::core->maxOverlay->Close();
+  if (gv::core) gv::core->ToggleMaxOverlay(false);
   optionMode = true;
   Show(boardBkgd, false);
   gameObject().SetActive(true);
@@ -125,13 +125,14 @@ void GDPRManager::UpdateSaveDataSettings() {
   pd::saveData->personalisedAds = persistantData->personalisedAds ? 1 : 0;
   if (gv::core && gv::core->nimboAdManager) gv::core->nimboAdManager->CheckConsent();
   pd::save();
+  if (optionMode && gv::core) gv::core->ConsentChanged();
 }
 
 void GDPRManager::EndGDPRPopup() {
   if (gv::core) {
     if (!AdsRemoved() && gv::core->nimboAdManager) gv::core->nimboAdManager->ShowBanner(true);
-    if (gv::core->maxOverlay) gv::core->maxOverlay->Open();
-    if (!AdsRemoved() && gv::core->removeAdsBar) gv::core->removeAdsBar->gameObject().SetActive(true);
+    gv::core->ToggleMaxOverlay(true);
+    if (!AdsRemoved()) gv::core->ToggleRemoveAdsBar(true);
   }
   UpdateSaveDataSettings();
 }
@@ -151,4 +152,19 @@ int GDPRManager::shownWindow() const {
   for (int i = 0; i < 4; ++i)
     if (w[i] && w[i]->activeSelf()) return i;
   return -1;
+}
+
+void GDPRManager::RegisterCommands() {
+  ButtonCommands::Register("toggleAnalytics", [](CoreApi& c, ButtonCore*) {
+    GDPRManager* g = c.gdprManager;
+    if (g && g->analyticsToggle && g->persistantData) g->analyticsToggle->Toggle(!g->persistantData->analyticsOn);
+  });
+  ButtonCommands::Register("togglePersonalized", [](CoreApi& c, ButtonCore*) {
+    GDPRManager* g = c.gdprManager;
+    if (g && g->personalToggle && g->persistantData) g->personalToggle->Toggle(!g->persistantData->personalisedAds);
+  });
+  ButtonCommands::Register("gdprPopup", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.gdprManager) c.gdprManager->BeginOptions();
+  });
 }

@@ -18,6 +18,7 @@ class PersistentData;
 // it"); the welcome and options screens have none, so Escape leaves them alone.
 class GDPRManager : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   plk::GameObject* window0 = nullptr;  // welcome
   plk::GameObject* window1 = nullptr;  // information, with the privacy-policy link
   plk::GameObject* window2 = nullptr;  // options: the two switches

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "game/Core.h"
-#include "game/Services.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/Services.h"
+#include "common/gv.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
 #include "monetisation/NimboAdManager.h"

@@ -1,7 +1,7 @@
 #include "monetisation/NimboAdManager.h"
 
-#include "game/Services.h"
-#include "game/pd.h"
+#include "common/Services.h"
+#include "common/pd.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -2,23 +2,20 @@
 
 #include <optional>
 
-#include "analytics/GA.h"
-#include "analytics/TJ.h"
-#include "game/Core.h"
-#include "game/Services.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/Services.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/App.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "screens/Processing.h"
-#include "screens/RemoveAdsPopup.h"
 
-void StoreCore::Setup(Core& core) {
+void StoreCore::Setup(plk::PurchaseListener& core) {
   if (!m_StoreController) InitializePurchasing(core);
 }
 
-void StoreCore::InitializePurchasing(Core& core) {
+void StoreCore::InitializePurchasing(plk::PurchaseListener& core) {
   if (IsInitialized()) return;
   Services::sdk().store.Initialize(core, {{RemoveAdsIAP, "", plk::ProductType::NonConsumable},
                                           {RemoveAdsDealIAP, "", plk::ProductType::NonConsumable}});
@@ -44,8 +41,13 @@ void StoreCore::BuyProductID(const std::string& productId) {
     return;
   }
   plk::Log::Message("Purchasing product asychronously: '" + product->definition.id + "'");
-  if (gv::core && gv::core->processing) gv::core->processing->Open();
+  if (gv::core) gv::core->OpenProcessing();
   m_StoreController->InitiatePurchase(product->definition.id);
+}
+
+bool StoreCore::SupportsRestore() {
+  const std::string platform = plk::App::PlatformName();
+  return platform == "IPhonePlayer" || platform == "OSXPlayer";
 }
 
 void StoreCore::RestorePurchases() {
@@ -55,10 +57,10 @@ void StoreCore::RestorePurchases() {
     return;
   }
   std::string platform = plk::App::PlatformName();
-  if (platform == "IPhonePlayer" || platform == "OSXPlayer") {
+  if (SupportsRestore()) {
     plk::Log::Message("RestorePurchases started ...");
     plk::PurchaseService* apple = m_StoreExtensionProvider;
-    if (gv::core && gv::core->processing) gv::core->processing->Open();
+    if (gv::core) gv::core->OpenProcessing();
     apple->RestoreTransactions([](bool result) {
       if (gv::core) gv::core->CloseProcessing();
       plk::Log::Message(std::string("RestorePurchases continuing: ") + (result ? "True" : "False") +
@@ -101,12 +103,12 @@ plk::PurchaseProcessingResult StoreCore::ProcessPurchase(const plk::PurchaseEven
   const std::string& id = purchase.purchasedProduct.definition.id;
   if (id != RemoveAdsDealIAP && id != RemoveAdsIAP) return plk::PurchaseProcessingResult::Complete;
   if (pd::saveData && !pd::saveData->removedAds) {
-    GA::LogCustom("RemoveAdsPurchased", -1);
-    if (gv::core && gv::core->TJRef) gv::core->TJRef->ProcessPurchase(purchase);
+    if (gv::core) gv::core->LogEvent("RemoveAdsPurchased", -1);
+    if (gv::core) gv::core->ReportPurchase(purchase);
   }
   if (gv::core) {
     gv::core->RemovedAds();
-    if (gv::core->removeAdsPopup) gv::core->removeAdsPopup->Close();
+    gv::core->CloseRemoveAdsPopup();
   }
   return plk::PurchaseProcessingResult::Complete;
 }
@@ -173,4 +175,19 @@ bool StoreCore::CheckSubscriptionReceipt(const std::string& receipt) {
 void StoreCore::Reset() {
   m_AppleExtensions = m_GooglePlayStoreExtensions = m_StoreController = m_StoreExtensionProvider = nullptr;
   initState = false;
+}
+
+void StoreCore::RegisterCommands() {
+  ButtonCommands::Register("restore", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    RestorePurchases();
+  });
+  ButtonCommands::Register("removeAds", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    BuyItem(RemoveAdsIAP);
+  });
+  ButtonCommands::Register("removeAdsDiscount", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    BuyItem(RemoveAdsDealIAP);
+  });
 }

@@ -1,9 +1,14 @@
 #include "platform/App.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -44,7 +49,8 @@ std::string AppUsage() {
          "               [--screenshot FILE [--screenshot-at SECONDS]] [--seconds N] [--autoplay]\n"
          "               [--debug] [--settings FILE] [--window WxH] [--scene game|demo]\n"
          "               [--stage-report FILE] [--windowed (run the script in the window)]\n"
-         "               [--fixed-frames (a window's frames are 1/60 s of play each)]\n";
+         "               [--fixed-frames (a window's frames are 1/60 s of play each)]\n"
+         "               [--loader] [--nbsdk-settings FILE] [--ca-bundle FILE] [--config-answers FILE]\n";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
@@ -108,8 +114,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions* o, std::string* error) {
     } else if (a == "--help" || a == "-h") {
       *error = "help";
       return false;
-    } else {
+    } else if (a == "--loader") {
       o->extra.push_back(a);
+    } else if (a == "--nbsdk-settings" || a == "--ca-bundle" || a == "--config-answers") {
+      if (!value(&v)) return false;
+      o->extra.push_back(a);
+      o->extra.push_back(v);
+    } else {
+      return *error = "unknown option " + a, false;
     }
   }
   // A script in the window: screenshots of scripted states.
@@ -160,6 +172,11 @@ bool App::OpenURL(const std::string& url) {
   }
   S().urls.push_back(url);
   if (S().options.headless) return true;
+#ifdef __EMSCRIPTEN__
+  // A page opens the address in a new tab, cut off from this one.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   pid_t pid;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   // posix_spawnp: the address goes to the opener as one argument, never through a shell.
@@ -168,6 +185,7 @@ bool App::OpenURL(const std::string& url) {
     return false;
   }
   return true;
+#endif
 }
 
 const std::vector<std::string>& App::OpenedURLs() { return S().urls; }
@@ -179,10 +197,26 @@ void App::SetAudioPaused(bool paused) {
 bool App::audioPaused() { return S().audioPaused; }
 std::function<void(bool)>& App::AudioPauseHook() { return S().audioHook; }
 
+namespace {
+volatile std::sig_atomic_t caughtSignal = 0;  // written only by the handler
+extern "C" void OnQuitSignal(int signal) { caughtSignal = signal; }
+}  // namespace
+
 void App::Quit() { S().quit = true; }
-bool App::quitRequested() { return S().quit; }
+bool App::quitRequested() { return S().quit || caughtSignal != 0; }
+int App::quitSignal() { return caughtSignal; }
+
+void App::CatchQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;  // the default again for a second signal
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 void App::Reset() {
+  caughtSignal = 0;
   AppOptions keep = S().options;
   S() = AppState{};
   S().options = keep;

@@ -25,7 +25,10 @@ struct AppOptions {
   int windowWidth = 540, windowHeight = 960;
   std::string scene = "game";  // which scene to build: "game" or "demo"
   std::string stageReport;     // play every stage and write this report
-  std::vector<std::string> extra;  // anything not understood, for game-level options
+  // The game's own files in the data folder besides the engine's (preferences, logs, journals):
+  // what --fresh removes, with their temporaries and the copies kept aside.
+  std::vector<std::string> ownFiles;
+  std::vector<std::string> extra;  // the options read later by the game's subsystems, with their values
 };
 
 // Parses the command line; an error names the option.
@@ -58,7 +61,11 @@ class App {
   static std::function<void(bool)>& AudioPauseHook();
 
   static void Quit();
-  static bool quitRequested();
+  static bool quitRequested();  // also after SIGTERM or SIGINT, once the handlers are installed
+  // SIGTERM and SIGINT only note the signal; the frame loop then quits as the window's close
+  // does, saving. A second signal ends the process at once.
+  static void CatchQuitSignals();
+  static int quitSignal();  // the signal that asked to quit, or 0
   static void Reset();
 };
 

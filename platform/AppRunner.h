@@ -38,6 +38,15 @@ int RunApp(const AppOptions& options, const std::function<void(Scene&)>& buildSc
 // closed window asks the application to quit.
 void RunStartupFrame(Scene& scene);
 
+// False in a browser page, which must never hold its thread: start-up waits there run from
+// the frame loop instead (the page's frames come from the browser after RunApp returns).
+bool StartupMayBlock();
+
+// A page was hidden (the phone went to another app, the tab was left or is closing) or shown
+// again: the scene hears focus and pause at once, as a window's minimise and restore. Only a
+// browser page calls it (web/index.html through platform/web/PageApi.cpp).
+void PageVisible(bool visible);
+
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 // When a window frame paced to `budget` should start, given when the previous one was planned

@@ -36,11 +36,17 @@ Scheduler& Sched() {
 }  // namespace
 
 void Component::Invoke(const std::string& name, double delay, std::function<void()> call) {
-  Sched().Add(Id(), name, Time::time() + (delay < 0 ? 0 : delay), -1, std::move(call));
+  const Clock c = owner_ ? owner_->clock() : Clock::Game;
+  Sched().Add(Id(), name, Time::Now(c) + (delay < 0 ? 0 : delay), -1, std::move(call), c);
+}
+
+void Component::InvokeOnPlay(const std::string& name, double delay, std::function<void()> call) {
+  Sched().Add(Id(), name, Time::playTime() + (delay < 0 ? 0 : delay), -1, std::move(call), Clock::Play);
 }
 
 void Component::InvokeRepeating(const std::string& name, double delay, double rate, std::function<void()> call) {
-  Sched().Add(Id(), name, Time::time() + (delay < 0 ? 0 : delay), rate, std::move(call));
+  const Clock c = owner_ ? owner_->clock() : Clock::Game;
+  Sched().Add(Id(), name, Time::Now(c) + (delay < 0 ? 0 : delay), rate, std::move(call), c);
 }
 
 void Component::CancelInvoke(const std::string& name) { Sched().Cancel(Id(), name); }

@@ -20,10 +20,13 @@ class Component : public Object {
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  // Scheduled calls, by operation name, on the game clock. Scheduling a name twice keeps both;
-  // CancelInvoke(name) drops every pending call of that name on this component. Calls run while
-  // the object is inactive and are dropped when the component is destroyed.
+  // Scheduled calls, by operation name, on the object's clock (the play clock on a stage, else
+  // the game clock). Scheduling a name twice keeps both; CancelInvoke(name) drops every pending
+  // call of that name on this component. Calls run while the object is inactive and are dropped
+  // when the component is destroyed.
   void Invoke(const std::string& name, double delaySeconds, std::function<void()> call);
+  // On the play clock wherever the component lives: the controller's timers of the stage in play.
+  void InvokeOnPlay(const std::string& name, double delaySeconds, std::function<void()> call);
   void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds,
                        std::function<void()> call);
   void CancelInvoke(const std::string& name);

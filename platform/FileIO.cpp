@@ -9,6 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/PageStorage.h"
+#endif
+
 namespace plk {
 
 std::optional<std::vector<unsigned char>> FileIO::ReadBytes(const std::string& path) {
@@ -59,6 +63,9 @@ bool FileIO::WriteAtomic(const std::string& path, const void* data, size_t size)
     ::fsync(dfd);
     ::close(dfd);
   }
+#ifdef __EMSCRIPTEN__
+  PageStorage::Persist();  // a page's files reach IndexedDB only through a sync
+#endif
   return true;
 }
 

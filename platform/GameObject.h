@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Time.h"
 
 namespace plk {
 
@@ -38,6 +39,14 @@ class GameObject : public Object {
   GameObject* FindDeep(const std::string& name);               // depth-first, itself included
   bool IsChildOf(const GameObject* ancestor) const;
   Scene* scene() const { return scene_; }
+  // The object and everything below it run on the play clock (Time.h): a stage, the bowl.
+  void SetPlayClock(bool on) { playClock_ = on; }
+  bool onPlayClock() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->playClock_) return true;
+    return false;
+  }
+  Clock clock() const { return onPlayClock() ? Clock::Play : Clock::Game; }
 
   // Local pose.
   Vec3 localPosition() const { return localPosition_; }
@@ -119,6 +128,7 @@ class GameObject : public Object {
   std::string name_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  bool playClock_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

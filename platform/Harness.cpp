@@ -25,7 +25,7 @@ struct Wait {
   enum Kind { None, Frames, Seconds, Until } kind = None;
   int64_t untilFrame = 0;
   double untilTime = 0;
-  std::string path, op, value;
+  std::string path = {}, op = {}, value = {};
   double deadline = 0;
   int line = 0;
 };
@@ -41,7 +41,7 @@ struct State {
   std::map<std::string, Harness::CommandHandler> commands;
   std::vector<std::pair<std::string, std::function<Json()>>> sections;
   std::function<void(Harness::PointerPhase, Vec2)> pointer;
-  std::function<std::optional<Vec2>(const std::string&, int)> buttons;
+  std::function<std::optional<Harness::FoundButton>(const std::string&, int)> buttons;
   Vec2 lastPointer{540, 960};
   struct Drag {
     bool active = false;
@@ -239,10 +239,17 @@ bool Execute(const Line& line) {
     if (w.size() < 2) return bad("click needs a command name");
     double idx = 0;
     if (w.size() >= 3 && !Number(w[2], &idx)) return bad("click's index must be a number");
-    std::optional<Vec2> at = s.buttons ? s.buttons(Unquote(w[1]), static_cast<int>(idx)) : std::nullopt;
-    if (!at) return bad("no shown button carries the command '" + Unquote(w[1]) + "'");
-    Pointer(Harness::PointerPhase::Down, *at);
-    Pointer(Harness::PointerPhase::Up, *at);
+    std::optional<Harness::FoundButton> found =
+        s.buttons ? s.buttons(Unquote(w[1]), static_cast<int>(idx)) : std::nullopt;
+    if (!found) return bad("no shown button carries the command '" + Unquote(w[1]) + "'");
+    if (found->armsIn > 0) {  // as a player would, wait until the button takes a click, then again
+      --s.pc;
+      s.wait = {Wait::Seconds};
+      s.wait.untilTime = Time::unscaledTime() + found->armsIn;
+      return false;
+    }
+    Pointer(Harness::PointerPhase::Down, found->at);
+    Pointer(Harness::PointerPhase::Up, found->at);
     return true;
   }
   if (verb == "expect") {
@@ -378,7 +385,7 @@ void Harness::AddDumpSection(const std::string& name, std::function<Json()> buil
 }
 
 void Harness::SetPointerSink(std::function<void(PointerPhase, Vec2)> sink) { S().pointer = std::move(sink); }
-void Harness::SetButtonFinder(std::function<std::optional<Vec2>(const std::string&, int)> f) {
+void Harness::SetButtonFinder(std::function<std::optional<FoundButton>(const std::string&, int)> f) {
   S().buttons = std::move(f);
 }
 

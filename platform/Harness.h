@@ -32,7 +32,13 @@ class Harness {
   static void AddDumpSection(const std::string& name, std::function<Json()> build);
   static void SetPointerSink(std::function<void(PointerPhase, Vec2 referencePos)> sink);
   // Finds the shown button carrying a command; returns its centre in the reference space.
-  static void SetButtonFinder(std::function<std::optional<Vec2>(const std::string& command, int index)> f);
+  // A shown button found by its command: where to press it, and how many seconds until a press
+  // there counts as a click (a button just shown takes none yet).
+  struct FoundButton {
+    Vec2 at;
+    double armsIn = 0;
+  };
+  static void SetButtonFinder(std::function<std::optional<FoundButton>(const std::string& command, int index)> f);
 
   static Json Dump();
   // Compares a dumped value with a script value; `op` is one of == != < <= > >= contains.

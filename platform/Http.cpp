@@ -1,6 +1,6 @@
 #include "platform/Http.h"
 
-#include <curl/curl.h>
+#include "platform/App.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,10 +15,13 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/FetchWorker.h"
+#else
+#include <curl/curl.h>
+
 namespace plk {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr long kMaxRedirects = 5;
 constexpr int kWorkerPollMs = 500;          // idle wait of the worker; new requests wake it at once
@@ -207,6 +210,15 @@ class Worker {
   std::vector<std::pair<Http::RequestId, HttpResult>> finished_;
 };
 
+}  // namespace
+}  // namespace plk
+#endif
+
+namespace plk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
 // Main-thread bookkeeping of the requests that were started and not yet disposed.
 struct Request {
   HttpResult result;
@@ -309,6 +321,7 @@ HttpResult Http::Wait(RequestId id, double maxSeconds, const std::function<void(
       TheWorker().WaitForResult(std::min(left, kPumpInterval));
     }
     if (pump) pump();
+    if (App::quitRequested()) break;  // a signal or a closed window: the launch gives up waiting
   }
   if (S().worker) S().worker->Cancel(id);
   HttpResult timedOut;

@@ -14,10 +14,17 @@ namespace {
 
 thread_local bool insideChunk = false;
 
+// A page built without threads runs everything on its one thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int kMaxThreads = 1;
+#else
+constexpr int kMaxThreads = 64;
+#endif
+
 int DefaultThreads() {
-  if (const char* env = std::getenv("PLINKRA_THREADS"); env && *env) return std::clamp(std::atoi(env), 1, 64);
+  if (const char* env = std::getenv("PLINKRA_THREADS"); env && *env) return std::clamp(std::atoi(env), 1, kMaxThreads);
   const int cores = int(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, 4);
+  return std::clamp(cores - 1, 1, std::min(4, kMaxThreads));
 }
 
 // Workers sleep on a condition variable between batches; a batch hands out chunk indices from
@@ -112,7 +119,7 @@ int Jobs::Threads() { return S().threads; }
 void Jobs::SetThreads(int threads) {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.threads = std::clamp(threads, 1, 64);
+  s.threads = std::clamp(threads, 1, kMaxThreads);
   s.pool.reset();
 }
 

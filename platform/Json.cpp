@@ -3,37 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace plk {
 
 namespace {
 using Ordered = nlohmann::ordered_json;
-
-Json FromNlohmann(const Ordered& n) {
-  switch (n.type()) {
-    case Ordered::value_t::null: return Json();
-    case Ordered::value_t::boolean: return Json(n.get<bool>());
-    case Ordered::value_t::number_integer: return Json(n.get<int64_t>());
-    case Ordered::value_t::number_unsigned: {
-      uint64_t u = n.get<uint64_t>();
-      // Past int64 the value is kept as a decimal rather than wrapped.
-      return u > static_cast<uint64_t>(INT64_MAX) ? Json(static_cast<double>(u)) : Json(static_cast<int64_t>(u));
-    }
-    case Ordered::value_t::number_float: return Json(n.get<double>());
-    case Ordered::value_t::string: return Json(n.get<std::string>());
-    case Ordered::value_t::array: {
-      Json a = Json::Array();
-      for (const auto& v : n) a.push_back(FromNlohmann(v));
-      return a;
-    }
-    case Ordered::value_t::object: {
-      Json o = Json::Object();
-      for (auto it = n.begin(); it != n.end(); ++it) o.Set(it.key(), FromNlohmann(it.value()));
-      return o;
-    }
-    default: return Json();
-  }
-}
 
 Ordered ToNlohmann(const Json& j) {
   switch (j.type()) {
@@ -49,13 +24,81 @@ Ordered ToNlohmann(const Json& j) {
     }
     case Json::Type::Object: {
       Ordered o = Ordered::object();
-      for (const auto& [k, v] : j.members()) o[k] = ToNlohmann(v);
+      // Members are unique already: appended without the linear look-up of operator[].
+      auto& members = o.get_ref<Ordered::object_t&>();
+      members.reserve(j.members().size());
+      for (const auto& [k, v] : j.members()) members.emplace_back(k, ToNlohmann(v));
       return o;
     }
   }
   return nullptr;
 }
 }  // namespace
+
+// Builds the value straight from the parser's events. A repeated key keeps its first place and
+// takes the last value, found through an index so that an object of n members costs O(n).
+class JsonBuilder : public nlohmann::json_sax<Ordered> {
+ public:
+  bool null() override { return Add(Json()); }
+  bool boolean(bool v) override { return Add(Json(v)); }
+  bool number_integer(number_integer_t v) override { return Add(Json(static_cast<int64_t>(v))); }
+  bool number_unsigned(number_unsigned_t u) override {
+    // Past int64 the value is kept as a decimal rather than wrapped.
+    return Add(u > static_cast<uint64_t>(INT64_MAX) ? Json(static_cast<double>(u)) : Json(static_cast<int64_t>(u)));
+  }
+  bool number_float(number_float_t v, const string_t&) override { return Add(Json(static_cast<double>(v))); }
+  bool string(string_t& v) override { return Add(Json(std::move(v))); }
+  bool binary(binary_t&) override { return Add(Json()); }
+  bool start_object(std::size_t) override {
+    stack_.push_back({Json::Object(), {}, {}});
+    return true;
+  }
+  bool key(string_t& k) override {
+    stack_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override {
+    stack_.push_back({Json::Array(), {}, {}});
+    return true;
+  }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    error_ = e.what();
+    return false;
+  }
+
+  Json root;
+  std::string error_;
+
+ private:
+  struct Frame {
+    Json value;
+    std::string key;  // of the member whose value comes next
+    std::unordered_map<std::string, size_t> index;
+  };
+  bool Close() {
+    Json done = std::move(stack_.back().value);
+    stack_.pop_back();
+    return Add(std::move(done));
+  }
+  bool Add(Json v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return true;
+    }
+    Frame& f = stack_.back();
+    if (f.value.isArray()) {
+      f.value.items_.push_back(std::move(v));
+      return true;
+    }
+    auto [it, fresh] = f.index.try_emplace(f.key, f.value.members_.size());
+    if (fresh) f.value.members_.emplace_back(std::move(f.key), std::move(v));
+    else f.value.members_[it->second].second = std::move(v);
+    return true;
+  }
+  std::vector<Frame> stack_;
+};
 
 namespace {
 // Deeper documents are refused before parsing: converting and destroying them recurses.
@@ -87,8 +130,12 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
     return std::nullopt;
   }
   try {
-    Ordered n = Ordered::parse(text.begin(), text.end());
-    return FromNlohmann(n);
+    JsonBuilder builder;
+    if (!Ordered::sax_parse(text.begin(), text.end(), &builder)) {
+      if (error) *error = builder.error_;
+      return std::nullopt;
+    }
+    return std::move(builder.root);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;

@@ -68,6 +68,7 @@ class Json {
   bool operator==(const Json& o) const;
 
  private:
+  friend class JsonBuilder;  // fills members without a look-up each, so a parse stays linear
   Type type_ = Type::Null;
   bool b_ = false;
   int64_t i_ = 0;

@@ -176,6 +176,11 @@ bool Prefs::HasKey(const std::string& key) {
   return State().values.count(key) != 0;
 }
 
+bool Prefs::HoldsString(const std::string& key) {
+  auto it = State().values.find(key);
+  return it != State().values.end() && std::holds_alternative<std::string>(it->second);
+}
+
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
   auto it = State().values.find(key);
   if (it == State().values.end()) return fallback;

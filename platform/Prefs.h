@@ -18,6 +18,7 @@ class Prefs {
   static const std::string& File();
 
   static bool HasKey(const std::string& key);
+  static bool HoldsString(const std::string& key);  // the key is there and holds a text
   static std::string GetString(const std::string& key, const std::string& fallback = "");
   static int32_t GetInt(const std::string& key, int32_t fallback = 0);
   static void SetString(const std::string& key, const std::string& value);

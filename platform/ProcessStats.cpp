@@ -6,6 +6,9 @@
 
 #include <malloc.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
 
 namespace plk {
 
@@ -28,6 +31,7 @@ int64_t& Count() {
   return c;
 }
 
+#ifndef __EMSCRIPTEN__
 // The value of a "Name:   123 kB" line of /proc/self/status.
 int64_t StatusKiB(const std::string& name) {
   std::ifstream in("/proc/self/status");
@@ -36,6 +40,7 @@ int64_t StatusKiB(const std::string& name) {
     if (line.compare(0, name.size() + 1, name + ":") == 0) return std::stoll(line.substr(name.size() + 1));
   return 0;
 }
+#endif
 
 double At(std::vector<double> v, double fraction) {
   if (v.empty()) return 0;
@@ -45,6 +50,16 @@ double At(std::vector<double> v, double fraction) {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page has no /proc: its memory is the WebAssembly memory, which only grows, so the
+// resident and the peak figures are both its size.
+int64_t ProcessStats::ResidentKiB() { return static_cast<int64_t>(emscripten_get_heap_size() / 1024); }
+int64_t ProcessStats::PeakResidentKiB() { return ResidentKiB(); }
+int64_t ProcessStats::HeapInUseKiB() {
+  const struct mallinfo m = mallinfo();
+  return static_cast<int64_t>((static_cast<size_t>(m.uordblks) + static_cast<size_t>(m.hblkhd)) / 1024);
+}
+#else
 int64_t ProcessStats::ResidentKiB() {
   std::ifstream in("/proc/self/statm");
   int64_t size = 0, resident = 0;
@@ -58,6 +73,7 @@ int64_t ProcessStats::HeapInUseKiB() {
   const struct mallinfo2 m = mallinfo2();
   return static_cast<int64_t>((m.uordblks + m.hblkhd) / 1024);
 }
+#endif
 
 void ProcessStats::RecordFrame(double ms) {
   ++Count();

@@ -144,11 +144,12 @@ GameObject* Scene::Find(const std::string& name) const {
   return nullptr;
 }
 
-void Scene::CollectActive(GameObject* o, std::vector<Component*>& out) {
+void Scene::CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld) {
   if (!o->activeSelf_ || o->destroyPending_) return;
+  if (skipHeld && o->playClock_) return;  // held play: the stage's reactions stand still
   for (auto& c : o->components_)
     if (c->enabled_ && !c->destroyPending_) out.push_back(c.get());
-  for (auto& ch : o->children_) CollectActive(ch.get(), out);
+  for (auto& ch : o->children_) CollectActive(ch.get(), out, skipHeld);
 }
 
 void Scene::ForEachActive(const std::function<void(Component*)>& fn) {
@@ -162,6 +163,7 @@ void Scene::ForEachActive(const std::function<void(Component*)>& fn) {
 Sequence& Scene::StartSequence(Component* owner) {
   auto seq = std::make_unique<Sequence>();
   seq->owner_ = owner ? owner->Id() : ObjectId{};
+  seq->clock_ = owner ? owner->gameObject().clock() : Clock::Game;
   sequences_.push_back(std::move(seq));
   return *sequences_.back();
 }
@@ -177,11 +179,10 @@ void Scene::SendQuit() { ForEachActive([&](Component* c) { c->OnApplicationQuit(
 
 void Scene::Tick(double dt) {
   Time::BeginFrame(dt);
-  const double now = Time::time();
   const int64_t frame = Time::frameCount();
 
-  // Fixed steps.
-  accumulator_ += Time::deltaTimeExact();
+  // Fixed steps, on the play clock: physics moves only the stage and the bowl.
+  accumulator_ += Time::playDeltaExact();
   const double step = Time::fixedDeltaTime();
   int steps = 0;
   while (accumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
@@ -199,7 +200,8 @@ void Scene::Tick(double dt) {
 
   // Start for components that have not started, then Update.
   scratch_.clear();
-  for (auto& r : roots_) CollectActive(r.get(), scratch_);
+  const bool playHeld = Time::playHeld();
+  for (auto& r : roots_) CollectActive(r.get(), scratch_, playHeld);
   std::vector<Component*> list;
   list.swap(scratch_);
   for (Component* c : list)
@@ -210,7 +212,7 @@ void Scene::Tick(double dt) {
   for (Component* c : list)
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
 
-  scheduler_.Run(now, frame);
+  scheduler_.Run(frame);
 
   for (size_t i = 0; i < sequences_.size(); ++i) {
     Sequence* s = sequences_[i].get();
@@ -219,11 +221,11 @@ void Scene::Tick(double dt) {
       s->stopped_ = true;
       continue;
     }
-    if (s->Advance(now)) s->stopped_ = true;
+    if (s->Advance(Time::Now(s->clock_))) s->stopped_ = true;
   }
   std::erase_if(sequences_, [](auto& s) { return s->stopped_; });
 
-  Tween::Update(now);
+  Tween::Update();
 
   for (Component* c : list)
     if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();

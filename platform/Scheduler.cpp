@@ -11,8 +11,8 @@ constexpr double kDueSlack = 1e-9;  // whole-tick delays must fire on their tick
 }
 
 void Scheduler::Add(ObjectId owner, const std::string& name, double due, double rate,
-                    std::function<void()> call) {
-  entries_.push_back({owner, name, due, rate, nextOrder_++, Time::frameCount(), false, std::move(call)});
+                    std::function<void()> call, Clock clock) {
+  entries_.push_back({owner, name, due, rate, nextOrder_++, Time::frameCount(), clock, false, std::move(call)});
 }
 
 void Scheduler::Cancel(ObjectId owner, const std::string& name) {
@@ -35,13 +35,20 @@ size_t Scheduler::PendingCount() const {
   return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
 }
 
-void Scheduler::Run(double now, int64_t frame) {
+void Scheduler::Run(int64_t frame) {
   for (;;) {
-    // Earliest due call that was scheduled before this frame.
+    // Earliest due call that was scheduled before this frame; calls on different clocks are
+    // ordered by how far past due they are.
     Entry* best = nullptr;
+    double bestLate = 0;
     for (Entry& e : entries_) {
-      if (e.dead || e.frameAdded >= frame || e.due > now + kDueSlack) continue;
-      if (!best || e.due < best->due || (e.due == best->due && e.order < best->order)) best = &e;
+      if (e.dead || e.frameAdded >= frame) continue;
+      const double late = Time::Now(e.clock) - e.due;
+      if (late < -kDueSlack) continue;
+      if (!best || late > bestLate || (late == bestLate && e.order < best->order)) {
+        best = &e;
+        bestLate = late;
+      }
     }
     if (!best) break;
     if (!Object::Resolve(best->owner)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Time.h"
 
 namespace plk {
 
@@ -13,13 +14,15 @@ namespace plk {
 // a call may schedule or cancel others.
 class Scheduler {
  public:
-  void Add(ObjectId owner, const std::string& name, double due, double rate, std::function<void()> call);
+  // `due` is a time on `clock`.
+  void Add(ObjectId owner, const std::string& name, double due, double rate, std::function<void()> call,
+           Clock clock = Clock::Game);
   void Cancel(ObjectId owner, const std::string& name);
   void CancelAll(ObjectId owner);
   bool IsScheduled(ObjectId owner, const std::string& name) const;
   size_t PendingCount() const;
-  // Runs every call due at `now` that was scheduled before frame `frame` began.
-  void Run(double now, int64_t frame);
+  // Runs every call due by now on its clock that was scheduled before frame `frame` began.
+  void Run(int64_t frame);
   void Clear() { entries_.clear(); }
 
  private:
@@ -30,6 +33,7 @@ class Scheduler {
     double rate;  // < 0: once
     uint64_t order;
     int64_t frameAdded;
+    Clock clock;
     bool dead = false;
     std::function<void()> call;
   };
@@ -53,11 +57,12 @@ class Sequence {
     enum Kind { Time, Frames, Until, Action } kind;
     double seconds = 0;
     int frames = 0;
-    std::function<bool()> until;
-    std::function<void()> action;
+    std::function<bool()> until = {};
+    std::function<void()> action = {};
   };
   bool Advance(double now);  // true when finished
   ObjectId owner_;
+  Clock clock_ = Clock::Game;
   std::vector<Step> steps_;
   size_t next_ = 0;
   bool stepStarted_ = false;

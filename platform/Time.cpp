@@ -1,5 +1,6 @@
 #include "platform/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -29,16 +30,33 @@ double Time::LocalNow() {
 void Time::BeginFrame(double unscaledDelta) {
   ++frame_;
   unscaledTime_ += unscaledDelta;
-  delta_ = held_ ? 0 : unscaledDelta * timeScale_;
+  delta_ = held() ? 0 : unscaledDelta * timeScale_;
   time_ += delta_;
+  playDelta_ = playHeld() ? 0 : delta_;
+  playTime_ += playDelta_;
+}
+
+void Time::Hold(Clock clock, const std::string& reason, bool on) {
+  if (clock == Clock::Unscaled) return;
+  std::vector<std::string>& holds = clock == Clock::Game ? gameHolds_ : playHolds_;
+  auto it = std::find(holds.begin(), holds.end(), reason);
+  if (on && it == holds.end()) holds.push_back(reason);
+  if (!on && it != holds.end()) holds.erase(it);
+}
+
+bool Time::Holding(Clock clock, const std::string& reason) {
+  const std::vector<std::string>& holds = clock == Clock::Game ? gameHolds_ : playHolds_;
+  return std::find(holds.begin(), holds.end(), reason) != holds.end();
 }
 
 void Time::Reset() {
-  time_ = delta_ = unscaledTime_ = 0;
+  time_ = delta_ = unscaledTime_ = playTime_ = playDelta_ = 0;
+  gameHolds_.clear();
+  playHolds_.clear();
   timeScale_ = 1;
   fixedDelta_ = 1.0 / 120.0;
   frame_ = 0;
-  pinned_ = held_ = false;
+  pinned_ = false;
   pinnedUtc_ = 0;
 }
 

@@ -32,6 +32,7 @@ struct Rec {
   std::function<void(float)> apply;  // 0 is the start value, 1 the target
   bool started = false;
   double startTime = 0;
+  Clock clock = Clock::Game;
   bool completePending = false;
   bool dead = false;
 };
@@ -55,9 +56,10 @@ void Finish(Rec& r) {
 
 TweenId Add(GameObject* o, double time, TweenOptions opt, std::function<void()> capture,
             std::function<void(float)> apply) {
-  const double now = opt.unscaled ? Time::unscaledTime() : Time::time();
-  Rec r{T().next++, o ? o->Id() : ObjectId{}, now, time < 0 ? 0 : time, std::move(opt),
+  const Clock clock = opt.unscaled ? Clock::Unscaled : o ? o->clock() : Clock::Game;
+  Rec r{T().next++, o ? o->Id() : ObjectId{}, Time::Now(clock), time < 0 ? 0 : time, std::move(opt),
         std::move(capture), std::move(apply)};
+  r.clock = clock;
   if (r.duration <= 0 && r.opt.delay <= 0) {
     r.capture();
     r.apply(1.0f);
@@ -290,9 +292,8 @@ size_t Tween::ActiveCount() {
   return n;
 }
 
-void Tween::Update(double gameNow) {
+void Tween::Update() {
   auto& list = T().list;
-  const double unscaledNow = Time::unscaledTime();
   const size_t count = list.size();  // tweens added by callbacks start on the next update
   for (size_t i = 0; i < count; ++i) {
     if (list[i].dead) continue;
@@ -304,7 +305,7 @@ void Tween::Update(double gameNow) {
       Finish(list[i]);
       continue;
     }
-    const double now = list[i].opt.unscaled ? unscaledNow : gameNow;
+    const double now = Time::Now(list[i].clock);
     if (!list[i].started) {
       double begin = list[i].created + list[i].opt.delay;
       if (now + 1e-9 < begin) continue;

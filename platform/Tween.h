@@ -32,8 +32,8 @@ struct TweenOptions {
   int pingPong = 0;
   // Plain repeats from the start; -1 is endless. Ignored when pingPong is set.
   int repeat = 0;
-  std::function<void()> onComplete;
-  std::function<void(float)> onUpdate;  // eased progress of the current leg, after the value is applied
+  std::function<void()> onComplete = {};
+  std::function<void(float)> onUpdate = {};  // eased progress of the current leg, after the value is applied
   // On the unscaled clock, which runs on while the game clock is held: the UI's own motion (a
   // popup's entrance) that must play over a full-screen ad too.
   bool unscaled = false;
@@ -68,7 +68,7 @@ class Tween {
   static bool IsTweening(TweenId id);
   static size_t ActiveCount();
 
-  static void Update(double gameNow);  // the unscaled tweens read Time::unscaledTime()
+  static void Update();  // each tween on the clock of its object when it was made (Time.h)
   static void Reset();
 };
 

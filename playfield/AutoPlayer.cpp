@@ -4,9 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/PopupBackdrop.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,8 +19,6 @@
 #include "playfield/Teleporter.h"
 #include "playfield/TouchLayer.h"
 #include "playfield/World.h"
-#include "screens/PopupBackdrop.h"
-#include "screens/OutOfBalls.h"
 
 namespace {
 
@@ -35,6 +34,7 @@ constexpr double kRockPeriod = 0.5;             // s per lean while rocking
 constexpr float kOnBoardY = -0.09f;             // stage y: balls above it still roll on the board
 constexpr float kKeyValue = 4.0f;               // a key, against a gate's multiplier
 constexpr int kPressTakenWithin = 2;            // frames for the board to take a press
+constexpr float kChainGap = 0.06f;              // stage units: a gate this far below another follows it
 
 struct State {
   bool enabled = false;
@@ -114,7 +114,11 @@ float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, in
     plk::Vec3 p = Local(stage, d.gameObject());
     gates.push_back({p.x, p.z, 0.05f, static_cast<float>(d.doubleAmt)});
   });
+  std::vector<AutoPlayer::GateSpot> spots;
+  for (const Target& g : gates) spots.push_back({g.x, g.z, g.value});
+  const std::vector<float> line = AutoPlayer::LineValues(spots);
   std::vector<Target> targets = gates;
+  for (size_t i = 0; i < targets.size(); ++i) targets[i].value = line[i];
   // A portal is worth the best gate between its exit and its entrance that the ball would
   // otherwise miss.
   ForEachActive(state.portals, [&](const Teleporter& t) {
@@ -166,6 +170,26 @@ float ChooseX(const plk::GameObject& stage, World& world, float cx, float cz, in
 
 }  // namespace
 
+std::vector<float> AutoPlayer::LineValues(const std::vector<GateSpot>& gates) {
+  // Lowest first, so that every gate below one is valued before it.
+  std::vector<size_t> order(gates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return gates[a].z < gates[b].z; });
+  std::vector<float> line(gates.size(), 0.0f);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const GateSpot& g = gates[order[k]];
+    float below = 1.0f;
+    for (size_t m = 0; m < k; ++m) {
+      const GateSpot& under = gates[order[m]];
+      float dz = g.z - under.z;
+      if (dz < kChainGap) continue;
+      below = std::max(below, 1.0f + (line[order[m]] - 1.0f) * Reach(g.x - under.x, dz));
+    }
+    line[order[k]] = g.value * below;
+  }
+  return line;
+}
+
 void AutoPlayer::SetEnabled(bool on) {
   if (!on) LetGo();
   state.enabled = on;
@@ -179,14 +203,14 @@ void AutoPlayer::Reset() { state = {}; }
 
 void AutoPlayer::Frame() {
   if (!state.enabled) return;
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   World* world = core ? core->world.Get() : nullptr;
   // A player keeps off the dim layer of a popup, and lifts a finger the board did not take (it
   // was pressed while the board was off) to press again.
   const bool pressNotTaken = state.held && ++state.heldFrames > kPressTakenWithin && core &&
                              core->touchLayer && !core->touchLayer->isDown;
   bool blocked = !world || gv::levelTransition || gv::levelDone ||
-                 (core->outOfBalls && core->outOfBalls->gameObject().activeSelf()) || PopupBackdrop::AnyShown() ||
+                 core->OutOfBallsShown() || PopupBackdrop::AnyShown() ||
                  pressNotTaken;
   // The live cloud in the stage's space.
   // The balls still on the board steer; once none are, those in the funnel or dish do.

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 // The bot: steers the stage in play as a decent player would, only through the pointer, which
 // the touch layer turns into tilt like a finger's drag. Each frame it looks at the cloud of
@@ -13,4 +14,12 @@ class AutoPlayer {
   // Once per frame before the scene ticks.
   static void Frame();
   static void Reset();
+
+  // A gate where the bot finds it, in the stage's space.
+  struct GateSpot {
+    float x = 0, z = 0, value = 0;
+  };
+  // What each gate is worth to a cloud that reaches it: its value times the best line of gates
+  // below it that a lean can still reach from there, so a x2 over a x5 outranks a lone x3.
+  static std::vector<float> LineValues(const std::vector<GateSpot>& gates);
 };

@@ -1,14 +1,14 @@
 #include "playfield/BkgdManager.h"
 
-#include "game/Core.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICornersGradient.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 namespace {

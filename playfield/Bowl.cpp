@@ -1,7 +1,9 @@
 #include "playfield/Bowl.h"
 
-#include "game/Core.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/FBRef.h"
+#include "common/TweenOpts.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -16,9 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
 
 namespace {
 constexpr plk::Vec3 kCompletePosition{0, 0.007f, -4.611f};
@@ -81,7 +81,7 @@ void Bowl::Open(const std::string& mode) {
     Invoke("SendDelay", 1, [this] { SendDelay(); });
     // Scheduled on the controller, so that hiding or cleaning the bowl cannot lose the hand-back.
     if (gv::core)
-      gv::core->Invoke("FinishBowl", kFinishBowlDelay, [] {
+      gv::core->InvokeOnPlay("FinishBowl", kFinishBowlDelay, [] {
         if (links.finishBowl) links.finishBowl();
       });
     ToggleKinematic(false);
@@ -124,7 +124,7 @@ void Bowl::spawnBall() {
   balls.push_back(ball);
   // The shower patters: soft ticks walking a five-note scale; the mixer thins a boss's rain.
   plk::Sfx::Play(plk::audio::SoundId::BallClick, kShowerVolume,
-                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())));
+                 plk::Sfx::ScalePitch(static_cast<int>(balls.size())), plk::Sfx::PanAt(o->position()));
 }
 
 void Bowl::TweenValue() {
@@ -178,6 +178,7 @@ std::shared_ptr<const plk::gfx::MeshData> Bowl::ModelMesh() {
 Bowl* Bowl::Build(plk::Scene& scene) {
   plk::GameObject* root = scene.CreateObject("Bowl");
   root->SetActive(false);
+  root->SetPlayClock(true);  // the shower between stages is part of play
   Bowl* b = root->AddComponent<Bowl>();
 
   b->bowl = scene.CreateObject("BowlModel", root);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "game/Core.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "playfield/MeterManager.h"
-#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr const char* kEffectsCanvas = "EffectsCanvas";

@@ -1,21 +1,24 @@
 #include "playfield/Doubler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/PieceSurface.h"
-#include "playfield/TweenOpts.h"
 
 namespace {
 constexpr Doubler::ColorRow kOrange{"FF671F", "8E2700", {"FF501E", "FFA570", "93411A", "FF651E", "FF651E"}};
@@ -42,6 +45,12 @@ const Doubler::ColorRow* Doubler::RowFor(int value) {
     default:
       return nullptr;
   }
+}
+
+// A x2 plays the split as made; each doubling of the value lifts it about 2.2 semitones, so a
+// x100 rings an octave higher.
+float Doubler::SplitPitch(int value) {
+  return std::pow(std::max(value, 2) / 2.0f, 0.183f);
 }
 
 void Doubler::ShowValue(int value) {
@@ -86,6 +95,20 @@ void Doubler::SetDoublerColor() {
     copy->SetColor("_Color", Util::GetColor(row->props[0], copy->Albedo().a));
     own->SetSharedMaterial(copy);
   }
+  Glow();
+}
+
+// The glass lights in its own colour, brighter for a moment at each copy; a precious gate
+// (x100 and up) breathes.
+void Doubler::Glow() {
+  plk::MeshRenderer* glass = gameObject().GetComponent<plk::MeshRenderer>();
+  if (!glass) return;
+  plk::gfx::Material& m = glass->material();
+  const plk::Color c = m.Albedo();
+  float k = kGlow * (1 + 1.2f * flash_);
+  if (doubleAmt >= kPreciousValue) k *= 1.1f + 0.25f * std::sin(float(plk::Time::time()) * 4.0f);
+  m.SetColor("_EmissionColor", {c.r * k, c.g * k, c.b * k, 1});
+  m.SetColor("_Color", {c.r, c.g, c.b, std::max(c.a, kGlassAlpha)});
 }
 
 void Doubler::Update() {
@@ -103,6 +126,10 @@ void Doubler::Update() {
     Pulse();
   }
   if (spawnDelay >= 1) --spawnDelay;
+  if (flash_ > 0 || doubleAmt >= kPreciousValue) {
+    flash_ = std::max(0.0f, flash_ - kGlowFade * plk::Time::deltaTime());
+    Glow();
+  }
 }
 
 void Doubler::FireDoubling() {
@@ -125,7 +152,7 @@ void Doubler::FireDoubling() {
 }
 
 void Doubler::Pulse() {
-  plk::Sfx::Play("gateSplit", 0.6f);
+  plk::Sfx::Play("gateSplit", 0.6f, SplitPitch(doubleAmt), plk::Sfx::PanAt(gameObject().position()));
   if (doubleShower) {
     plk::Tween::Cancel(doubleShower);
     plk::Tween::Scale(doubleShower, {1, 1, 1}, 0);
@@ -135,8 +162,10 @@ void Doubler::Pulse() {
     sparksHasPlayed = true;
     sparks->Play();
     Util::Vibrate(plk::HapticPattern::HeavyImpact);
+    if (doubleAmt >= kPreciousValue) CamShakeSimple::BigMoment(1);
   }
   if (splitSparks) splitSparks->Emit(kSparksPerSplit);
+  flash_ = 1;
   Squash();
 }
 

@@ -53,6 +53,10 @@ class Doubler : public plk::Component {
   static constexpr int kSparksPerSplit = 3;
   static constexpr int kMaxSplitSparks = 36;   // alive at once per gate: a long stream stays cheap
   static constexpr double kSquashTime = 0.07;  // s each way
+  static constexpr float kGlow = 0.8f;          // the glass's emission at rest, of its own colour
+  static constexpr float kGlassAlpha = 0.62f;   // denser than plain glass, so the colour reads
+  static constexpr float kGlowFade = 5.0f;      // 1/s: a copy's flash fades in about 0.2 s
+  static constexpr int kPreciousValue = 100;    // and up: the gate shimmers and glints
 
   void Start() override;
   void Update() override;
@@ -64,14 +68,17 @@ class Doubler : public plk::Component {
     const char* props[5];  // "_Color1_F", "_Color1_T", "_Color1_D", "_Color1_R", "_Color1_L"
   };
   static const ColorRow* RowFor(int value);
+  static float SplitPitch(int value);  // of the split sound, rising with the value
   static constexpr const char* kProps[5] = {"_Color1_F", "_Color1_T", "_Color1_D", "_Color1_R", "_Color1_L"};
 
  private:
   void ShowValue(int value);
   void Squash();
+  void Glow();
 
   plk::TweenId squash_ = 0;
   plk::Vec3 glassScale_{1, 1, 1};  // the glass panel's mesh scale and offset at rest
   plk::Vec3 glassOffset_{};
   float showerY_ = 0;
+  float flash_ = 0;  // 1 at a copy, fading to 0: the glass lights up with each one
 };

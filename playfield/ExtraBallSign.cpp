@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/TweenOpts.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -10,7 +11,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
-#include "playfield/TweenOpts.h"
 
 void ExtraBallSign::Show() {
   plk::GameObject& self = gameObject();

@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
+#include "common/TweenOpts.h"
 
 void Fever::Pulse() {
   if (frenzyContent) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -10,6 +12,7 @@
 #include "platform/gfx/DrawList.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/MeshData.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
@@ -105,6 +108,50 @@ void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
   lock.lockHolder = holder;
   lock.lockTxt = text;
 }
+// One colour per entrance and its exit, in the order the stage lists its entrances.
+const plk::Color kPortalPairs[] = {
+    {0.72f, 0.35f, 1.0f, 1}, {0.2f, 0.8f, 1.0f, 1}, {1.0f, 0.4f, 0.75f, 1}, {0.45f, 1.0f, 0.5f, 1}};
+
+// A glowing ring round the pad in its pair's colour, and a slow swirl of sparks rising out of it.
+void AddPortalRing(GameObject& pad, const PieceDef& d, const plk::Color& c) {
+  const float radius = std::min(d.size.x, d.size.z) * 0.5f, tube = std::max(radius * 0.2f, 0.006f);
+  static std::map<std::pair<float, float>, std::shared_ptr<const plk::gfx::MeshData>> rings;
+  auto& mesh = rings[{radius, tube}];
+  if (!mesh) {
+    std::vector<plk::Vec2> profile;
+    for (int i = 0; i <= 10; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / 10;
+      profile.push_back({radius - tube + tube * std::cos(a), tube * std::sin(a)});
+    }
+    plk::gfx::MeshBuilder b;
+    b.Lathe(profile, 28);
+    mesh = std::make_shared<const plk::gfx::MeshData>(b.Take());
+  }
+  auto glow = std::make_shared<plk::gfx::Material>(c, 0.8f);
+  glow->SetColor("_EmissionColor", {c.r, c.g, c.b, 1});
+  GameObject* ring = Child(pad, "Ring");
+  ring->SetLocalPosition({0, tube + kAboveSurface, 0});
+  ring->AddComponent<plk::MeshRenderer>(mesh, glow);
+  plk::gfx::ParticleSettings swirl = plk::ParticleEmitter::Preset(plk::ParticlePreset::Sparks);
+  swirl.burst = 0;
+  swirl.loop = true;
+  swirl.emissionRate = 10;
+  swirl.lifeMin = 0.5f;
+  swirl.lifeMax = 0.9f;
+  swirl.speedMin = 0.05f;
+  swirl.speedMax = 0.12f;
+  swirl.sizeMin = 0.008f;
+  swirl.sizeMax = 0.016f;
+  swirl.spreadDeg = 20;
+  swirl.gravity = 0;
+  swirl.drag = 0.5f;
+  swirl.emitRadius = radius * 0.9f;
+  swirl.maxParticles = 16;
+  swirl.colors = {c, {1, 1, 1, 1}};
+  GameObject* sparks = Child(pad, "Swirl");
+  sparks->SetLocalPosition({0, kAboveSurface, 0});
+  sparks->AddComponent<plk::ParticleEmitter>(swirl)->playOnAwake = true;
+}
 }  // namespace
 
 void RegisterFieldAttachers() {
@@ -132,9 +179,17 @@ void RegisterFieldAttachers() {
     t->isIn = d.teleporter->isIn();
     plk::Handle<Teleporter> entrance(t);
     std::string exit = d.teleporter->outTeleport;
-    ctx.later.push_back([entrance, exit, &ctx] {
+    ctx.later.push_back([entrance, exit, &ctx, d] {
       GameObject* e = ctx.Find(exit);
-      if (Teleporter* in = entrance.Get(); in && e) in->outTeleport = e->GetComponent<Teleporter>();
+      Teleporter* in = entrance.Get();
+      if (in && e) in->outTeleport = e->GetComponent<Teleporter>();
+      if (!in || !in->isIn) return;
+      const plk::Color c = kPortalPairs[ctx.portalPairs++ % std::size(kPortalPairs)];
+      AddPortalRing(in->gameObject(), d, c);
+      if (!e || !e->GetComponent<Teleporter>()) return;
+      PieceDef exitLook = d;
+      if (auto* box = e->GetComponent<plk::BoxCollider>()) exitLook.size = box->size();
+      AddPortalRing(*e, exitLook, c);
     });
   });
   StageBuilder::RegisterAttacher("GoalTrigger", [](GameObject& o, const PieceDef&, StageBuildContext&) {

@@ -1,7 +1,7 @@
 #include "playfield/FlipScaleMesh.h"
 
-#include "game/Core.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 
 float FlipScaleMesh::GetDotProd() {

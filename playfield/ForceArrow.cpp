@@ -1,6 +1,6 @@
 #include "playfield/ForceArrow.h"
 
-#include "game/Util.h"
+#include "common/Util.h"
 #include "platform/GameObject.h"
 #include "playfield/Tint.h"
 

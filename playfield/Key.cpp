@@ -2,18 +2,18 @@
 
 #include <cassert>
 
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/SaveData.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/FBRef.h"
+#include "common/SaveData.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/render/ParticleEmitter.h"
-#include "remoteconfig/FBRef.h"
 
 bool Key::ShouldShow() {
   assert(pd::saveData && "the save record is loaded before a stage is built");

@@ -1,11 +1,11 @@
 #include "playfield/LockCool.h"
 
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/TweenOpts.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 
 void LockCool::BeginMe() {

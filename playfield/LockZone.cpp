@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/LockCool.h"
 #include "playfield/PieceSurface.h"
 
@@ -48,7 +49,7 @@ void LockZone::FeedBall(Ball& ball) {
   Pulse();
   if (lockCurrentLeft <= 0) ExplodeMe();
   CancelLossCheck();
-  if (Core* core = gv::core) core->Invoke("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
+  if (CoreApi* core = gv::core) core->InvokeOnPlay("LostBall", kLossCheckDelay, [core] { core->LostBall(); });
 }
 
 void LockZone::Pulse() {
@@ -65,6 +66,7 @@ void LockZone::ExplodeMe() {
   Util::vibrationIsLocked = false;
   Util::Vibrate(plk::HapticPattern::HeavyImpact);
   Util::ScreenShake();
+  CamShakeSimple::BigMoment(kBlastMoment);
   CancelLossCheck();
   plk::GameObject& zone = gameObject();
   size_t n = std::min(spawningBalls.size(), kMaxReleased);

@@ -19,6 +19,7 @@ class LockZone : public plk::Component {
   static constexpr size_t kMaxReleased = 100;    // balls beyond these stay lost and hidden
   static constexpr float kReleaseSpread = 0.3f;  // seconds: released balls blast at random within
   static constexpr double kLossCheckDelay = 1.0;
+  static constexpr float kBlastMoment = 0.7f;    // of a big moment's shake and flash
 
   int32_t lockAmt = 2;
   int32_t lockCurrentLeft = 0;

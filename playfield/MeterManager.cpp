@@ -1,19 +1,24 @@
 #include "playfield/MeterManager.h"
 
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "playfield/CamShakeSimple.h"
 #include "playfield/Fever.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
+
+namespace {
+constexpr float kScoreBallGap = 58;  // canvas units from the number's left edge to the ball's centre
+}  // namespace
 
 using plk::Color;
 using plk::GameObject;
@@ -34,10 +39,15 @@ void MeterManager::UpdateMeter(bool bounceTxt) {
   if (bossDisplay) bossDisplay->SetActive(world.isBoss);
   if (bossSign) bossSign->SetActive(gv::isBossNext());
   const SaveData* save = pd::saveData.get();
-  const int32_t level = save ? save->currentLevel : 0;
+  const int64_t level = save ? save->currentLevel : 0;
   if (preLevel) preLevel->text = std::to_string(level + 1);
   if (postLevel) postLevel->text = std::to_string(level + 2);
   if (scoreTxt) scoreTxt->text = std::to_string(gv::score);
+  if (scoreTxt && scoreBall) {
+    // Digits of the bold face are about 0.62 em wide: the ball keeps its gap left of the number.
+    const float half = 0.31f * scoreTxt->fontSize * float(scoreTxt->text.size());
+    plk::RectTransform::Of(*scoreBall).SetAnchoredPosition({-half - kScoreBallGap, 0});
+  }
   if (coinTxt) coinTxt->text = std::to_string(save ? save->gold : 0);
   if (scoreHolder) {
     plk::Tween::Cancel(scoreHolder);
@@ -78,6 +88,7 @@ void MeterManager::SetBkgdColor(const std::string& colorBkgd, const std::string&
 }
 
 namespace {
+
 const Color kWhite{1, 1, 1, 1};
 const Color kInk{0.12f, 0.1f, 0.22f, 1};  // outlines and dark glyphs
 const Color kBossRed{0.86f, 0.16f, 0.22f, 1};
@@ -183,7 +194,21 @@ MeterManager* MeterManager::Build(GameObject& barObject) {
   fever->fillImage->fillAmount = 0;
   fever->Hide();
 
+  // Over the whole screen, lit for a moment by the big moments of play.
+  plk::Image* flash = UiBuilder::Stretched("Flash", &barObject)->AddComponent<plk::Image>();
+  flash->color = {1, 1, 1, 0};
+  flash->raycastTarget = false;
+  flash->gameObject().SetActive(false);
+  CamShakeSimple::SetFlash(flash);
+
   m->scoreHolder = TopAnchored("ScoreHolder", &barObject, 300, {400, 150});
   m->scoreTxt = BoldLabel("ScoreText", m->scoreHolder, {0, 0}, {400, 150}, "0", 120);
+  // A ball left of the count says what it counts (the gold has its coin): red, shaded, with a shine.
+  m->scoreBall = UiBuilder::Element("ScoreBall", m->scoreHolder, {-kScoreBallGap - 37, 0}, {80, 80});
+  Circle("Rim", m->scoreBall, {0, 0}, 80, kInk);
+  Circle("Body", m->scoreBall, {0, 0}, 68, {0.93f, 0.2f, 0.3f, 1});
+  Circle("Shade", m->scoreBall, {5, -6}, 50, {0.78f, 0.1f, 0.2f, 1});
+  Circle("Core", m->scoreBall, {-3, 3}, 44, {0.98f, 0.3f, 0.38f, 1});
+  Circle("Shine", m->scoreBall, {-14, 15}, 20, {1, 1, 1, 0.9f});
   return m;
 }

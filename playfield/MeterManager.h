@@ -35,6 +35,7 @@ class MeterManager : public plk::Component {
   plk::Text* coinTxt = nullptr;  // the player's gold, beside the coin icon
   plk::GameObject* scoreHolder = nullptr;
   plk::Text* scoreTxt = nullptr;
+  plk::GameObject* scoreBall = nullptr;  // the ball icon left of the stage score
   float prePerc = 0;
 
   void UpdateMeter(bool bounceTxt);

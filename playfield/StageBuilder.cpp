@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
+#include "playfield/BoardPalette.h"
 #include "playfield/StageLoader.h"
 #include "playfield/World.h"
 
@@ -32,6 +33,8 @@ constexpr float kFunnelGuard = 0.16f;  // stage units above the rim
 constexpr float kDishGuard = 0.2f;
 constexpr float kDishLip = 0.06f;            // of the radius: the dish mesh's rolled lip
 constexpr float kDishGoalAboveRim = 0.03f;   // stage units: a ball resting on the lip still overlaps
+constexpr float kGateLabel = 0.14f;          // stage units: the gate's value label, line height
+constexpr int kPreciousGate = 100;           // and up: a gold-white label and glints
 
 std::map<std::string, StageBuilder::Attacher>& Attachers() {
   static std::map<std::string, StageBuilder::Attacher> a;
@@ -167,6 +170,26 @@ plk::gfx::ParticleSettings SplitSparks(float gateWidth) {
   return s;
 }
 
+// A precious gate's slow, steady glints: white-gold stars twinkling over its whole width.
+plk::gfx::ParticleSettings Glints(float gateWidth) {
+  plk::gfx::ParticleSettings s = plk::ParticleEmitter::Preset(plk::ParticlePreset::Sparks);
+  s.burst = 0;
+  s.loop = true;
+  s.emissionRate = 14;
+  s.lifeMin = 0.35f;
+  s.lifeMax = 0.7f;
+  s.speedMin = 0.02f;
+  s.speedMax = 0.1f;
+  s.sizeMin = 0.012f;
+  s.sizeMax = 0.026f;
+  s.spreadDeg = 180;
+  s.gravity = 0;
+  s.emitRadius = gateWidth * 0.45f;
+  s.maxParticles = 24;
+  s.colors = {{1, 1, 0.92f, 1}, {1, 0.86f, 0.35f, 1}};
+  return s;
+}
+
 // The gate: a glass trigger, a coloured top bar with the value label (they bounce together as
 // the "Shower"), and sparks.
 void BuildGate(GameObject& o, const PieceDef& d) {
@@ -178,7 +201,17 @@ void BuildGate(GameObject& o, const PieceDef& d) {
                                                    MaterialFor(d.color, Finish::Glossy));
   r->meshScale = {d.size.x, 0.015f, d.size.z + 0.01f};
   int value = d.doubler ? d.doubler->doubleAmt : 2;
-  AddLabel(*shower, std::to_string(value) + "x", 0.07f, {0, 0.05f, 0});
+  // Read at a glance from the top of the screen: big, with a heavy outline in the gate's dark shade.
+  plk::TextMesh* label = AddLabel(*shower, std::to_string(value) + "x", kGateLabel, {0, 0.07f, 0});
+  label->outlineWidth = 0.15f;
+  label->characterSpacing = 2;
+  if (value >= kPreciousGate) {
+    label->characterSize = kGateLabel * 1.25f;
+    label->color = {1, 0.97f, 0.78f, 1};
+    GameObject* glints = Child(o, "Glints");
+    glints->SetLocalPosition({0, d.size.y * 0.7f, 0});
+    glints->AddComponent<plk::ParticleEmitter>(Glints(d.size.x))->playOnAwake = true;
+  }
   GameObject* sparks = Child(o, "Sparks");
   sparks->SetLocalPosition({0, d.size.y / 2, 0});
   sparks->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Sparks);
@@ -348,23 +381,34 @@ void Attach(const char* component, GameObject& target, const PieceDef& d, StageB
   it->second(target, d, ctx);
 }
 
-// Walls in the stage's accent (the colour of its level bar), pegs in a deep shade of its
-// background and the funnel in a pale one: every stage frames its light board in its own colours,
-// and the pegs stand out from the board instead of showing only their shaded sides.
-std::map<PieceKind, plk::Color> StagePalette(const WorldDef& w) {
+// The board's face and its walls and pegs from the design's palette, the funnel in a pale tint
+// of the sky: every stage is a toy board in its own colours, its pieces darker than its face.
+std::map<PieceKind, plk::Color> StagePalette(const BoardPalette& p, const WorldDef& w) {
   const plk::Color white{1, 1, 1, 1};
-  plk::Color peg = plk::Color::Lerp(w.gradientBottom, plk::Color{0.08f, 0.07f, 0.2f, 1}, 0.25f);
-  return {{PieceKind::Wall, w.levelBarColor},
-          {PieceKind::Peg, peg},
+  return {{PieceKind::Board, p.face},
+          {PieceKind::Wall, p.piece},
+          {PieceKind::Peg, p.piece},
           {PieceKind::Funnel, plk::Color::Lerp(white, w.gradientTop, 0.45f)}};
+}
+
+// The board stands on a slightly larger base in the palette's deep shade, so its face reads as a
+// coloured tray with a dark rim, not as a slab. Drawn only: the board's own box collides.
+void AddBoardRim(GameObject& board, const PieceDef& d, const plk::Color& rim) {
+  constexpr float kLip = 0.025f;  // stage units the base shows past the face on each side
+  GameObject* o = Child(board, "Rim");
+  auto* r = o->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, MaterialFor(rim, Finish::Glossy));
+  r->meshScale = {d.size.x + 2 * kLip, d.size.y, d.size.z + 2 * kLip};
+  r->meshOffset = {0, -d.size.y / 2 - 0.006f, 0};
 }
 
 // A piece in its kind's own colour takes the stage's colour for that kind, if it has one.
 const PieceDef& InStageColours(const PieceDef& d, const StageBuildContext& ctx, PieceDef& scratch) {
   auto it = ctx.palette.find(d.kind);
   if (it == ctx.palette.end()) return d;
-  const plk::Color k = DefaultPiece(d.kind).color;
-  if (!(d.color == k)) return d;
+  // The boss boards' warm white is the old stock colour too, not a choice of the stage.
+  const plk::Color bossBoard{1, 0xF4 / 255.0f, 0xE6 / 255.0f, 1};
+  const bool stock = d.color == DefaultPiece(d.kind).color || (d.kind == PieceKind::Board && d.color == bossBoard);
+  if (!stock) return d;
   scratch = d;
   scratch.color = it->second;
   return scratch;
@@ -383,6 +427,7 @@ void BuildPiece(const PieceDef& given, GameObject& parent, StageBuildContext& ct
   o->SetLocalScale(d.scale);
   if (!d.name.empty()) ctx.named[d.name] = o;
   GameObject* goalTarget = BuildShape(*o, d, *ctx.world);
+  if (d.kind == PieceKind::Board) AddBoardRim(*o, d, ctx.boardRim);
   for (const PieceDef& child : d.children) BuildPiece(child, *o, ctx);
 
   if (d.doubler) Attach("Doubler", *o, d, ctx);
@@ -419,12 +464,15 @@ GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
   assert(scene && "stages are built into the running scene");
   GameObject* root = scene->CreateObject(def.path.empty() ? "Stage" : def.path, parent);
   root->SetActive(false);
+  root->SetPlayClock(true);  // balls, gates and movers stand still while play is held
   root->SetLocalPosition(def.world.position);
   root->SetLocalEulerAngles(def.world.rotation);
 
   StageBuildContext ctx;
   ctx.tiltX = def.world.rotation.x;
-  ctx.palette = StagePalette(def.world);
+  const BoardPalette& colours = BoardPalettes::For(def.path, def.world.gradientBottom);
+  ctx.palette = StagePalette(colours, def.world);
+  ctx.boardRim = colours.rim;
   World* w = root->AddComponent<World>();
   ctx.world = w;
   w->gradientTop = def.world.gradientTop;

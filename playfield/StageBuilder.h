@@ -21,6 +21,8 @@ struct StageBuildContext {
   // The stage's own colours for the kinds that frame it (walls, pegs, the funnel), given to the
   // pieces left in their kind's colour.
   std::map<PieceKind, plk::Color> palette;
+  plk::Color boardRim{0.3f, 0.3f, 0.35f, 1};  // the deep base under the board's face
+  int portalPairs = 0;                         // teleporter pairs coloured so far
 
   plk::GameObject* Find(const std::string& name) const {
     auto it = named.find(name);

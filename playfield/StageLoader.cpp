@@ -190,6 +190,8 @@ std::optional<StageDef> StageLoader::ParseAt(const std::string& path, std::strin
         stage.pieces.push_back(std::move(read.front()));
     }
   }
+  // Without pieces there is no goal: such a stage could never be won.
+  if (stage.pieces.empty()) return refuse("pieces", "missing: a stage needs its pieces");
   if (PieceCount(stage.pieces) > kMaxPieces)
     return refuse("pieces", "more than " + std::to_string(kMaxPieces) + " pieces with the base stage's");
   return stage;

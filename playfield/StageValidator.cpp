@@ -1,12 +1,13 @@
 #include "playfield/StageValidator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
+
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ class BoundSearch {
   // A lift is taken only after a new gate, so the search ends.
   double Best(float z, uint32_t used, bool mayLift) {
     // With still gates and no lifts every passed gate lies above z: what is to come cannot depend on them.
-    Key key{std::bit_cast<uint32_t>(z), pathMatters_ ? used : 0, mayLift};
+    Key key{plk::BitCast<uint32_t>(z), pathMatters_ ? used : 0, mayLift};
     if (++visited_ > kSearchBudget) return 1;
     auto found = memo_.find(key);
     if (found != memo_.end()) return found->second;
@@ -335,10 +336,14 @@ std::vector<std::string> StageValidator::Check(const StageDef& stage) {
   CheckExitPlacement(all, board, problems);
   CheckPieces(all, board, problems);
   // The double-multiplier reward is never offered on a boss stage.
-  bool doubled = !stage.world.isBoss;
-  double bound = LiveBallBound(stage, doubled);
-  if (bound > kMaxLiveBalls)
-    problems.push_back(file + ": one ball can become " + std::to_string(static_cast<long long>(bound)) +
-                       (doubled ? " balls with doubled gates" : " balls") + "; keep it at most 2000");
+  for (bool doubled : {false, !stage.world.isBoss}) {
+    double bound = LiveBallBound(stage, doubled), cap = doubled ? kMaxBallsFromOneDoubled : kMaxBallsFromOne;
+    if (bound > cap) {
+      problems.push_back(file + ": one ball can become " + std::to_string(static_cast<long long>(bound)) +
+                         (doubled ? " balls with doubled gates" : " balls") + "; keep it at most " +
+                         std::to_string(static_cast<long long>(cap)));
+      break;
+    }
+  }
   return problems;
 }

@@ -8,7 +8,12 @@
 // stage must pass them (tests/playfield/StageFilesTest.cpp).
 class StageValidator {
  public:
-  static constexpr double kMaxLiveBalls = 2000;
+  // A capacity limit on what one drop may make: every ball made stays in the stage's list until
+  // the stage ends. How many are live at once is the stage report's to measure.
+  static constexpr double kMaxBallsFromOne = 8000;
+  // Under the double-multiplier reward (one stage after an ad) every gate counts twice, so a chain
+  // of six gates makes 64 times as many: allowed, as a longer shower, up to this.
+  static constexpr double kMaxBallsFromOneDoubled = 32000;
 
   // Problems found, each naming the file and the piece; empty when the stage is sound.
   static std::vector<std::string> Check(const StageDef& stage);

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "common/TweenOpts.h"
 #include "platform/GameObject.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
-#include "playfield/TweenOpts.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 using plk::Ease;

@@ -3,18 +3,19 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/Core.h"
-#include "game/Util.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/TweenOpts.h"
+#include "common/Util.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "playfield/TweenOpts.h"
 #include "playfield/World.h"
 
 namespace {
+constexpr double kPop = 0.14;  // s: the text springs to full size, then shrinks as it rises
 // A stable 0..1 value from a float pair: the jitter of a text follows its ball, so a seeded run
 // draws the same picture and the game's random sequence stays untouched.
 float Hash01(float a, float b, uint32_t salt) {
@@ -64,7 +65,10 @@ void TextSpam::FireMe(Ball* ball) {
     label->SetLocalPosition({dx, 0, lift});
     plk::Tween::MoveLocalAxis(label, 1, drift, kLife, TweenOpts::Eased(plk::Ease::OutQuad));
     plk::Tween::Scale(label, {0.4f, 0.4f, 0.4f}, 0);
-    plk::Tween::Scale(label, {1, 1, 1}, 0.25, TweenOpts::Eased(plk::Ease::OutBack));
+    plk::Tween::Scale(label, {1, 1, 1}, kPop, TweenOpts::Eased(plk::Ease::OutBack));
+    plk::TweenOptions shrink = TweenOpts::Eased(plk::Ease::InQuad);
+    shrink.delay = kPop;
+    plk::Tween::Scale(label, {kEndScale, kEndScale, kEndScale}, kLife - kPop, shrink);
   }
   Invoke("KillMe", kLife, [this] { KillMe(); });
 }
@@ -91,10 +95,10 @@ plk::GameObject* TextSpam::Create(plk::GameObject* parent) {
   plk::GameObject* root = scene->CreateObject("textSpam", parent);
   TextSpam* t = root->AddComponent<TextSpam>();
   plk::GameObject* label = scene->CreateObject("Text", root);
-  t->textRef = label->AddComponent<plk::TextMesh>("+1", 0.14f);
-  // A thin violet edge instead of a heavy dark one: dozens of texts over one goal stay light, not a smear.
-  t->textRef->outlineColor = {0.45f, 0.33f, 0.98f, 1};
-  t->textRef->outlineWidth = 0.07f;
+  t->textRef = label->AddComponent<plk::TextMesh>("+1", kSize);
+  // A violet edge, not a black one: dozens of small texts over one goal stay light, not a smear.
+  t->textRef->outlineColor = {0.36f, 0.22f, 0.85f, 1};
+  t->textRef->outlineWidth = 0.12f;
   t->textRef->characterSpacing = 2;
   t->textRef->faceCamera = true;
   return root;

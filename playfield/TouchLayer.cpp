@@ -1,13 +1,12 @@
 #include "playfield/TouchLayer.h"
 
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/ui/TouchSurface.h"
 #include "playfield/ExtraBallSign.h"
 #include "playfield/World.h"
-#include "screens/StartScreen.h"
 
 void TouchLayer::Toggle(bool on) { gameObject().SetActive(on); }
 
@@ -21,7 +20,7 @@ void TouchLayer::Awake() {
 }
 
 void TouchLayer::Press() {
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   if (!core) return;
   if (ExtraBallSign* sign = core->extraBallSign.Get()) {
     sign->Kill();
@@ -36,7 +35,7 @@ void TouchLayer::Press() {
     if (startedRotation > kWrapAbove) startedRotation -= 360.0f;
   }
   isDown = true;
-  if (world && core->startScreen && core->startScreen->gameObject().activeSelf()) core->StartScreenClosed();
+  if (world && core->StartScreenShown()) core->StartScreenClosed();
 }
 
 void TouchLayer::Update() {
@@ -45,7 +44,7 @@ void TouchLayer::Update() {
   float angle = startedRotation + kDegreesPerUnit * (startDown - PointerX());
   if (angle > limit) angle = limit;
   if (angle < -limit) angle = -limit;
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   World* world = core ? core->world.Get() : nullptr;
   if (!world) return;
   plk::GameObject& stage = world->gameObject();

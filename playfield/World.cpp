@@ -1,10 +1,11 @@
 #include "playfield/World.h"
 
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
 void World::Awake() {
+  gameObject().SetPlayClock(true);  // a stage put together without the builder too
   rigids.clear();
   gameObject().GetComponentsInChildren<plk::Rigidbody>(rigids, true);
   for (plk::Rigidbody* r : rigids) r->SetCollisionDetectionMode(plk::CollisionDetectionMode::ContinuousDynamic);

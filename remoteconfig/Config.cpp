@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include "platform/AdvertisingId.h"
 #include "platform/Http.h"
@@ -23,6 +24,11 @@ Config::LaunchOptions& Options() {
   return options;
 }
 
+// Tells a launch that does not hold the thread that it has finished.
+void ReportLaunchDone() {
+  if (Options().done) std::exchange(Options().done, nullptr)();
+}
+
 void ReplaceFirst(std::string& text, const std::string& placeholder, const std::string& value) {
   size_t at = text.find(placeholder);
   if (at != std::string::npos) text.replace(at, placeholder.size(), value);
@@ -38,7 +44,7 @@ void Config::OnGameLaunch() {
   if (isSetup) return;
   isSetup = true;
   std::optional<Settings> loaded = Settings::Load(Constants::SETTINGS_PATH);
-  if (!loaded) return;
+  if (!loaded) return ReportLaunchDone();
   settings = *loaded;
 
   DVR::Init();
@@ -59,7 +65,7 @@ void Config::OnGameLaunch() {
         plk::Prefs::HasKey(FIRST_TIME_SAVE_ID) ? plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000") : "000";
     everyTimeId += "000";
     JoinCohort();
-    return;
+    return ReportLaunchDone();
   }
 
   // A late identifier must not change the requests, so they use what is known on return.
@@ -82,17 +88,37 @@ void Config::OnGameLaunch() {
   Fetcher::SetDeadline(std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(Options().waitCapSeconds)));
-  if (plk::Prefs::HasKey(FIRST_TIME_SAVE_ID)) {
-    firstTimeId = plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000");
-  } else {
+  const std::string everyTimeUrl = RequestUrl(Constants::EVERYTIME_TIME_APP_OPEN_URL(), appId, deviceId);
+  const bool firstTime = !plk::Prefs::HasKey(FIRST_TIME_SAVE_ID);
+  if (!firstTime) firstTimeId = plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000");
+  if (Options().done) {
+    // The same two requests in the same order, each started from the previous one's answer.
+    auto everyTime = [everyTimeUrl] {
+      Fetcher::Fetch(everyTimeUrl, [](const Fetcher::Response& r) {
+        OnServerResponseForEverytime(r);
+        FinishLaunch();
+      });
+    };
+    if (!firstTime) return everyTime();
+    Fetcher::Fetch(RequestUrl(Constants::FIRST_TIME_APP_OPEN_URL(), appId, deviceId),
+                   [everyTime](const Fetcher::Response& r) {
+                     OnServerResponseForFirstTime(r);
+                     everyTime();
+                   });
+    return;
+  }
+  if (firstTime)
     Fetcher::BlockingFetch(RequestUrl(Constants::FIRST_TIME_APP_OPEN_URL(), appId, deviceId),
                            OnServerResponseForFirstTime);
-  }
-  Fetcher::BlockingFetch(RequestUrl(Constants::EVERYTIME_TIME_APP_OPEN_URL(), appId, deviceId),
-                         OnServerResponseForEverytime);
+  Fetcher::BlockingFetch(everyTimeUrl, OnServerResponseForEverytime);
+  FinishLaunch();
+}
+
+void Config::FinishLaunch() {
   Fetcher::SetDeadline(std::nullopt);
   Fetcher::SetWaitPump(nullptr);
   plk::Prefs::Flush();  // this launch's fetched values survive a crash before the next flush
+  ReportLaunchDone();
 }
 
 void Config::OnAdvertisingIDReceived(const std::string& advertisingId, bool, const std::string&) {

@@ -27,16 +27,19 @@ class Config {
   static inline Settings settings;
 
   // What the launch needs from the application: the window's pump, run about once a frame
-  // while it waits, and how long it may wait.
+  // while it waits, and how long it may wait. With `done` set the launch does not hold the
+  // thread (a browser page cannot): OnGameLaunch returns at once, the same requests are answered
+  // from the frame loop, and `done` runs once both answers are handled.
   struct LaunchOptions {
     std::function<void()> pump;
+    std::function<void()> done;
     double attemptTimeoutSeconds = Constants::ATTEMPT_TIMEOUT_SECONDS;
     double waitCapSeconds = Constants::LAUNCH_WAIT_CAP_SECONDS;  // both requests, every attempt
   };
   static void SetLaunchOptions(LaunchOptions options);
 
   // Once per process, before the first scene; returns when both answers are handled (or the
-  // wait cap has passed, which counts as no network).
+  // wait cap has passed, which counts as no network), or at once with LaunchOptions::done.
   static void OnGameLaunch();
   static void OnAdvertisingIDReceived(const std::string& advertisingId, bool trackingEnabled,
                                       const std::string& errorMessage);
@@ -51,6 +54,7 @@ class Config {
 
  private:
   static void JoinCohort();
+  static void FinishLaunch();
   static std::string RequestUrl(const std::string& format, const std::string& appId,
                                 const std::string& deviceId);
 };

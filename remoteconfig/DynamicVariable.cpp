@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/NumberText.h"
 #include "platform/Prefs.h"
 
 namespace NBSDK {
@@ -78,6 +79,10 @@ void DynamicVariable<T>::RestoreAll(const ParseMethod& parse) {
   for (DynamicVariable* variable : dynamicVariables().InOrder()) {
     std::string key = SaveKey(variable->name_);
     if (!plk::Prefs::HasKey(key)) continue;
+    if (!plk::Prefs::HoldsString(key)) {  // values are stored as texts; another type is not ours
+      plk::Log::Warning("Stored value of " + key + " is not a text; keeping " + variable->ToString() + ".");
+      continue;
+    }
     std::string stored = plk::Prefs::GetString(key);
     std::optional<T> parsed = parse(stored);
     if (!parsed) {
@@ -103,9 +108,7 @@ std::string ValueText(const std::string& v) {
 std::string ValueText(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
+  std::string text = plk::NumberText::General(v, 15);
   size_t e = text.find('e');
   if (e == std::string::npos) return text;
   std::string mantissa = text.substr(0, e);
@@ -134,7 +137,7 @@ std::optional<double> ParseDouble(const std::string& text) {
   std::string_view digits = WithoutPlus(text);
   if (digits.empty()) return std::nullopt;
   double v = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  auto [end, ec] = plk::NumberText::Parse(digits.data(), digits.data() + digits.size(), v);
   if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

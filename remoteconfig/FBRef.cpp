@@ -1,13 +1,13 @@
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
 #include <cmath>
 
-#include "game/SaveData.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/SaveData.h"
+#include "common/gv.h"
+#include "common/pd.h"
+#include "platform/Log.h"
+#include "platform/NumberText.h"
 #include "remoteconfig/DVR.h"
 
 namespace {
@@ -17,10 +17,46 @@ int32_t Low32(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
+constexpr double kRotationLowest = 1, kRotationHighest = 90;  // degrees
+constexpr int32_t kAmountTop = 100'000'000;  // gold; three of the largest stay inside 32 bits
+constexpr size_t kChests = 9;  // the chest room's chests, each holding one amount
+
 std::string FloatText(float v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 7);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  return plk::NumberText::General(v, 7);
+}
+
+void KeepDefault(const std::string& name, const std::string& value, const std::string& fallback, const char* range) {
+  plk::Log::Warning("Tuning value " + name + " " + value + " is outside its range (" + range + "); keeping the default " +
+                    fallback + ".");
+}
+
+// An amount the game pays or charges: a negative one would turn a price into a gift, and the
+// top keeps three bowls' worth of coins inside 32 bits.
+int32_t Amount(const NBSDK::DynamicVariable<int64_t>& v) {
+  int32_t value = Low32(v);
+  if (value >= 0 && value <= kAmountTop) return value;
+  KeepDefault(v.Name(), std::to_string(value), std::to_string(v.Default()), "0 to 100000000");
+  return Low32(v.Default());
+}
+
+// The stage's largest tilt either way, whole degrees; zero or less pins the board.
+float Rotation(const NBSDK::DynamicVariable<double>& v) {
+  double whole = std::trunc(static_cast<double>(v));
+  if (whole >= kRotationLowest && whole <= kRotationHighest) return static_cast<float>(whole);
+  KeepDefault(v.Name(), v.ToString(), NBSDK::ValueText(v.Default()), "1 to 90");
+  return static_cast<float>(std::trunc(v.Default()));
+}
+
+// A gold table: at least `least` whole amounts, every one above 0.
+std::string GoldTable(const NBSDK::DynamicVariable<std::string>& v, size_t least) {
+  const std::string& text = v;
+  std::vector<int32_t> amounts = gv::IntTable(text, nullptr);
+  bool sound = amounts.size() >= least &&
+               std::all_of(amounts.begin(), amounts.end(), [](int32_t a) { return a > 0; });
+  if (sound) return text;
+  KeepDefault(v.Name(), "\"" + text + "\"", "\"" + v.Default() + "\"",
+              ("at least " + std::to_string(least) + " amounts above 0").c_str());
+  return v.Default();
 }
 
 }  // namespace
@@ -38,23 +74,22 @@ void FBRef::UpdateValues2(bool fromFetch) {
   retries_before_ads = Low32(DVR::RETRIES_BEFORE_ADS);
   doubleMultiplier_frequency_levels = Low32(DVR::DOUBLEMULTIPLIER_FREQUENCY_LEVELS);
   reward_resets_timer = Low32(DVR::REWARD_RESETS_TIMER);
-  double whole = std::trunc(static_cast<double>(DVR::ROTATION_MAX));
-  rotation_max = static_cast<float>(std::clamp<double>(whole, -FLT_MAX, FLT_MAX));
+  rotation_max = Rotation(DVR::ROTATION_MAX);
   boss_frequency = Low32(DVR::BOSS_FREQUENCY);
   interstitial_after_first_level = Low32(DVR::INTERSTITIAL_AFTER_FIRST_LEVEL);
   amazing_popup_frequency = Low32(DVR::AMAZING_POPUP_FREQUENCY);
-  new_ball_cost = Low32(DVR::NEW_BALL_COST);
-  new_fancy_cost = Low32(DVR::NEW_FANCY_COST);
-  ball_menu_reward_amount = Low32(DVR::BALL_MENU_REWARD_AMOUNT);
+  new_ball_cost = Amount(DVR::NEW_BALL_COST);
+  new_fancy_cost = Amount(DVR::NEW_FANCY_COST);
+  ball_menu_reward_amount = Amount(DVR::BALL_MENU_REWARD_AMOUNT);
   key_frequency = Low32(DVR::KEY_FREQUENCY);
   ask_rate_levels = DVR::ASK_RATE_LEVEL;
   no_ads_popup_levels = DVR::NO_ADS_POPUP_LEVEL;
   boss_sequence = DVR::BOSS_SEQUENCE;
   level_sequence = DVR::LEVEL_SEQUENCE;
   exp_per_new_ball = DVR::EXP_PER_NEW_BALL;
-  chest_gold = DVR::CHEST_GOLD;
-  present_reward = DVR::PRESENT_REWARD;
-  bowl_segment_value = Low32(DVR::BOWL_SEGMENT_VALUE);
+  chest_gold = GoldTable(DVR::CHEST_GOLD, kChests);
+  present_reward = GoldTable(DVR::PRESENT_REWARD, 1);
+  bowl_segment_value = Amount(DVR::BOWL_SEGMENT_VALUE);
 
   if (links.setDebugText) links.setDebugText(DebugSummary());
 

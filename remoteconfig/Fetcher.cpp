@@ -65,12 +65,19 @@ struct AsyncFetch : std::enable_shared_from_this<AsyncFetch> {
 
   void Next() {
     if (attempt++ >= Constants::TRIES_BEFORE_ABORTING) return Finish(NetworkError());
+    if (Rules().deadline && SecondsLeft() <= 0) return Finish(NetworkError());  // the launch's cap
     auto self = shared_from_this();
     request = StartAttempt(url, [self](const plk::HttpResult& r) {
       Disposer done{self->request};
       if (auto response = Outcome(r)) return self->Finish(*response);
       self->Next();
     });
+  }
+  // The launch's cap passed with an attempt in flight: it is stopped, as a blocking wait stops it.
+  void CutOffAtDeadline() {
+    if (finished || !Rules().deadline || Clock::now() < *Rules().deadline) return;
+    plk::Http::Dispose(request);
+    Finish(NetworkError());
   }
   void Finish(const Fetcher::Response& response) {
     finished = true;
@@ -108,6 +115,7 @@ void Fetcher::Fetch(const std::string& url, HTTPResponseDeliverer deliverer) {
   if (plk::Scene* scene = plk::Scene::Current())
     scene->StartSequence(instance).WaitUntil([fetch] {
       plk::Http::Poll();
+      fetch->CutOffAtDeadline();
       return fetch->finished;
     });
 }

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <functional>
 
-#include "game/ScreenButton.h"
-#include "game/Services.h"
-#include "game/UiBuilder.h"
+#include "common/ScreenButton.h"
+#include "common/Services.h"
+#include "common/UiBuilder.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 namespace K = ScreenKit;
 using plk::GameObject;

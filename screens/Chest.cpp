@@ -1,14 +1,16 @@
 #include "screens/Chest.h"
 
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "collection/CoinText.h"
-#include "game/ButtonCore.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/ButtonCore.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/Text.h"
 #include "screens/NewBallPopup.h"
 #include "screens/PickChestPopup.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -96,7 +96,7 @@ void Chest::RevealPrize() {
     plk::Tween::Scale(b, {0.5f, 0.5f, 0.5f}, 0.3, out);
     plk::Tween::MoveLocalAxis(b, 1, 0.917f, 0.3, out);
   }
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   PickChestPopup* room = core ? core->pickChestPopup : nullptr;
   SaveData* d = pd::saveData.get();
   if (!d) return;
@@ -115,7 +115,7 @@ void Chest::RevealPrize() {
   }
   for (int i = 0; i < kCoinsPerChest; ++i) Invoke("FireCoin", i * kCoinGap, [this] { FireCoin(); });
   const int64_t old = d->gold;
-  d->gold += rewardAmt;
+  d->gold = Util::AddClamped(d->gold, rewardAmt);
   if (room && room->coinTxt) {
     CoinText* shown = room->coinTxt;
     plk::Tween::Value(&gameObject(), static_cast<float>(old), static_cast<float>(d->gold), 1,
@@ -124,13 +124,13 @@ void Chest::RevealPrize() {
 }
 
 void Chest::OpenNewBall() {
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   if (core && core->Lock) core->Lock->SetActive(false);
   if (core && core->newBallPopup) core->newBallPopup->Open();
 }
 
 void Chest::FireCoin() {
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   if (core && core->pickChestPopup && core->pickChestPopup->coinTxt)
     core->FireCoin(&gameObject(), &core->pickChestPopup->coinTxt->gameObject(), false);
 }

@@ -2,21 +2,22 @@
 
 #include "platform/ui/Text.h"
 
-#include "collection/CoinText.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/ButtonCommands.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -112,7 +113,7 @@ void ChestPopup::OpenPresent() {
   Invoke("ExplodePresent", 0.1, [this] { ExplodePresent(); });
   K::Show(presentBtn, false);
   K::Show(noThanksBtn, false);
-  if (pd::saveData) pd::saveData->gold += savedRewardAmt;
+  if (pd::saveData) pd::saveData->gold = Util::AddClamped(pd::saveData->gold, savedRewardAmt);
   UpdateCoins();
   CancelInvoke("ShowNoThanks");
   Invoke("ShowNoThanks", 2.7, [this] { ShowNoThanks(); });
@@ -124,7 +125,7 @@ void ChestPopup::GiveReward() {
   KillPulse();
   K::Show(noThanksBtn, false);
   K::Show(tripleBtn, false);
-  if (pd::saveData) pd::saveData->gold += 2 * savedRewardAmt;
+  if (pd::saveData) pd::saveData->gold = Util::AddClamped(pd::saveData->gold, 2 * int64_t{savedRewardAmt});
   if (coinTxt) coinTxt->SetAmt(3 * savedRewardAmt);
   DropPresent(true);
   Invoke("DropPresent1", 0.1, [this] { DropPresent1(); });
@@ -167,4 +168,13 @@ ChestPopup* ChestPopup::Build(GameObject* canvas) {
   c->videoIcon = c->presentBtn->FindChild("Icon");
   c->noThanksBtn = K::TextButton("presentNoThanks", root, {0, -560}, "No thanks");
   return c;
+}
+
+void ChestPopup::RegisterCommands() {
+  ButtonCommands::Register("presentNoThanks", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.chestPopup) c.chestPopup->Close();
+  });
+  ButtonCommands::Register("doublePresent", ButtonCommands::Reward("presentBonus"));
+  ButtonCommands::Register("openPresent", ButtonCommands::Reward("openPresent"));
 }

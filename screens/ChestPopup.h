@@ -14,6 +14,7 @@ class UiBurst;
 // a second ad drops two more and triples the gold.
 class ChestPopup : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr float kDropFrom = 1758, kDropTo = 170, kDropToSide = 338;
 
   CoinText* coinTxt = nullptr;

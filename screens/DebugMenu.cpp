@@ -1,17 +1,19 @@
 #include "screens/DebugMenu.h"
 
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/ButtonCommands.h"
+#include "common/ButtonCore.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "screens/DebugDot.h"
-#include "screens/MaxOverlay.h"
-#include "screens/ScreenKit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/DebugDot.h"
+#include "screens/MaxOverlay.h"
 
 namespace {
 bool DebugOn() { return gv::core != nullptr && gv::core->debugActive; }
@@ -41,7 +43,7 @@ void DebugMenu::Open() {
   if (!DebugOn()) return;
   gameObject().SetActive(true);
   ScreenKit::TakeEscape(backEntry_, gameObject(), gameObject().FindChild("debugClose"));
-  if (gv::core->maxOverlay) gv::core->maxOverlay->Close();
+  if (gv::core->maxOverlay) gv::core->maxOverlay->Close(false);
   if (!firstOpen) return;
   firstOpen = false;
   BuildButtons();
@@ -91,4 +93,19 @@ void DebugMenu::UnlockAllBalls() {
   for (auto* list : {&pd::saveData->basicBalls, &pd::saveData->fancyBalls, &pd::saveData->keyBalls,
                      &pd::saveData->rewardBalls})
     *list = plk::List<int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1};
+}
+
+void DebugMenu::RegisterCommands() {
+  ButtonCommands::Register("debugLvl", [](CoreApi& c, ButtonCore* source) {
+    DebugDot* dot = source ? source->gameObject().GetComponent<DebugDot>() : nullptr;
+    if (dot && c.debugMenu) c.debugMenu->LoadLevel(dot->savedID, dot->savedBoss);
+  });
+  ButtonCommands::Register("debugBalls", [](CoreApi& c, ButtonCore*) {
+    if (c.debugMenu) c.debugMenu->UnlockAllBalls();
+  });
+  ButtonCommands::Register("debugClose", [](CoreApi& c, ButtonCore*) {
+    if (c.maxOverlay) c.maxOverlay->Toggle(false);
+    c.UpdateMeter(false);
+    if (c.debugMenu) c.debugMenu->Close();
+  });
 }

@@ -8,6 +8,7 @@
 // Works only while the controller's debug switch is on.
 class DebugMenu : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   bool firstOpen = true;
 
   // The "DebugLvlBtn" resource the picker builds its buttons from.

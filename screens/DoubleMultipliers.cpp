@@ -1,14 +1,16 @@
 #include "screens/DoubleMultipliers.h"
 
-#include "game/UiBuilder.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -74,4 +76,16 @@ DoubleMultipliers* DoubleMultipliers::Build(GameObject* canvas) {
   d->doubleItBtn = K::PillButton("doubleIt", root, {0, -200}, {680, 190}, "DOUBLE IT", K::kGo, K::kGoDark, "video");
   d->noThanksBtn = K::TextButton("noThanksDouble", root, {0, -430}, "No thanks");
   return d;
+}
+
+void DoubleMultipliers::RegisterCommands() {
+  ButtonCommands::Register("doubleIt", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.doubleMultipliers) c.doubleMultipliers->Close();
+    c.ShowReward("doubleMultipliers");
+  });
+  ButtonCommands::Register("noThanksDouble", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.doubleMultipliers) c.doubleMultipliers->Close();
+  });
 }

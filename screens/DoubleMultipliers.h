@@ -10,6 +10,7 @@ class UiBurst;
 // The offer before a level: watch an ad and every gate of the level doubles its effect.
 class DoubleMultipliers : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr double kNoThanksAfter = 2;
 
   plk::GameObject* doubleItBtn = nullptr;

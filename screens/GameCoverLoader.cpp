@@ -1,6 +1,6 @@
 #include "screens/GameCoverLoader.h"
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"

@@ -2,26 +2,25 @@
 
 #include <string>
 
-#include "collection/CoinText.h"
-#include "game/Core.h"
-#include "game/CoreTuning.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
-#include "monetisation/Ads.h"
+#include "common/ButtonCommands.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/KeyDisplay.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playfield/Bowl.h"
-#include "playfield/KeyDisplay.h"
-#include "playfield/World.h"
+#include "screens/PickChestPopup.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -46,7 +45,7 @@ int32_t LevelComplete::LevelCoins() { return 3 * CoreTuning::Get().bowl_segment_
 
 void LevelComplete::Open() {
   SaveData* save = pd::saveData.get();
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   totalCollected = 0;
   willShowKeyBtn = false;
   PlayControls::Touch(false);
@@ -65,32 +64,32 @@ void LevelComplete::Open() {
     keyDisplay->gameObject().SetActive((save && save->currentLevel > 1) || keys != 0);
   }
   if (save) {
-    save->bossLevelCounter += 1;
-    if (core && core->world && core->world->isBoss) {
-      if (title0Txt) title0Txt->text = "BOSS";
-      if (title1Txt) title1Txt->text = "DEFEATED";
+    save->bossLevelCounter = Util::AddClamped(save->bossLevelCounter, 1);
+    if (core && core->IsBossStage()) {
+      K::Keyed(title0Txt, "BOSS", "BOSS");
+      K::Keyed(title1Txt, "DEFEATED", "DEFEATED");
       save->bossLevelCounter = 0;
-      save->bossLevelLoc += 1;
+      save->bossLevelLoc = Util::AddClamped(save->bossLevelLoc, 1);
       const int32_t bosses = save->bossSequenceStart ? save->bossSequenceStart->Count() : 0;
       if (save->bossLevelLoc >= bosses) save->bossLevelLoc = 0;
     } else {
-      if (title0Txt) title0Txt->text = "LEVEL";
-      if (title1Txt) title1Txt->text = "COMPLETE";
-      save->currentLevel += 1;
+      K::Keyed(title0Txt, "LEVEL", "LEVEL");
+      K::Keyed(title1Txt, "COMPLETE", "COMPLETE");
+      save->currentLevel = Util::AddClamped(save->currentLevel, 1);
     }
   }
-  if (core && core->world) core->world->gameObject().SetActive(false);
+  if (core) core->HideStage();
   if (core) core->CheckAskRate();
-  if (save) save->gold += LevelCoins();
+  if (save) save->gold = Util::AddClamped(save->gold, LevelCoins());
   totalCollected += LevelCoins();
   if (coinTxt) coinTxt->SetAmt(gv::score);
   K::Show(coinGotTxt ? &coinGotTxt->gameObject() : nullptr, false);
   pd::save();
   if (save) {
     if (save->ballXP > 3) save->ballXP = 0;
-    if (save->keys <= 2) save->ballXP += 1;
-    if (newBallLvl) newBallLvl->text = "LVL " + std::to_string(save->currentLevel + 4 - save->ballXP);
-    if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(save->currentLevel + 1);
+    if (save->keys <= 2) save->ballXP = Util::AddClamped(save->ballXP, 1);
+    if (newBallLvl) newBallLvl->text = "LVL " + std::to_string(int64_t{save->currentLevel} + 4 - save->ballXP);
+    if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(int64_t{save->currentLevel} + 1);
   }
   K::Show(arrow, false);
   K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the coins ad
@@ -107,7 +106,7 @@ void LevelComplete::Open() {
     willShowKeyBtn = true;
     gv::forceKey = true;
   }
-  if (core && core->bowl) core->bowl->Open("complete");
+  if (core) core->OpenBowl("complete");
   K::Show(ballLevelBar, false);
 }
 
@@ -183,7 +182,7 @@ void LevelComplete::KillPulse() {
 
 void LevelComplete::TriggerDoubleXP() {
   for (int i = 0; i < 2; ++i) {
-    if (pd::saveData) pd::saveData->gold += LevelCoins();
+    if (pd::saveData) pd::saveData->gold = Util::AddClamped(pd::saveData->gold, LevelCoins());
     totalCollected += LevelCoins();
   }
 }
@@ -193,7 +192,7 @@ void LevelComplete::ContinueKey() {
   K::Show(keyDisplay ? &keyDisplay->gameObject() : nullptr, false);
   K::Show(doubleXPBtn, false);
   K::Show(arrow, false);
-  if (gv::core && gv::core->bowl) gv::core->bowl->Close();
+  if (gv::core) gv::core->CloseBowl();
   if (coinBlaster) coinBlaster->Play();
   plk::Sfx::Play(plk::audio::SoundId::Coin);
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.6f);
@@ -212,7 +211,7 @@ void LevelComplete::ContinueKey() {
 
 void LevelComplete::InterstitialGo() {
   gv::freshLevel = true;
-  if (gv::core && gv::core->adsRef) gv::core->adsRef->ShowInterstitial(false, false);
+  if (gv::core) gv::core->ShowInterstitial(false, false);
 }
 
 void LevelComplete::ContinueKey2() {
@@ -246,7 +245,7 @@ void LevelComplete::Close() {
   PlayControls::Touch(true);
   KillPulse();
   gameObject().SetActive(false);
-  if (gv::core && gv::core->bowl) gv::core->bowl->Close();
+  if (gv::core) gv::core->CloseBowl();
 }
 
 LevelComplete* LevelComplete::Build(GameObject* canvas) {
@@ -306,4 +305,17 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
                                  .spin = 720,
                                  .width = 1180});
   return lc;
+}
+
+void LevelComplete::RegisterCommands() {
+  ButtonCommands::Register("chestRoom", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.levelComplete) c.levelComplete->Close();
+    if (c.pickChestPopup) c.pickChestPopup->Open();
+  });
+  ButtonCommands::Register("next", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    c.CheckHasKeys();
+  });
+  ButtonCommands::Register("doubleXP", ButtonCommands::Reward("doubleXP"));
 }

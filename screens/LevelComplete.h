@@ -18,6 +18,7 @@ class UiBurst;
 // with three keys, to the chest room.
 class LevelComplete : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr double kArrowAfter = 0.5;      // ad button grows
   static constexpr double kNextBtnAfter = 3.0;    // after ShowArrow: the "next" button
   static constexpr double kCheckBallAfter = 1.0;  // bar-full check

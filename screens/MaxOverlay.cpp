@@ -1,39 +1,60 @@
 #include "screens/MaxOverlay.h"
 
-#include "game/ButtonCore.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include <iterator>
+#include <string>
+
+#include "common/ButtonCommands.h"
+#include "common/ButtonCore.h"
+#include "common/CoreApi.h"
+#include "common/PopupBackdrop.h"
+#include "common/SaveData.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
-#include "screens/PopupBackdrop.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
 
 namespace {
 constexpr float kGearBackAlpha = 0.45f;
+constexpr uint64_t kUnread = ~uint64_t{0};
 // The gear is tinted near-white so it reads over the sky and over the light board alike.
 constexpr plk::Color kGearInk = {0.11f, 0.12f, 0.24f, 1.0f};
 constexpr plk::Color kGearFace = {0.97f, 0.97f, 1.0f, 1.0f};
 }  // namespace
 
 void MaxOverlay::Open() { gameObject().SetActive(true); }
-void MaxOverlay::Close() { gameObject().SetActive(false); }
+
+// What hides the overlay (a wait layer, the consent choices, the collection) closes its window.
+void MaxOverlay::Close(bool closeWindow) {
+  if (closeWindow && settingsWindow && settingsWindow->activeSelf()) Toggle(false);
+  gameObject().SetActive(false);
+}
 
 void MaxOverlay::Toggle(bool on) {
   K::Show(settingsWindow, on);
   if (on && settingsWindow) K::TakeEscape(backEntry_, *settingsWindow, closeBtn);
   else plk::BackStack::Pop(backEntry_);
   if (debugMenuToggle) debugMenuToggle(on);
+  backdropsAtOpen_ = kUnread;  // read after the frame, once its own dim and the debug menu's are in
+}
+
+void MaxOverlay::LateUpdate() {
+  if (!settingsWindow || !settingsWindow->activeSelf()) return;
+  if (backdropsAtOpen_ == kUnread) backdropsAtOpen_ = PopupBackdrop::shownSerial();
+  CoreApi* core = gv::core;
+  const bool fullScreen = core && (core->ConsentShown() || core->RewardScreenShown());
+  if (PopupBackdrop::shownSerial() != backdropsAtOpen_ || fullScreen) Toggle(false);
 }
 
 void MaxOverlay::Toggle() { Toggle(!(settingsWindow && settingsWindow->activeSelf())); }
@@ -114,19 +135,52 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
 
   m->settingsWindow = UiBuilder::Stretched("SettingsWindow", root);
   K::Backdrop(m->settingsWindow);
-  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1000});
+  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1240});
   m->settingsContent = card;
-  K::Title("Title", card, {0, 430}, "SETTINGS", K::kHeadingSize);
-  m->noteButton = ToggleRow("audio", card, 230, "soundOn", "Sound");
-  m->hapticsButton = ToggleRow("haptics", card, 50, "vibration", "Vibration");
-  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -150}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
+  K::Title("Title", card, {0, 540}, "SETTINGS", K::kHeadingSize);
+  m->noteButton = ToggleRow("audio", card, 360, "soundOn", "Sound");
+  m->hapticsButton = ToggleRow("haptics", card, 190, "vibration", "Vibration");
+  // The language in its own name; each press moves on to the next of the eight.
+  m->languageBtn = K::PillButton("language", card, {0, 30}, {620, 130}, "English", K::kGo, K::kGoDark);
+  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -130}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
                                   "removeAds");
-  // A quiet link: where the platform has no restore, its absence leaves no hole in the card.
-  m->restoreBtn = K::TextButton("restore", card, {0, -272}, "Restore purchases");
-  if (plk::Text* t = m->restoreBtn->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
-  m->closeBtn = K::PillButton("settings", card, {0, -390}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
+  // Quiet links: where the platform has no restore, its absence leaves no hole in the card.
+  GameObject* privacy = K::TextButton("gdprPopup", card, {0, -265}, "Privacy choices");
+  m->restoreBtn = K::TextButton("restore", card, {0, -365}, "Restore purchases");
+  for (GameObject* link : {privacy, m->restoreBtn})
+    if (plk::Text* t = link->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
+  m->closeBtn = K::PillButton("settings", card, {0, -500}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
   m->settingsWindow->SetActive(false);
   root->SetActive(false);
   m->UpdateHaptics();
   return m;
+}
+
+void MaxOverlay::RegisterCommands() {
+  ButtonCommands::Register("settings", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.debugLayer) c.debugLayer->counter = 0;
+    if (c.maxOverlay) c.maxOverlay->Toggle();
+  });
+  ButtonCommands::Register("audio", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    pd::saveData->audioEnabled = !pd::saveData->audioEnabled;
+    if (c.maxOverlay) c.maxOverlay->UpdateAudio();
+    pd::save();
+  });
+  ButtonCommands::Register("haptics", [](CoreApi& c, ButtonCore*) {
+    pd::saveData->haptics = !pd::saveData->haptics;
+    if (c.maxOverlay) c.maxOverlay->UpdateHaptics();
+    ButtonCommands::Tap();  // after the flip: felt only when vibration was just switched on
+    pd::save();
+  });
+  // The eight languages in turn, from the one shown.
+  ButtonCommands::Register("language", [](CoreApi&, ButtonCore*) {
+    ButtonCommands::Tap();
+    static const char* const kCodes[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
+    const std::string now = pd::saveData->activeLanguage ? *pd::saveData->activeLanguage : "eng";
+    size_t i = 0;
+    while (i < std::size(kCodes) && now != kCodes[i]) ++i;
+    gv::SetLanguage(kCodes[(i + 1) % std::size(kCodes)]);
+  });
 }

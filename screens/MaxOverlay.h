@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "platform/Component.h"
@@ -13,6 +14,7 @@ class Image;
 // ads and restore) and the invisible button over the ball-menu button.
 class MaxOverlay : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   plk::Image* retryBtn = nullptr;
   plk::Image* homeBtn = nullptr;
   plk::Image* hapticsButton = nullptr;
@@ -23,13 +25,16 @@ class MaxOverlay : public plk::Component {
   plk::GameObject* settingsContent = nullptr;
   plk::GameObject* settingsWindow = nullptr;
   plk::GameObject* closeBtn = nullptr;  // the settings window's own "close"
+  plk::GameObject* languageBtn = nullptr;
   plk::Image* gearBack = nullptr;       // the gear's dark disc
   plk::Image* gearIcon = nullptr;
   bool buttonVis = true;
   std::function<void(bool on)> debugMenuToggle;  // the debug picker opens and closes with the window
 
   void Open();
-  void Close();
+  // Hides the whole overlay; its settings window closes too unless the debug picker, which opens
+  // with the window, takes the screen.
+  void Close(bool closeWindow = true);
   // Shows or hides the settings window, and with it the debug menu.
   void Toggle(bool on);
   // Opens the settings window when it is closed and closes it when it is open.
@@ -42,9 +47,12 @@ class MaxOverlay : public plk::Component {
   // The gear steps out of sight while another screen's dim covers it: a ghost of a button that
   // cannot be pressed there.
   void Update() override;
+  // A screen or popup that opens closes the settings window.
+  void LateUpdate() override;
 
   static MaxOverlay* Build(plk::GameObject* canvas);
 
  private:
   plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
+  uint64_t backdropsAtOpen_ = 0;         // PopupBackdrop::shownSerial once the window was open
 };

@@ -1,12 +1,14 @@
 #include "screens/NeedGoldPopup.h"
 
-#include "collection/CoinText.h"
-#include "game/CoreTuning.h"
-#include "game/UiBuilder.h"
+#include "common/ButtonCommands.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Text.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -45,4 +47,11 @@ NeedGoldPopup* NeedGoldPopup::Build(GameObject* canvas) {
   // Below the card, between the collection's section dots (down to -541) and its buy buttons (from -600).
   p->closeBtn = K::TextButton("closeNeedGold", root, {0, -572}, "Close");
   return p;
+}
+
+void NeedGoldPopup::RegisterCommands() {
+  ButtonCommands::Register("closeNeedGold", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.needGold) c.needGold->Close();
+  });
 }

@@ -10,6 +10,7 @@ class CoinText;
 // Over the ball collection when the gold is short: an ad for gold, or close.
 class NeedGoldPopup : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
 
   plk::GameObject* getGoldBtn = nullptr;
   CoinText* getGoldAmtTxt = nullptr;

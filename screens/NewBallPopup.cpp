@@ -1,19 +1,20 @@
 #include "screens/NewBallPopup.h"
 
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
-#include "game/UiBuilder.h"
-#include "game/pd.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playfield/Ball.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -27,7 +28,6 @@ void NewBallPopup::Open() {
   if (blaster) blaster->Play();
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   const BallType* skin = BallTypes::GetActiveBall();
-  if (specialItem) specialItem->SetType(skin);
   if (picture) picture->SetType(skin);
   if (nameTxt && skin) nameTxt->text = CategoryCaption(skin->_category);
 }
@@ -79,4 +79,12 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   K::PillButton("getSpecialBall", root, {0, -250}, {700, 190}, "SPECIAL BALL", K::kGo, K::kGoDark, "video");
   p->arrow = K::PillButton("nextNewBall", root, {0, -480}, {440, 140}, "NEXT", K::kNext, K::kNextDark);
   return p;
+}
+
+void NewBallPopup::RegisterCommands() {
+  ButtonCommands::Register("nextNewBall", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.newBallPopup) c.newBallPopup->Close();
+  });
+  ButtonCommands::Register("getSpecialBall", ButtonCommands::Reward("specialBall"));
 }

@@ -8,18 +8,17 @@ namespace plk {
 class GameObject;
 class Text;
 }  // namespace plk
-class Ball;
 class BallImage;
 class UiBurst;
 
 // Shows the skin just won in the chest room, with an ad button for the special ball.
 class NewBallPopup : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr double kShowNextAfter = 0.5;
 
   plk::GameObject* arrow = nullptr;  // the button that goes on
   UiBurst* blaster = nullptr;
-  Ball* specialItem = nullptr;       // a display ball, when the scene has one
   BallImage* picture = nullptr;      // the new skin drawn flat, as the collection's tiles draw it
   plk::Text* nameTxt = nullptr;      // the skin's section under the picture
 

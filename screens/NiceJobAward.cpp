@@ -1,14 +1,14 @@
 #include "screens/NiceJobAward.h"
 
-#include "game/UiBuilder.h"
-#include "game/Util.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/Util.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Text.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 namespace K = ScreenKit;
 

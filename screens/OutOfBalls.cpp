@@ -1,14 +1,16 @@
 #include "screens/OutOfBalls.h"
 
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/CoreTuning.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -100,4 +102,23 @@ OutOfBalls* OutOfBalls::Build(GameObject* canvas) {
   p->retryBtn = K::PillButton("nextOutOfBalls", card, {0, -330}, {660, 180}, "RETRY", K::kNext, K::kNextDark);
   p->noThanksBtn = K::TextButton("nextOutOfBalls", root, {0, -560}, "No thanks");
   return p;
+}
+
+void OutOfBalls::RegisterCommands() {
+  ButtonCommands::Register("retry", [](CoreApi&, ButtonCore*) { ButtonCommands::Tap(); });
+  ButtonCommands::Register("nextOutOfBalls", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (gv::retriesThisLevel < CoreTuning::Get().retries_before_ads) {
+      c.PostInterstitial(true, false, false);
+      gv::retriesThisLevel += 1;
+    } else {
+      c.ShowInterstitial(true, false);
+      gv::retriesThisLevel = 0;
+    }
+  });
+  ButtonCommands::Register("anotherBall", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    c.ShowReward("anotherBall");
+    if (c.outOfBalls) c.outOfBalls->KillTimer();
+  });
 }

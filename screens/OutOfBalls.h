@@ -11,6 +11,7 @@ class Image;
 // moves on as a decline would; without one, only the retry button.
 class OutOfBalls : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr double kCountdown = 10;       // seconds to accept the extra ball
   static constexpr double kNoThanksAfter = 2.5;
   static constexpr float kPulseScale = 1.08f;

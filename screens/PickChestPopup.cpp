@@ -3,25 +3,27 @@
 #include <algorithm>
 #include <utility>
 
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
-#include "collection/CoinText.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/ButtonCommands.h"
+#include "common/ButtonCore.h"
+#include "common/CoinText.h"
+#include "common/CoreApi.h"
+#include "common/KeyDisplay.h"
+#include "common/PopIn.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/UiBurst.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICornersGradient.h"
-#include "playfield/KeyDisplay.h"
 #include "screens/Chest.h"
 #include "screens/PlayControls.h"
-#include "screens/PopIn.h"
-#include "screens/ScreenKit.h"
-#include "screens/UiBurst.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -33,8 +35,10 @@ GameObject* Obj(plk::Component* c) { return c ? &c->gameObject() : nullptr; }
 
 void PickChestPopup::Open() {
   rewardGold = gv::chestRewards;
+  // One amount per chest: a longer table's extra amounts would hold the prize where no chest is.
+  if (!chests.empty() && rewardGold.size() > chests.size()) rewardGold.resize(chests.size());
   PlayControls::Block(true);
-  if (bestCoinReward && !gv::chestRewards.empty()) bestCoinReward->SetAmt(gv::chestRewards.back());
+  if (bestCoinReward && !rewardGold.empty()) bestCoinReward->SetAmt(rewardGold.back());
   if (gv::core) gv::core->UpdateCoins();
   else UpdateCoins();
   hasCollectedBest = false;
@@ -152,4 +156,26 @@ PickChestPopup* PickChestPopup::Build(GameObject* canvas) {
   p->noThanksBtn = K::TextButton("chestNoThanks", root, {0, -755}, "No thanks");
   for (GameObject* o : {p->moreKeysBtn, p->continueBtn, p->noThanksBtn}) o->SetActive(false);
   return p;
+}
+
+namespace {
+// Leaving the chest room: the level is over, the interstitial step builds the next one.
+void LeaveChestRoom(CoreApi& c, ButtonCore*) {
+  ButtonCommands::Tap();
+  if (c.pickChestPopup) c.pickChestPopup->Close();
+  gv::freshLevel = true;
+  c.ShowInterstitial(false, false);
+}
+}  // namespace
+
+void PickChestPopup::RegisterCommands() {
+  ButtonCommands::Register("openChest", [](CoreApi&, ButtonCore* source) {
+    ButtonCommands::Tap();
+    plk::GameObject* holder = source ? source->gameObject().parent() : nullptr;
+    Chest* chest = holder ? holder->GetComponent<Chest>() : nullptr;
+    if (chest) chest->OpenChest();
+  });
+  ButtonCommands::Register("moreKeys", ButtonCommands::Reward("moreKeys"));
+  ButtonCommands::Register("chestNoThanks", LeaveChestRoom);
+  ButtonCommands::Register("chestContinue", LeaveChestRoom);
 }

@@ -17,6 +17,7 @@ class CoinText;
 // The chest room: nine chests, three keys, a key skin or gold as the best prize.
 class PickChestPopup : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr int32_t kKeys = 3;
   static constexpr int32_t kNoSkin = 999;
 

@@ -1,23 +1,19 @@
 #include "screens/PlayControls.h"
 
-#include "game/Core.h"
-#include "game/gv.h"
-#include "monetisation/Ads.h"
-#include "playfield/MeterManager.h"
-#include "playfield/TouchLayer.h"
-#include "screens/StartScreen.h"
+#include "common/CoreApi.h"
+#include "common/gv.h"
 
 namespace PlayControls {
 void Touch(bool on) {
-  if (gv::core && gv::core->touchLayer) gv::core->touchLayer->Toggle(on);
+  if (gv::core) gv::core->ToggleTouch(on);
 }
 
 void StartScreen(bool on) {
-  if (gv::core && gv::core->startScreen) gv::core->startScreen->Toggle(on);
+  if (gv::core) gv::core->ToggleStartScreen(on);
 }
 
 void Meter(bool on) {
-  if (gv::core && gv::core->meterManager) gv::core->meterManager->Toggle(on);
+  if (gv::core) gv::core->ToggleMeter(on);
 }
 
 void Block(bool blocked) {
@@ -26,5 +22,5 @@ void Block(bool blocked) {
   Meter(!blocked);
 }
 
-bool RewardAvailable() { return gv::core && gv::core->adsRef && gv::core->adsRef->GetRewardAvailable(); }
+bool RewardAvailable() { return gv::core && gv::core->RewardAvailable(); }
 }  // namespace PlayControls

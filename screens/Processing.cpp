@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/ui/Image.h"
 #include "screens/MaxOverlay.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;

@@ -1,11 +1,11 @@
 #include "screens/RemoveAdsBar.h"
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/ScreenKit.h"
+#include "common/ScreenKit.h"
 
 namespace K = ScreenKit;
 

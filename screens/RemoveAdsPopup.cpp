@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "monetisation/StoreCore.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/Products.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
@@ -24,14 +26,14 @@ void RemoveAdsPopup::Open() {
   K::TakeEscape(backEntry_, gameObject(), noThanksBtn);
   Pulse();
   if (oldPriceTxt) {
-    oldPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsIAP);
+    oldPriceTxt->text = (gv::core ? gv::core->PriceOfItem(kRemoveAdsIAP) : std::string());
     // The strike runs just past the price's ends, however long the store's price text is.
     if (GameObject* strike = oldPriceTxt->gameObject().FindChild("Strike")) {
       const float box = plk::RectTransform::Of(oldPriceTxt->gameObject()).sizeDelta().x;
       plk::RectTransform::Of(*strike).SetSizeDelta({std::min(box, oldPriceTxt->preferredSize().x + 20), 8});
     }
   }
-  if (newPriceTxt) newPriceTxt->text = StoreCore::GetPriceOfItem(StoreCore::RemoveAdsDealIAP);
+  if (newPriceTxt) newPriceTxt->text = (gv::core ? gv::core->PriceOfItem(kRemoveAdsDealIAP) : std::string());
 }
 
 void RemoveAdsPopup::Close() {
@@ -72,4 +74,11 @@ RemoveAdsPopup* RemoveAdsPopup::Build(GameObject* canvas) {
   p->buyBtn = K::PillButton("removeAdsDiscount", card, {0, -350}, {640, 180}, "BUY NOW", K::kGo, K::kGoDark);
   p->noThanksBtn = K::TextButton("noThanksAds", root, {0, -600}, "No thanks");
   return p;
+}
+
+void RemoveAdsPopup::RegisterCommands() {
+  ButtonCommands::Register("noThanksAds", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.removeAdsPopup) c.removeAdsPopup->Close();
+  });
 }

@@ -10,6 +10,7 @@ class Text;
 // The discounted remove-ads offer at set levels: the old price struck through, the new one.
 class RemoveAdsPopup : public plk::Component {
  public:
+  static void RegisterCommands();  // what the command names its buttons send do
   static constexpr double kNoThanksAfter = 2;
 
   plk::GameObject* buyBtn = nullptr;

@@ -1,12 +1,14 @@
 #include "screens/SkipLevelBtn.h"
 
-#include "game/UiBuilder.h"
+#include "common/ButtonCommands.h"
+#include "common/CoreApi.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
-#include "screens/ScreenKit.h"
 
 namespace K = ScreenKit;
 
@@ -33,4 +35,12 @@ SkipLevelBtn* SkipLevelBtn::Build(plk::GameObject* canvas) {
   // The video marker rides on the button's left, as on every ad button.
   K::PillButton("skipLevel", s->skipContent, {0, -30}, {300, 130}, "SKIP", K::kGold, K::kGoldDark, "video");
   return s;
+}
+
+void SkipLevelBtn::RegisterCommands() {
+  ButtonCommands::Register("skipLevel", [](CoreApi& c, ButtonCore*) {
+    ButtonCommands::Tap();
+    if (c.skipLvlBtn) c.skipLvlBtn->Hide();
+    c.ShowReward("skipLevel");
+  });
 }

@@ -1,37 +1,34 @@
 #include "screens/StartScreen.h"
 
-#include "collection/BallTypes.h"
-#include "collection/BallsMenuBtn.h"
-#include "game/Core.h"
-#include "game/UiBuilder.h"
-#include "game/gv.h"
-#include "game/pd.h"
-#include "monetisation/GDPRManager.h"
+#include "common/BallTypes.h"
+#include "common/CoreApi.h"
+#include "common/PopupBackdrop.h"
+#include "common/ScreenKit.h"
+#include "common/UiBuilder.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
-#include "screens/PopupBackdrop.h"
 #include "screens/RemoveAdsPopup.h"
-#include "screens/ScreenKit.h"
 
 using plk::GameObject;
 namespace K = ScreenKit;
 
 namespace {
 GameObject* ButtonBase() {
-  BallsMenuBtn* b = gv::core ? gv::core->ballsMenuBtn : nullptr;
-  return b ? b->buttonBase : nullptr;
+  return gv::core ? gv::core->BallsMenuButtonBase() : nullptr;
 }
 }  // namespace
 
 void StartScreen::Toggle(bool on) {
   gameObject().SetActive(on);
   if (on) LateUpdate();
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, on);
-  if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(on);
+  if (core) core->ToggleBallsMenuBtn(on);
   const bool locked = !BallTypes::GetLockedOfType("basic").empty() || !BallTypes::GetLockedOfType("fancy").empty();
   if (pd::saveData && pd::saveData->gold >= kPulseGold && locked) {
     KillPulse2();
@@ -44,7 +41,7 @@ void StartScreen::Pulse2() { K::RepeatPulse(*this, "Pulse2", ButtonBase(), 1, 1.
 void StartScreen::KillPulse2() { K::StopPulse(*this, "Pulse2", ButtonBase()); }
 
 void StartScreen::Open() {
-  Core* core = gv::core;
+  CoreApi* core = gv::core;
   const bool offerShown = core && core->removeAdsPopup && core->removeAdsPopup->gameObject().activeSelf();
   if (!offerShown) Toggle(true);
   Pulse();
@@ -69,14 +66,13 @@ void StartScreen::Close() {
   KillPulse2();
   KillPulse();
   gameObject().SetActive(false);
-  Core* core = gv::core;
-  if (core && core->ballsMenuBtn) core->ballsMenuBtn->Toggle(false);
+  CoreApi* core = gv::core;
+  if (core) core->ToggleBallsMenuBtn(false);
   if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, false);
 }
 
 bool StartScreen::IsTopScreen() {
-  const GDPRManager* consent = gv::core ? gv::core->gdprManager : nullptr;
-  return !PopupBackdrop::AnyShown() && !(consent && consent->isShown());
+  return !PopupBackdrop::AnyShown() && !(gv::core && gv::core->ConsentShown());
 }
 
 // After every Update, so a popup opened this frame never shows the hint through its dim layer.
@@ -89,7 +85,7 @@ StartScreen* StartScreen::Build(GameObject* canvas) {
   root->SetActive(false);
   StartScreen* s = root->AddComponent<StartScreen>();
   s->hint = UiBuilder::Stretched("Hint", root);
-  K::Title("Tap", s->hint, {0, -430}, "TAP & HOLD TO STEER", K::kHeadingSize * 0.8f);
+  K::Title("Tap", s->hint, {0, -430}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f);
   // The pointer swings under the caption; the hand sits on a soft glow.
   s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -600}, {200, 200});
   plk::Image* glow = K::Icon("Glow", s->pointer, "", {0, 40}, 120, {1, 1, 1, 0.25f});

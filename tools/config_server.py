@@ -5,7 +5,8 @@ Listens on 127.0.0.1 with an ephemeral port and prints "PORT <n>" once it is rea
 (--dir) holds the run's certificates (made with the openssl CLI when missing: a test authority
 ca.pem, a server certificate it signed, and stranger-ca.pem, an authority that signed nothing),
 plan.json (what to answer, re-read on every request) and requests.jsonl (one line per request
-received, written before it is answered). Exits by itself after --timeout seconds.
+received, written before it is answered). Exits by itself after --timeout seconds. With
+--allow-origin ORIGIN its answers carry the CORS header a browser page on ORIGIN needs.
 
 plan.json maps a path to one answer or a list of answers used in turn (the last one repeats):
   {"/nbappeverytime": [{"mode": "close"}, {"status": 200, "fixture": "basic.json"}]}
@@ -117,6 +118,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(int(answer.get("status", 200)))
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(body)))
+        if self.server.allow_origin:  # what the service must send to a page on another origin
+            self.send_header("Access-Control-Allow-Origin", self.server.allow_origin)
         self.end_headers()
         self.wfile.write(body)
 
@@ -126,6 +129,7 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--fixtures", default=".")
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--allow-origin", default="", help="answer with this Access-Control-Allow-Origin")
     args = parser.parse_args()
     os.makedirs(args.dir, exist_ok=True)
     make_certificates(args.dir)
@@ -135,6 +139,7 @@ def main():
     server.plan = Plan(args.dir, args.fixtures)
     server.record_path = os.path.join(args.dir, "requests.jsonl")
     server.record_lock = threading.Lock()
+    server.allow_origin = args.allow_origin
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(args.dir, "server.pem"), os.path.join(args.dir, "server.key"))
     server.socket = context.wrap_socket(server.socket, server_side=True)

@@ -39,7 +39,9 @@ RELAUNCH_MAY_CHANGE = {"secondsPlayedGame"}
 # the capacity of the tables a peak filled (a gate's shower of balls, each carrying every skin's
 # model, can put 100,000 objects alive at once, and the physics engine keeps room for the most
 # contacts of one step), so it is compared only between level starts with the same peaks so far.
-GROWTH_MARGIN = {"objects": 40, "bodies": 4, "colliders": 12, "tweens": 40, "scheduled": 12}
+# Stages differ in their pieces too: a board with a field of pegs has some 40 more colliders than
+# one without, so colliders get that much room between two stages of the same kind.
+GROWTH_MARGIN = {"objects": 40, "bodies": 4, "colliders": 48, "tweens": 40, "scheduled": 12}
 # The log and the services' records (ads, analytics and attribution journals, haptics) grow by
 # about 40 KiB a level until their caps (4,000 log lines and ad records, 20,000 journal lines):
 # the heap may grow that much a level, and a leak of a stage's worth a level exceeds it.

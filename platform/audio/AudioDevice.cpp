@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/Log.h"
 
@@ -52,10 +51,7 @@ void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
   auto* d = static_cast<AudioDevice*>(self);
   float* out = reinterpret_cast<float*>(stream);
   const int frames = bytes / int(sizeof(float) * 2);
-  thread_local std::vector<float> mono;
-  mono.resize(size_t(frames));
-  d->mixer_.Mix(mono.data(), frames);
-  for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = mono[size_t(i)];
+  d->mixer_.MixStereo(out, frames);
 }
 
 void AudioDevice::PauseAll(bool paused) {

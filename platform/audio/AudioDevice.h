@@ -13,7 +13,7 @@ class AudioDevice {
   static std::unique_ptr<AudioDevice> Open(int sampleRate = 48000);
   ~AudioDevice();
 
-  bool Play(SoundId id, float volume = 1, float pitch = 1) { return mixer_.Play(id, volume, pitch); }
+  bool Play(SoundId id, float volume = 1, float pitch = 1, float pan = 0) { return mixer_.Play(id, volume, pitch, pan); }
   // Pauses and resumes all audio (the application pause and focus loss).
   void PauseAll(bool paused);
   void SetMuted(bool muted) { mixer_.SetMuted(muted); }

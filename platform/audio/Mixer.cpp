@@ -29,7 +29,7 @@ Mixer::Limit Mixer::LimitFor(SoundId id) {
   return {1, 1, false, 0};
 }
 
-bool Mixer::Play(SoundId id, float volume, float pitch) {
+bool Mixer::Play(SoundId id, float volume, float pitch, float pan) {
   if (id == SoundId::kCount || volume <= 0) return false;
   const size_t k = size_t(id);
   const Limit lim = LimitFor(id);
@@ -48,14 +48,18 @@ bool Mixer::Play(SoundId id, float volume, float pitch) {
   float crowd = 1.0f / (1.0f + 0.35f * float(same));
   jitterSeed_ = jitterSeed_ * 1664525u + 1013904223u;
   float detune = 1.0f + lim.pitchJitter * (float(jitterSeed_ >> 8) / float(1u << 24) * 2.0f - 1.0f);
-  voices_.push_back({id, 0.0, std::clamp(pitch * detune, 0.25f, 4.0f), std::clamp(volume, 0.0f, 1.0f) * crowd, clock_});
+  const float gain = std::clamp(volume, 0.0f, 1.0f) * crowd;
+  // Equal-power pan: a sound in the middle takes 0.71 of its gain on each side.
+  const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.25f * 3.14159265f;
+  voices_.push_back({id, 0.0, std::clamp(pitch * detune, 0.25f, 4.0f), gain * std::cos(angle) * 1.41421356f,
+                     gain * std::sin(angle) * 1.41421356f, clock_});
   lastPlay_[k] = clock_;
   everPlayed_[k] = true;
   return true;
 }
 
-void Mixer::Mix(float* out, int frames) {
-  std::fill(out, out + frames, 0.0f);
+void Mixer::MixStereo(float* out, int frames) {
+  std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
   if (paused_) return;
   clock_ += uint64_t(frames);
@@ -65,16 +69,67 @@ void Mixer::Mix(float* out, int frames) {
       size_t p = size_t(v.position);
       if (p + 1 >= s.size()) { v.position = double(s.size()); break; }
       float frac = float(v.position - double(p));
-      out[i] += (s[p] + (s[p + 1] - s[p]) * frac) * v.gain;
+      const float x = s[p] + (s[p + 1] - s[p]) * frac;
+      out[2 * i] += x * v.gainL;
+      out[2 * i + 1] += x * v.gainR;
       v.position += v.step;
     }
   }
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                [&](const Voice& v) { return v.position + 1 >= double(sounds_[size_t(v.id)].size()); }),
                 voices_.end());
+  MixMusic(out, frames);
   const float master = muted_ ? 0.0f : volume_;
-  // Soft limiter: transparent for quiet sums, never past full scale.
-  for (int i = 0; i < frames; ++i) out[i] = std::tanh(out[i] * master);
+  // Soft limiter: transparent for quiet sums, never past the ceiling.
+  for (int i = 0; i < 2 * frames; ++i) out[i] = kCeiling * std::tanh(out[i] * master / kCeiling);
+}
+
+// In short blocks, so a fade takes its time whatever the size of the caller's buffer.
+void Mixer::MixMusic(float* out, int frames) {
+  constexpr int kBlock = 256;
+  for (int at = 0; at < frames; at += kBlock) {
+    const int n = std::min(kBlock, frames - at);
+    const float step = float(n) / (kMusicFadeSeconds * float(rate_));
+    float* block = out + 2 * at;
+    if (music_) {
+      const float to = std::min(1.0f, musicIn_ + step);
+      if (renderMusic_) music_->Render(block, n, musicIn_ * kMusicGain, to * kMusicGain);
+      musicIn_ = to;
+    }
+    if (fadingOut_) {
+      const float to = std::max(0.0f, musicOut_ - step);
+      if (renderMusic_) fadingOut_->Render(block, n, musicOut_ * kMusicGain, to * kMusicGain);
+      musicOut_ = to;
+      if (to <= 0) fadingOut_.reset();
+    }
+  }
+}
+
+void Mixer::Mix(float* out, int frames) {
+  mono_.resize(size_t(2 * frames));
+  MixStereo(mono_.data(), frames);
+  for (int i = 0; i < frames; ++i) out[i] = 0.5f * (mono_[size_t(2 * i)] + mono_[size_t(2 * i + 1)]);
+}
+
+void Mixer::SetMusic(MusicId id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (id == musicId_) return;
+  musicId_ = id;
+  // The loop going out fades from where it is; one already fading out is dropped.
+  fadingOut_ = std::move(music_);
+  musicOut_ = musicIn_;
+  musicIn_ = 0;
+  if (id != MusicId::None && id != MusicId::kCount) music_ = std::make_unique<MusicTrack>(id, rate_);
+}
+
+MusicId Mixer::Music() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return musicId_;
+}
+
+void Mixer::SetMusicRendered(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  renderMusic_ = on;
 }
 
 void Mixer::SetPaused(bool p) {

@@ -1,26 +1,41 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/Music.h"
 #include "platform/audio/SoundBank.h"
 
 namespace plk::audio {
 
 // Mixes the synthesised effects into an output stream. Thread-safe: the game plays sounds on its
 // thread while the device pulls samples on its own. Keeps a crowded stage pleasant: a global
-// voice limit, a per-sound voice limit and minimum gap, and a soft limiter on the sum.
+// voice limit, a per-sound voice limit and minimum gap, and a soft limiter on the sum. Plays one
+// music loop under the effects, crossfading when the loop changes.
 class Mixer {
  public:
   static constexpr int kMaxVoices = 24;
+  static constexpr float kCeiling = 0.88f;       // the limiter's full scale: -1.1 dBFS
+  static constexpr float kMusicGain = 0.8f;      // the music bus under the effects
+  static constexpr float kMusicFadeSeconds = 1.2f;
 
   explicit Mixer(int sampleRate = 48000);
 
   // False when the sound was dropped by a limit (the caller need not care).
-  bool Play(SoundId id, float volume = 1, float pitch = 1);
-  // Fills `frames` mono samples; silence while paused or muted.
+  // `pan` places the sound from -1 (left) to 1 (right), keeping its loudness.
+  bool Play(SoundId id, float volume = 1, float pitch = 1, float pan = 0);
+  // Fills `frames` interleaved stereo samples; silence while paused or muted.
+  void MixStereo(float* out, int frames);
+  // The same folded to mono.
   void Mix(float* out, int frames);
+
+  // Crossfades to another loop (None fades out); asking for the loop already playing does nothing.
+  void SetMusic(MusicId id);
+  MusicId Music() const;
+  // Off: the loops are followed but not synthesised (the silent output of headless runs).
+  void SetMusicRendered(bool on);
 
   void SetPaused(bool paused);  // voices hold their place and continue on resume
   void SetMuted(bool muted);
@@ -40,11 +55,12 @@ class Mixer {
   static Limit LimitFor(SoundId id);
 
  private:
+  void MixMusic(float* out, int frames);  // under the lock
   struct Voice {
     SoundId id;
     double position;  // in source samples
     float step;       // source samples per output sample (pitch)
-    float gain;
+    float gainL, gainR;
     uint64_t startedAt;
   };
   int rate_;
@@ -57,6 +73,11 @@ class Mixer {
   bool paused_ = false, muted_ = false;
   float volume_ = 1;
   uint32_t jitterSeed_ = 12345;
+  std::unique_ptr<MusicTrack> music_, fadingOut_;
+  MusicId musicId_ = MusicId::None;
+  float musicIn_ = 0, musicOut_ = 0;  // the two loops' fade gains, 0..1
+  bool renderMusic_ = true;
+  std::vector<float> mono_;
 };
 
 }  // namespace plk::audio

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/render/Camera.h"
 
 namespace plk {
 
@@ -70,6 +71,7 @@ Json HistoryJson() {
   d.Set("count", static_cast<int64_t>(S().history.size()));
   d.Set("paused", Sfx::paused());
   d.Set("muted", Sfx::muted());
+  d.Set("music", std::string(audio::MusicName(Sfx::music())));
   return d;
 }
 
@@ -81,6 +83,7 @@ void Sfx::Open(bool headless) {
   if (!headless) s.device = audio::AudioDevice::Open();
   if (!s.device) {
     s.silent = std::make_unique<audio::Mixer>(24000);
+    s.silent->SetMusicRendered(false);
     s.silentClock = Time::unscaledTime();
   }
   App::AudioPauseHook() = [](bool paused) { SetPausedAll(paused); };
@@ -95,20 +98,20 @@ void Sfx::Close() {
   App::AudioPauseHook() = nullptr;
 }
 
-bool Sfx::Play(audio::SoundId id, float volume, float pitch) {
+bool Sfx::Play(audio::SoundId id, float volume, float pitch, float pan) {
   audio::Mixer* mixer = CurrentMixer();
   if (!mixer) return false;
   CatchUpSilent();
-  const bool accepted = mixer->Play(id, volume, pitch);
+  const bool accepted = mixer->Play(id, volume, pitch, pan);
   auto& h = S().history;
   if (h.size() >= kHistory) h.erase(h.begin());
   h.push_back({audio::SoundName(id), Time::time(), accepted});
   return accepted;
 }
 
-bool Sfx::Play(std::string_view name, float volume, float pitch) {
+bool Sfx::Play(std::string_view name, float volume, float pitch, float pan) {
   for (int i = 0; i < audio::kSoundCount; ++i)
-    if (name == audio::SoundName(audio::SoundId(i))) return Play(audio::SoundId(i), volume, pitch);
+    if (name == audio::SoundName(audio::SoundId(i))) return Play(audio::SoundId(i), volume, pitch, pan);
   Log::Warning("Sfx: no sound named " + std::string(name));
   return false;
 }
@@ -117,6 +120,22 @@ float Sfx::ScalePitch(int step) {
   static constexpr float kSteps[] = {0.7492f, 0.8409f, 1.0f, 1.1225f, 1.2599f};  // 2^(semitones / 12)
   constexpr int n = static_cast<int>(std::size(kSteps));
   return kSteps[((step % n) + n) % n];
+}
+
+float Sfx::PanAt(const Vec3& world) {
+  const Camera* camera = Camera::main();
+  Vec2 screen;
+  if (!camera || !camera->WorldToScreenPoint(world, {2, 2}, screen)) return 0;
+  return std::clamp((screen.x - 1) * kPanWidth, -kPanWidth, kPanWidth);
+}
+
+void Sfx::SetMusic(audio::MusicId id) {
+  if (audio::Mixer* m = CurrentMixer()) m->SetMusic(id);
+}
+
+audio::MusicId Sfx::music() {
+  audio::Mixer* m = CurrentMixer();
+  return m ? m->Music() : audio::MusicId::None;
 }
 
 void Sfx::SetMuted(bool muted) {

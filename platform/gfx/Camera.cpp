@@ -18,6 +18,7 @@ Mat4 Camera::Projection(float aspect) const {
   for (float& x : p.m) x = 0;
   p.m[0] = f / aspect;
   p.m[5] = f;
+  p.m[9] = -shiftY;  // the view looks down -z, so this adds shiftY to every point's height on screen
   p.m[10] = (fa + n) / (n - fa);
   p.m[11] = -1;
   p.m[14] = 2 * fa * n / (n - fa);
@@ -37,7 +38,7 @@ bool Camera::WorldToViewport(const Vec3& world, float aspect, Vec2& out) const {
 
 void Camera::ViewportRay(Vec2 vp, float aspect, Vec3& origin, Vec3& direction) const {
   float t = std::tan(fovY * kDeg2Rad * 0.5f);
-  Vec3 local{(vp.x * 2 - 1) * t * aspect, (1 - vp.y * 2) * t, 1};
+  Vec3 local{(vp.x * 2 - 1) * t * aspect, (1 - vp.y * 2 - shiftY) * t, 1};
   origin = position;
   direction = (rotation * local).Normalized();
 }

@@ -8,6 +8,7 @@ struct Camera {
   Vec3 position{0, 0, -10};
   Quat rotation;
   float fovY = 60;        // vertical field of view, degrees
+  float shiftY = 0;       // lens shift: the image moves up by this much of the half height
   float nearClip = 0.3f;
   float farClip = 1000;
   Color background{0.12f, 0.14f, 0.2f, 1};  // clear colour behind everything

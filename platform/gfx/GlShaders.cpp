@@ -243,8 +243,14 @@ void main() {
   vec3 shaded = Shade(albedo, vEmitGloss.rgb, vEmitGloss.a, vSpecular, vRimPattern.x, n, p);
   // A soft glint of the key light on the varnish, a few pixels wide even on a small far ball, so
   // that every ball reads as a glossy marble and not a flat dot.
-  float glint = pow(max(dot(n, normalize(uKeyDir - dir)), 0.0), 28.0) * vEmitGloss.a * vEmitGloss.a * 0.5;
-  oColor = vec4(min(shaded + vec3(glint), vec3(1.0)), cover);
+  float facing = max(dot(n, normalize(uKeyDir - dir)), 0.0);
+  float glint = pow(facing, 28.0) * vEmitGloss.a * vEmitGloss.a * 0.5;
+  // A hard white core in the glint, and a pale rim all round lit hardest on the shadowed side, so
+  // the skin's colour reads inside a clear outline against any board.
+  float core = pow(facing, 220.0) * vEmitGloss.a * 0.9;
+  float around = 1.0 - max(dot(n, -dir), 0.0);
+  float rim = around * around * around * (0.22 + 0.28 * max(-dot(n, uKeyDir), 0.0));
+  oColor = vec4(min(shaded + vec3(glint + core) + uSky * rim, vec3(1.0)), cover);
 }
 )";
 

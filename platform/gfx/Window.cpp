@@ -1,7 +1,9 @@
 #include "platform/gfx/Window.h"
 
+#ifndef __EMSCRIPTEN__
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#endif
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -130,6 +132,7 @@ class SdlWindow final : public Window {
   SDL_FingerID finger_ = -1;
 };
 
+#ifndef __EMSCRIPTEN__
 // No window at all: an EGL context on Mesa's surfaceless platform; the renderer draws into its
 // own framebuffer object, which is also what screenshots read.
 class EglOffscreenWindow final : public Window {
@@ -203,6 +206,8 @@ std::unique_ptr<Window> OpenEglOffscreen(const WindowConfig& cfg) {
   return w;
 }
 
+#endif
+
 std::unique_ptr<Window> OpenSdl(const WindowConfig& cfg) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -239,6 +244,7 @@ std::unique_ptr<Window> OpenSdl(const WindowConfig& cfg) {
   return w;
 }
 
+#ifndef __EMSCRIPTEN__
 // An X or Wayland display, or SDL told to use a driver that needs none (offscreen, KMS).
 bool DisplayReachable() {
   const char* x = std::getenv("DISPLAY");
@@ -246,10 +252,19 @@ bool DisplayReachable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return (x && *x) || (wl && *wl) || (driver && *driver);
 }
+#endif
 
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
+#ifdef __EMSCRIPTEN__
+  // A page: SDL's canvas with a WebGL 2 context, which is OpenGL ES 3.0.
+  WindowConfig web = config;
+  web.gles = true;
+  auto w = OpenSdl(web);
+  if (!w) Log::Error("No WebGL 2 context could be made; nothing will be drawn");
+  return w;
+#else
   if (!config.offscreen && DisplayReachable()) {
     if (auto w = OpenSdl(config)) return w;
     Log::Warning("Window: falling back to offscreen drawing");
@@ -257,6 +272,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
   auto w = OpenEglOffscreen(config);
   if (!w) Log::Error("No OpenGL context could be made; nothing will be drawn");
   return w;
+#endif
 }
 
 }  // namespace plk::gfx

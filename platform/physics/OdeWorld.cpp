@@ -31,10 +31,10 @@ constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
 // cm/s that the solver never takes out, and a heap's island sleeps only all at once.
 constexpr dReal kSleepSpeed = 0.03;
 constexpr int kSleepSamples = 10;
-// A body in contact that stays slower than kSleepSpeed (its surface turning too) for this many
-// sub-steps sleeps on its own, without waiting for the rest of its island: the settled bulk of a
-// heap that is still being poured into stops being solved. Its neighbours then lean on it as on
-// ground, which takes their jitter out, so they follow.
+// A body touching another dynamic body that stays slower than kSleepSpeed (its surface turning
+// too) for this many sub-steps sleeps on its own, without waiting for the rest of its island: the
+// settled bulk of a heap that is still being poured into stops being solved. Its neighbours then
+// lean on it as on ground, which takes their jitter out, so they follow.
 constexpr int kQuietSteps = 15;
 constexpr int kWokenQuietSteps = 60;
 // m/s: an awake body under a sleeper that moves faster than this wakes it (its support is going).
@@ -457,6 +457,10 @@ class OdeWorld final : public WorldBase {
       dJointAttach(j, attachA, attachB);
     }
     CurrentStats().contacts += n;
+    if (dynA && dynB) {
+      NoteHeapTouch(ba);
+      NoteHeapTouch(bb);
+    }
     if (dynA && !dynB) NoteStillTouch(ba, gb);
     if (dynB && !dynA) NoteStillTouch(bb, ga);
     stepContacts_ += n;
@@ -690,7 +694,7 @@ class OdeWorld final : public WorldBase {
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] > kSupportMoving * kSupportMoving;
   }
 
-  // Puts to sleep each awake body that has been in contact and quiet for kQuietSteps sub-steps,
+  // Puts to sleep each awake body of a heap that has been quiet for kQuietSteps sub-steps,
   // or kWokenQuietSteps once woken: a sleeper whose support went may be left balanced on one
   // ball, starting to roll off too slowly to count as moving.
   void SleepQuietBodies() {
@@ -712,7 +716,10 @@ class OdeWorld final : public WorldBase {
       const dReal lin = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
       const dReal ang = (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) * reach * reach;
       const dReal limit = kSleepSpeed * kSleepSpeed;
-      if (lin >= limit || ang >= limit || dBodyGetNumJoints(b) == 0) {
+      // A ball alone against the stage is left to ODE's own sleep, which waits longer: one held
+      // for a moment on the top of a peg rolls off it.
+      const bool inHeap = i < heapTouch_.size() && heapTouch_[i] == substep_;
+      if (lin >= limit || ang >= limit || !inHeap || dBodyGetNumJoints(b) == 0) {
         quiet_[i] = 0;
         continue;
       }
@@ -738,6 +745,13 @@ class OdeWorld final : public WorldBase {
     StillTouches& t = touches_[index];
     if (t.substep != substep_) t = {substep_, 0, {}};
     if (t.count < t.geoms.size()) t.geoms[t.count++] = g;
+  }
+
+  // A dynamic body touching another this sub-step: one of a heap, which may sleep on its own.
+  void NoteHeapTouch(dBodyID b) {
+    const uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b)));
+    if (heapTouch_.size() <= index) heapTouch_.resize(index + 1, 0);
+    heapTouch_[index] = substep_;
   }
 
   bool TouchedAtStart(uint32_t index, dGeomID g) const {
@@ -884,6 +898,7 @@ class OdeWorld final : public WorldBase {
   std::vector<OdeGeom> geoms_;   // by collider slot
   std::vector<int16_t> quiet_;  // by body slot: sub-steps in a row it has been quiet in contact
   std::vector<uint8_t> slept_;  // by body slot: asleep at the last look
+  std::vector<uint64_t> heapTouch_;  // by body slot: the last sub-step it touched another dynamic body
   Vec3 gravityDir_{0, -1, 0};
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;

@@ -30,6 +30,7 @@ gfx::Camera Camera::ToGfx() const {
   c.position = gameObject().position();
   c.rotation = gameObject().rotation();
   c.fovY = fieldOfView;
+  c.shiftY = lensShiftY;
   c.nearClip = nearClipPlane;
   c.farClip = farClipPlane;
   c.background = backgroundColor;

@@ -8,6 +8,7 @@ namespace plk {
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
+  float lensShiftY = 0;    // of the half height: the picture moves up by it, the view stays square
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor{0.12f, 0.14f, 0.2f, 1};

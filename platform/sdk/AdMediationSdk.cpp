@@ -17,6 +17,7 @@ void AdMediationSdk::SetSettings(const AdSettings& settings) {
 
 void AdMediationSdk::Reset() {
   timeline_.Reset();
+  settings_ = {};  // a test's fill rates and viewer must not reach the next one
   market_.Reseed();
   market_.ClearScripts();
   events_.Reset();

@@ -15,6 +15,7 @@ PurchaseService::PurchaseService(StoreSettings settings) : settings_(std::move(s
 
 void PurchaseService::Reset() {
   timeline_.Reset();
+  settings_ = {};  // listings, outcomes and reachability go back to the store's defaults
   listener_ = nullptr;
   initializing_ = initialized_ = false;
   products_.clear();

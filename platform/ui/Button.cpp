@@ -65,6 +65,10 @@ void Button::OnPointerEnterExit(bool inside) {
   SetPressed(isPressed());
 }
 
+double Button::armsIn() const { return std::max(0.0, shownAt_ + kArmSeconds - Time::unscaledTime()); }
+
+void Button::OnEnable() { shownAt_ = Time::unscaledTime(); }
+
 void Button::OnDisable() {
   held_ = inside_ = false;
   // Shown again later, it is at rest rather than finishing an old spring.

@@ -23,7 +23,13 @@ class Button : public Component, public PointerHandler {
   std::function<void()> onPointerUp;
   std::function<void()> onClick;
 
+  // A button takes no press for this long after it appears: a tap meant for what was there before
+  // it (a window it replaced) must not click it.
+  static constexpr double kArmSeconds = 0.25;
+
   bool isPressed() const { return held_ && inside_; }
+  // Seconds until a press counts on it; 0 once armed.
+  double armsIn() const;
   // The drawn scale now (unscaled clock, so a stopped game clock does not freeze a button): 1 at
   // rest, easing to `pressedScale` while pressed, overshooting a little on the way back.
   float lookScale() const;
@@ -35,6 +41,7 @@ class Button : public Component, public PointerHandler {
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
   void OnPointerEnterExit(bool inside) override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -44,6 +51,7 @@ class Button : public Component, public PointerHandler {
   bool squashed_ = false;  // the look's state: heading to pressedScale, or back to 1
   double since_ = -1;      // unscaled time of the last change of that state; -1 never pressed
   float from_ = 1;         // the drawn scale when it changed
+  double shownAt_ = -1e9;  // unscaled time it was last shown
 };
 
 }  // namespace plk

@@ -39,11 +39,11 @@ void UiHarness::Install(CommandOf commandOf) {
         break;
     }
   });
-  Harness::SetButtonFinder([commandOf](const std::string& command, int index) -> std::optional<Vec2> {
+  Harness::SetButtonFinder([commandOf](const std::string& command, int index) -> std::optional<Harness::FoundButton> {
     int seen = 0;
     for (const UiSystem::ShownButton& b : UiSystem::ShownButtons()) {
       if (!b.reachable || commandOf(*b.button) != command) continue;
-      if (seen++ == index) return ScreenToReference(b.center);
+      if (seen++ == index) return Harness::FoundButton{ScreenToReference(b.center), b.button->armsIn()};
     }
     return std::nullopt;
   });

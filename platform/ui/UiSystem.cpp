@@ -207,6 +207,11 @@ void UiSystem::Down(Vec2 p) {
   GameObject* from = hit ? &hit->gameObject() : nullptr;
   gPress.pressed = HandlerObject(from, true);
   gPress.dragged = HandlerObject(from, false);
+  // A button that has only just appeared takes the press (nothing behind it reacts) but no click.
+  if (Button* b = gPress.pressed ? gPress.pressed->GetComponent<Button>() : nullptr; b && b->armsIn() > 0) {
+    gPress.pressed.Reset();
+    gPress.eligibleForClick = false;
+  }
   const PointerEvent ev{p, p, {}};
   ForHandlers(gPress.pressed.Get(), true, [&](PointerHandler* h) { h->OnPointerDown(ev); });
   ForHandlers(gPress.dragged.Get(), false, [&](PointerHandler* h) { h->OnInitializePotentialDrag(ev); });

@@ -1,17 +1,17 @@
 #include <string>
 
-#include "collection/BallType.h"
-#include "collection/BallTypes.h"
-#include "collection/CoinText.h"
+#include "collection/BallEntry.h"
+#include "collection/BallMenu.h"
+#include "collection/MenuBlock.h"
+#include "collection/ScrollContainer.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/CoinText.h"
+#include "platform/Tween.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
-#include "platform/Tween.h"
-#include "screens/BallEntry.h"
-#include "screens/BallMenu.h"
-#include "screens/MenuBlock.h"
 #include "screens/NeedGoldPopup.h"
-#include "screens/ScrollContainer.h"
 #include "tests/screens/ScreenFixture.h"
 
 namespace {
@@ -113,7 +113,9 @@ TEST_F(BallMenuTest, FancyPurchaseUnlocksAtItsGoalAndOtherwiseOnlyAddsProgress) 
     EXPECT_FALSE(Locked());
     BallEntry& tile = *Menu().menuSections[1]->entryList[2];
     EXPECT_EQ(tile.rewardXP->activeSelf(), !c.unlocks);
-    if (!c.unlocks) EXPECT_EQ(tile.rewardXPTxt->text, c.badge);
+    if (!c.unlocks) {
+      EXPECT_EQ(tile.rewardXPTxt->text, c.badge);
+    }
     EXPECT_EQ(tile.isLocked, !c.unlocks);
   }
 }

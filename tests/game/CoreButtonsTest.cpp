@@ -1,7 +1,8 @@
 #include <string>
 
+#include "common/ButtonCommands.h"
 #include "monetisation/Ads.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "screens/DebugLayer.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/MaxOverlay.h"
@@ -161,4 +162,19 @@ TEST_F(ButtonsTest, DoubleItClosesTheOfferBeforeTheAd) {
   }
 }
 
+}  // namespace
+
+namespace {
+// Each screen registers its own commands: once the controller exists, every name the dispatcher
+// knows does something, and a screen can register only names the dispatcher knows.
+TEST_F(ButtonsTest, EveryDispatcherNameIsRegisteredByTheScreenThatOwnsIt) {
+  ButtonCommands::Reset();
+  Start();
+  for (const std::string& name : ButtonCommands::Names()) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ButtonCommands::Registered(name));
+  }
+  EXPECT_EQ(ButtonCommands::Names().size(), 42u);
+  EXPECT_FALSE(ButtonCommands::Registered("noSuchCommand"));
+}
 }  // namespace

@@ -1,4 +1,10 @@
+#include <limits>
+
+#include "common/SaveDataCodec.h"
+#include "game/AutoScreens.h"
+#include "platform/FileIO.h"
 #include "platform/Tween.h"
+#include "playfield/AutoPlayer.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/Bowl.h"
 #include "playfield/ExtraBallSign.h"
@@ -149,6 +155,9 @@ TEST_F(PlayTest, AnExtraBallOnAnAlwaysResetStageRebuildsIt) {
   EXPECT_NE(Stage(), stage);
   EXPECT_EQ(Stage()->resourcePath, "World0a");
   Run(0.35);
+  EXPECT_FALSE(core_->extraBallSign) << "the rebuilt stage waits on its start screen";
+  core_->StartScreenClosed();
+  Run(0.35);
   EXPECT_TRUE(core_->extraBallSign);
 }
 
@@ -194,3 +203,33 @@ TEST_F(PlayTest, TheRatingPromptOpensOnceOnAListedLevel) {
 }
 
 }  // namespace
+
+// A save whose counters already sit at the top of their type plays on with them held there:
+// never wrapped round to a negative balance or level.
+TEST_F(GameTest, CountersAtTheTopOfTheirTypeHoldThereThroughPlay) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  SaveData stored;
+  stored.gold = std::numeric_limits<int64_t>::max();
+  stored.currentLevel = kTop, stored.rawLevel = kTop, stored.levelSequenceLocation = kTop;
+  stored.bossLevelCounter = kTop, stored.doubleMultiplierLoc = kTop, stored.secondsPlayedGame = kTop;
+  stored.keys = kTop, stored.firstOpen = false, stored.gdprPassed = 1, stored.hasAcceptedGDPR = 1;
+  stored.levelSequence = plk::List<std::string>{"World3a", "World4b", "World5c"};
+  std::vector<uint8_t> bytes = SaveDataCodec::Encode(stored);
+  ASSERT_TRUE(plk::FileIO::WriteAtomic((folder_ / "coresaverRawFinal3.gd").string(), bytes.data(), bytes.size()));
+  Start();
+  AutoPlayer::SetEnabled(true);
+  AutoScreens::SetEnabled(true);
+  Run(240);  // a few levels, through their screens
+  const SaveData& d = *pd::saveData;
+  EXPECT_EQ(d.gold, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(d.currentLevel, kTop);
+  EXPECT_EQ(d.rawLevel, kTop) << "at least one stage was finished";
+  EXPECT_GE(d.levelSequenceLocation, 0);
+  EXPECT_GE(d.bossLevelCounter, 0);
+  EXPECT_GE(d.doubleMultiplierLoc, 0);
+  EXPECT_GE(d.keys, 0);
+  EXPECT_GT(AutoScreens::pressCount(), 0) << "the bot went through the screens";
+  Stop();
+  Start();
+  EXPECT_EQ(pd::saveData->secondsPlayedGame, kTop);
+}

@@ -7,7 +7,7 @@
 #include "playfield/ExtraBallSign.h"
 #include "playfield/World.h"
 #include "screens/ChestPopup.h"
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
 #include "screens/LevelComplete.h"
 #include "screens/NewBallPopup.h"
 #include "screens/OutOfBalls.h"
@@ -151,9 +151,11 @@ TEST_F(RewardsTest, ASkipGrantedAfterTheStageWasDecidedDuringTheAdCompletesNothi
   ASSERT_EQ(gv::levelLocation, 1);
   ASSERT_TRUE(gv::levelDone);
   int32_t level = pd::saveData->rawLevel;
+  const size_t events = DesignEvents().size();
   core_->GiveReward("skipLevel", true);  // the stage had already completed while the ad played
   EXPECT_EQ(gv::levelLocation, 1);
   EXPECT_EQ(pd::saveData->rawLevel, level);
+  EXPECT_EQ(DesignEvents().size(), events) << "no reward was given, so none is reported";
   Run(8);
   EXPECT_EQ(gv::levelLocation, 1) << "the next stage is in play, not skipped";
   EXPECT_FALSE(gv::levelDone);
@@ -161,6 +163,7 @@ TEST_F(RewardsTest, ASkipGrantedAfterTheStageWasDecidedDuringTheAdCompletesNothi
 
 TEST_F(RewardsTest, AnotherBallGrantedContinuesTheStageWithASignedExtraBall) {
   StartPlaying();
+  core_->StartScreenClosed();  // the stage was in play when it ran out of balls
   core_->outOfBalls->Open();
   World* stage = core_->world.Get();
   core_->GiveReward("anotherBall", true);

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "collection/BallsMenuBtn.h"
-#include "game/ButtonCore.h"
+#include "common/ButtonCore.h"
 #include "monetisation/PersistentData.h"
 #include "platform/FileIO.h"
 #include "screens/MaxOverlay.h"
@@ -124,23 +124,28 @@ TEST_F(GameTest, PlayTimeCountsFocusedIntervalsOnlyOnceLoaded) {
   scene_->SendFocus(false);  // before start-up finished: ignored
   EXPECT_EQ(pd::saveData->secondsPlayedGame, 0);
   core_->gdprManager->PlayBtn();
-  int saves = Saves();
+  // The first stages play on meanwhile and save as they finish: each event's own save is the
+  // count just before it against just after.
+  auto savesOf = [this](auto&& send) {
+    int before = Saves();
+    send();
+    return Saves() - before;
+  };
   Run(10);
-  scene_->SendFocus(false);
+  EXPECT_EQ(savesOf([&] { scene_->SendFocus(false); }), 1) << "focus loss saves";
   EXPECT_EQ(pd::saveData->secondsPlayedGame, 10);
   Run(2);
-  scene_->SendPause(true);  // counts the short interval after the focus loss
+  EXPECT_EQ(savesOf([&] { scene_->SendPause(true); }), 1) << "pause saves";  // counts the short interval after the focus loss
   EXPECT_EQ(pd::saveData->secondsPlayedGame, 12);
   Run(30);
-  scene_->SendPause(false);  // a resume counts the time spent paused
+  EXPECT_EQ(savesOf([&] { scene_->SendPause(false); }), 1) << "resume saves";  // counts the time spent paused
   EXPECT_EQ(pd::saveData->secondsPlayedGame, 42);
   Run(5);
-  scene_->SendFocus(true);  // restarts the interval without counting
+  EXPECT_EQ(savesOf([&] { scene_->SendFocus(true); }), 0) << "focus gain does not save";  // restarts the interval
   EXPECT_EQ(pd::saveData->secondsPlayedGame, 42);
   Run(3);
-  scene_->SendQuit();
+  EXPECT_EQ(savesOf([&] { scene_->SendQuit(); }), 1) << "quit saves";
   EXPECT_EQ(pd::saveData->secondsPlayedGame, 45);
-  EXPECT_EQ(Saves(), saves + 4) << "focus loss, pause, resume and quit save; focus gain does not";
 }
 
 TEST_F(GameTest, TransitionLockBlocksInputFor1Point2Seconds) {

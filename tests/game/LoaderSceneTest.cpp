@@ -57,7 +57,7 @@ TEST_F(LoaderTest, TheLoadHoldsAtTheMarkAndHandsOverAFifthOfASecondLater) {
   EXPECT_EQ(ao->progress(), 1);
   EXPECT_FALSE(LoaderShown());
   ASSERT_NE(gv::core, nullptr);
-  core_ = gv::core;
+  core_ = GameCore();
   Run(1);
   EXPECT_TRUE(core_->gdprManager->gameObject().activeInHierarchy());  // a first start asks for consent
 }

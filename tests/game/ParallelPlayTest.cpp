@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/Core.h"
-#include "game/gv.h"
+#include "common/gv.h"
 #include "platform/Jobs.h"
 #include "platform/Resources.h"
 #include "playfield/Ball.h"

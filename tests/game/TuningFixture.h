@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/SaveData.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/SaveData.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "remoteconfig/DVR.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 // A fresh install: a new save record, default variables, seeded randomness, saves counted.
 class TuningFixture : public ::testing::Test {

@@ -181,6 +181,13 @@ TEST(BrindleXML, LoadSaveRoundTripPrettyPrintsAndKeepsValues) {
   Ptr again = BrindleXML::Load(path);
   EXPECT_EQ(again->GetChild("e")->GetAttribute("q"), "say \"hi\" & <go>") << "a saved tree reads back the same";
 
+  // Line feeds, carriage returns and tabs in a value are written as references: raw, a reader
+  // would hand them back as spaces.
+  loaded->GetChild("e")->SetAttribute("q", "two\nlines\r\nand\ta tab");
+  BrindleXML::Save(path, *loaded);
+  EXPECT_NE(plk::FileIO::ReadText(path)->find("q=\"two&#10;lines&#13;&#10;and&#9;a tab\""), std::string::npos);
+  EXPECT_EQ(BrindleXML::Load(path)->GetChild("e")->GetAttribute("q"), "two\nlines\r\nand\ta tab");
+
   EXPECT_THROW(BrindleXML::Load((dir / "missing.xml").string()), std::runtime_error);
   EXPECT_THROW(BrindleXML::Save((dir / "no/such/dir.xml").string(), *loaded), std::runtime_error);
   std::filesystem::remove_all(dir);

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UiBuilder.h"
+#include "common/UiBuilder.h"
 #include "localisation/Fonts.h"
 #include "localisation/LocalizedText.h"
 #include "localisation/Localizer.h"
@@ -82,7 +82,9 @@ TEST_F(GameLanguageTest, TheLanguageComesFromTheSaveRecordAndABrokenTableLeavesT
   EXPECT_EQ(Localizer::ActiveLanguage(), "ko");
   plk::Text* label = UiBuilder::Label("L", &core_->startScreen->gameObject(), {0, 0}, {400, 100}, "PLAY", 40, {});
   LocalizedText::AttachMatching(*scene_);
-  Localizer::Bind({.loadText = [](const std::string&) { return std::optional<std::string>("<strings><oops>"); }});
+  Localizer::Hooks broken;
+  broken.loadText = [](const std::string&) { return std::optional<std::string>("<strings><oops>"); };
+  Localizer::Bind(broken);
   gv::SetLanguage("fr");
   EXPECT_EQ(label->text, "PLAY");
   EXPECT_TRUE(plk::Log::Contains("String table not loaded"));

@@ -23,6 +23,7 @@ class AdCoverTest : public GameTest {
     core_->gdprManager->PlayBtn();
     Run(2);
     core_->StartScreenClosed();
+    core_->KillBalls();  // no flood to finish the stage: it waits in play for the test's ball
     Run(1);  // the SDK is ready and an interstitial loaded
     ASSERT_TRUE(core_->nimboAdManager->adEvent->interstitialAvailable);
   }

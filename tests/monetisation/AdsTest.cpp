@@ -5,7 +5,7 @@
 #include "monetisation/Ads.h"
 #include "monetisation/NimboAdEventManager.h"
 #include "monetisation/NimboAdManager.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -80,11 +80,16 @@ TEST_F(AdsTest, TheFirstLevelRuleAndRemoveAdsHoldBackInterstitialsWhateverTheTim
   ads_->ShowInterstitial(true, false);
   EXPECT_EQ(Interstitials(), 1);
 
+  // The first one closes first, so that only remove-ads can hold back the next.
+  Run(12);
+  ASSERT_FALSE(Services::sdk().ads.Screen().showing);
+  gv::adLock = false;
   pd::saveData->currentLevel = 4;
   pd::saveData->removedAds = true;
   Advance(1000);
   ads_->ShowInterstitial(true, false);
   EXPECT_EQ(Interstitials(), 1);
+  EXPECT_FALSE(gv::adLock);
   ads_->didSetupBanner = false;
   int banners = LogCount("AdEvent: Banner loaded");
   ads_->FirstBannerLoad();

@@ -153,7 +153,7 @@ TEST_F(GameTest, OptionsVisitWithAnalyticsOffWarnsThenCommitsAndClosesWithoutRes
   EXPECT_TRUE(core_->maxOverlay->gameObject().activeSelf());
   EXPECT_TRUE(core_->removeAdsBar->gameObject().activeSelf());
   EXPECT_EQ(Saves(), saves + 1) << "one commit; the consent gate does not run again";
-  EXPECT_TRUE(gv::GAOK) << "the analytics choice takes effect at the next start";
+  EXPECT_FALSE(gv::GAOK) << "a withdrawal takes effect at once";
 }
 
 TEST_F(GameTest, OptionsVisitWithAnalyticsOnCommitsFromTheOptionsScreen) {

@@ -86,8 +86,8 @@ TEST_F(HarnessTest, PointerCommandsAndExtensions) {
     const char* n = ph == Harness::PointerPhase::Down ? "down" : ph == Harness::PointerPhase::Move ? "move" : "up";
     events.push_back(std::string(n) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
   });
-  Harness::SetButtonFinder([](const std::string& cmd, int) -> std::optional<Vec2> {
-    if (cmd == "play") return Vec2{540, 1500};
+  Harness::SetButtonFinder([](const std::string& cmd, int) -> std::optional<Harness::FoundButton> {
+    if (cmd == "play") return Harness::FoundButton{Vec2{540, 1500}};
     return std::nullopt;
   });
   std::vector<std::string> adArgs;

@@ -29,6 +29,22 @@ TEST(Json, KeepsOrderAndTellsIntegersFromDecimals) {
   EXPECT_EQ(Json::Parse(j->Dump()).value(), *j);
 }
 
+// A repeated key keeps its first place and takes the last value; a big unsigned number stays a
+// decimal; trailing bytes are refused.
+TEST(Json, RepeatedKeysBigNumbersAndTrailingBytes) {
+  auto j = Json::Parse(R"({"a":1,"b":{"x":[true,{"y":2}]},"a":3,"u":18446744073709551615})");
+  ASSERT_TRUE(j);
+  ASSERT_EQ(j->members().size(), 3u);
+  EXPECT_EQ(j->members()[0].first, "a");
+  EXPECT_EQ(j->Find("a")->asInt(), 3);
+  EXPECT_EQ(j->At("b.x[1].y")->asInt(), 2);
+  EXPECT_TRUE(j->Find("u")->isFloat());
+  std::string err;
+  EXPECT_FALSE(Json::Parse(R"({"a":1} x)", &err));
+  EXPECT_NE(err.find("parse error"), std::string::npos) << err;
+  EXPECT_EQ(Json::Parse("7").value(), Json(7));
+}
+
 TEST(Json, RefusesRunawayNestingInsteadOfOverflowingTheStack) {
   std::string deep = std::string(200000, '[') + std::string(200000, ']');
   std::string err;

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/ui/Input.h"
 
 namespace plk {
 
@@ -16,6 +17,7 @@ class SceneTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 60.0;
   void SetUp() override {
+    Input::Reset();  // the null platform's screen and pointer, whatever an earlier test left
     Time::Reset();
     Tween::Reset();
     Random::InitState(1);

@@ -1,12 +1,12 @@
 #include <set>
 
-#include "collection/BallTypes.h"
+#include "common/BallTypes.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
 #include "platform/gfx/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "playfield/Ball.h"
-#include "playfield/BallSkins.h"
+#include "common/BallSkins.h"
 #include "playfield/Doubler.h"
 #include "playfield/GoalTrigger.h"
 #include "playfield/Key.h"

@@ -3,7 +3,7 @@
 #include "PlayfieldFixture.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/TextMesh.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 namespace {
 

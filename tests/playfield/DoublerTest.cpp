@@ -1,4 +1,4 @@
-#include "game/Util.h"
+#include "common/Util.h"
 #include "platform/Random.h"
 #include "platform/gfx/Material.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -112,7 +112,8 @@ TEST_F(DoublerTest, QueuedCopiesDrainOnePerFrameAndAVanishedBallStillCounts) {
 }
 
 // A long stream of copies: the glass throbs (squashed while splitting, back to its size after),
-// the per-split sparks stay under their cap, and the first copy alone brings the big burst.
+// the per-split sparks stay under their cap, the first copy alone brings the big burst, and the
+// glass, glowing in its own colour, flashes brighter while copying and settles back after.
 TEST_F(DoublerTest, AStreamOfSplitsThrobsTheGlassAndKeepsItsSparksCapped) {
   Doubler* d = Gate(5);
   auto* glass = d->gameObject().GetComponent<plk::MeshRenderer>();
@@ -121,15 +122,20 @@ TEST_F(DoublerTest, AStreamOfSplitsThrobsTheGlassAndKeepsItsSparksCapped) {
   d->sparks = scene().CreateObject("Sparks", &d->gameObject())->AddComponent<plk::ParticleEmitter>();
   d->splitSparks = scene().CreateObject("SplitSparks", &d->gameObject())->AddComponent<plk::ParticleEmitter>();
   Frames(1);
+  const plk::Color rest = glass->sharedMaterial()->Emission();
+  EXPECT_GT(rest.b, 0.3f) << "the blue gate glows blue at rest";
+  EXPECT_LT(rest.r, rest.b);
   Ball* b = scene().CreateObject("ball")->AddComponent<Ball>();
   for (int i = 0; i < 200; ++i) d->QueueCopy(b);
-  float lowest = 1;
+  float lowest = 1, brightest = 0;
   size_t most = 0;
   for (int f = 0; f < 200; ++f) {
     Frames(1);
     lowest = std::min(lowest, glass->meshScale.y / 0.12f);
+    brightest = std::max(brightest, glass->sharedMaterial()->Emission().b);
     most = std::max(most, d->splitSparks->particleCount());
   }
+  EXPECT_GT(brightest, rest.b * 1.5f) << "flashes with the copies";
   EXPECT_LT(lowest, 0.9f) << "squashed while splitting";
   EXPECT_GT(most, 0u);
   EXPECT_LE(most, static_cast<size_t>(Doubler::kMaxSplitSparks));
@@ -138,6 +144,7 @@ TEST_F(DoublerTest, AStreamOfSplitsThrobsTheGlassAndKeepsItsSparksCapped) {
   EXPECT_NEAR(glass->meshScale.y, 0.12f, 1e-5) << "springs back once the stream ends";
   EXPECT_NEAR(glass->meshScale.x, 0.3f, 1e-5);
   EXPECT_NEAR(glass->meshOffset.y, 0.06f, 1e-5) << "its base stays on the board";
+  EXPECT_NEAR(glass->sharedMaterial()->Emission().b, rest.b, 1e-4) << "the flash fades";
 }
 
 // A stream of copies from a real gate on a real stage, with physics: each copy is born inside the
@@ -153,7 +160,7 @@ TEST_F(FieldTest, CopiesSpreadAcrossTheGateAndAreBornOnTheBoard) {
   ASSERT_NE(stage, nullptr);
   stage->SetActive(true);
   core->world = stage->GetComponent<World>();
-  plk::GameObject* gateObject = stage->FindChild("gateLow");  // x3, 0.3 wide at x 0, z -0.45
+  plk::GameObject* gateObject = stage->FindChild("top0");  // x3, 0.28 wide at x 0.23, z 0.55
   Doubler* gate = gateObject->GetComponent<Doubler>();
   plk::GameObject* parent = plk::Resources::Instantiate("Sphere", stage);
   Ball* ball = parent->GetComponent<Ball>();
@@ -164,7 +171,7 @@ TEST_F(FieldTest, CopiesSpreadAcrossTheGateAndAreBornOnTheBoard) {
   Frames(1);
 
   const int kCopies = 24;
-  const float r = 0.015f, half = 0.15f, gateX = gateObject->localPosition().x;
+  const float r = 0.015f, half = 0.14f, gateX = gateObject->localPosition().x;
   const plk::Vec3 across = PieceSurface::Across(*gateObject);
   float lo = 1e9f, hi = -1e9f;
   int fanningOut = 0, offCentre = 0;

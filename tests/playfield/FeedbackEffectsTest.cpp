@@ -3,7 +3,9 @@
 #include "platform/audio/Sfx.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Image.h"
 #include "playfield/CamShakeSimple.h"
+#include "playfield/MusicDirector.h"
 #include "playfield/CoinSender.h"
 #include "playfield/ExtraBallSign.h"
 #include "playfield/FeedbackEffects.h"
@@ -227,6 +229,29 @@ TEST_F(CamShakeTest, TheFirstStopEndsOverlappingShakesAndEachStopRestores) {
   EXPECT_FALSE(shake_->IsInvoking("StopShaking"));
 }
 
+// A big moment punches the camera and lights the flash, both dying away to rest; a weaker moment
+// does not cut a stronger one short, and without a flash image only the camera moves.
+TEST_F(CamShakeTest, ABigMomentPunchesAndFlashesThenSettles) {
+  plk::Image* flash = scene().CreateObject("Flash")->AddComponent<plk::Image>();
+  flash->color = {1, 1, 1, 0};
+  CamShakeSimple::SetFlash(flash);
+  CamShakeSimple::BigMoment(1);
+  Frames(1);
+  EXPECT_GT(Offset(), 0.02f);
+  EXPECT_GT(flash->color.a, 0.3f);
+  CamShakeSimple::BigMoment(0.3f);
+  EXPECT_GT(shake_->punch(), 0.8f) << "the weaker moment leaves the stronger one running";
+  Simulate(CamShakeSimple::kPunchTime + 0.05);
+  EXPECT_FLOAT_EQ(Offset(), 0);
+  EXPECT_FLOAT_EQ(flash->color.a, 0);
+  EXPECT_FALSE(flash->gameObject().activeSelf());
+  plk::Scene::Destroy(&flash->gameObject());
+  Frames(1);
+  CamShakeSimple::BigMoment(1);
+  Frames(1);
+  EXPECT_GT(Offset(), 0) << "a destroyed flash is skipped";
+}
+
 }  // namespace
 
 namespace {
@@ -250,6 +275,22 @@ TEST_F(FeverTest, PulseRepeatsUntilKilled) {
   EXPECT_FLOAT_EQ(fever->frenzyContent->localScale().x, 1);
   fever->Hide();
   EXPECT_FALSE(fever->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MusicDirector, MenusTakeTheMenuLoopAndBossStagesTheirOwn) {
+  using plk::audio::MusicId;
+  struct Case { bool menu, stage, boss; MusicId want; };
+  const Case cases[] = {{true, true, false, MusicId::Menu},  {false, false, false, MusicId::Menu},
+                        {false, true, false, MusicId::Play}, {false, true, true, MusicId::Boss},
+                        {true, true, true, MusicId::Menu}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.menu << c.stage << c.boss);
+    EXPECT_EQ(MusicDirector::Pick(c.menu, c.stage, c.boss), c.want);
+  }
 }
 
 }  // namespace

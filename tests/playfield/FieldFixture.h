@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "game/Core.h"
-#include "game/SaveData.h"
-#include "game/Util.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/SaveData.h"
+#include "common/Util.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/ui/Input.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "screens/StartScreen.h"
 #include "tests/platform/SceneFixture.h"
 

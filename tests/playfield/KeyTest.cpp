@@ -1,7 +1,7 @@
 #include "playfield/Key.h"
 
-#include "playfield/KeyDisplay.h"
-#include "playfield/KeySlot.h"
+#include "common/KeyDisplay.h"
+#include "common/KeySlot.h"
 #include "tests/playfield/FieldFixture.h"
 
 namespace {

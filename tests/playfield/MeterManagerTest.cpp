@@ -1,12 +1,12 @@
 #include "PlayfieldFixture.h"
-#include "game/Util.h"
+#include "common/Util.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICornersGradient.h"
 #include "playfield/BkgdManager.h"
 #include "playfield/MeterManager.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 namespace {
 

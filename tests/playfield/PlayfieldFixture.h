@@ -5,8 +5,8 @@
 
 #include "../platform/SceneFixture.h"
 #include "game/Core.h"
-#include "game/gv.h"
-#include "game/pd.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,7 +15,7 @@
 #include "playfield/Ball.h"
 #include "playfield/Bowl.h"
 #include "playfield/World.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 
 // A scene with a dormant controller (its start-up chain never runs) holding one stage, a canvas,
 // a fresh save record and a "Sphere" prefab: a ball with a body and a sphere collider that has

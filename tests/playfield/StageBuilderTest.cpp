@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -6,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
+#include "playfield/BoardPalette.h"
 #include "playfield/Doubler.h"
 #include "playfield/GoalTrigger.h"
 #include "playfield/PlayfieldResources.h"
@@ -42,7 +45,7 @@ TEST_F(StageBuilderTest, TheFirstStageBuildsWithItsWorldFunnelDishGateAndGoals) 
   World* w = stage->GetComponent<World>();
   ASSERT_NE(w, nullptr);
   EXPECT_NEAR(w->gradientTop.r, 0x8F / 255.0f, 1e-4) << "from the file's world fields";
-  EXPECT_NEAR(w->ballStartZ2, 0.725f, 1e-6);
+  EXPECT_NEAR(w->ballStartZ2, 0.78f, 1e-6);
   ASSERT_NE(w->LevelFunnel, nullptr);
   ASSERT_NE(w->CompleteDish, nullptr);
   EXPECT_TRUE(w->LevelFunnel->activeSelf());
@@ -51,15 +54,15 @@ TEST_F(StageBuilderTest, TheFirstStageBuildsWithItsWorldFunnelDishGateAndGoals) 
   EXPECT_EQ(Goals(*w->LevelFunnel), 1);
   EXPECT_EQ(Goals(*w->CompleteDish), 1);
 
-  plk::GameObject* gate = stage->FindChild("gate");
+  plk::GameObject* gate = stage->FindChild("top0");
   ASSERT_NE(gate, nullptr);
   Doubler* d = gate->GetComponent<Doubler>();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->doubleAmt, 2);
+  EXPECT_EQ(d->doubleAmt, 3);
   EXPECT_NE(d->doublerImage, nullptr);
   EXPECT_NE(d->doubleShower, nullptr);
   ASSERT_NE(d->doubleTxt, nullptr);
-  EXPECT_EQ(d->doubleTxt->text, "2x");
+  EXPECT_EQ(d->doubleTxt->text, "3x");
   ASSERT_NE(gate->GetComponent<plk::BoxCollider>(), nullptr);
   EXPECT_TRUE(gate->GetComponent<plk::BoxCollider>()->isTrigger());
 
@@ -128,6 +131,66 @@ TEST_F(StageBuilderTest, EveryStageFileIsAResourcePath) {
   EXPECT_TRUE(plk::Resources::Instantiate("Boss0")->GetComponent<World>()->isBoss);
 }
 
+// The board, its walls and its pegs come in the design's palette unless the piece chose a colour;
+// the old warm whites of the boards count as no choice.
+TEST_F(StageBuilderTest, ABoardTakesItsDesignsPaletteUnlessThePieceChoseAColour) {
+  auto albedo = [](plk::GameObject* o) { return o->GetComponent<plk::MeshRenderer>()->sharedMaterial()->Albedo(); };
+  const plk::Color chosen{0.2f, 0.4f, 0.6f, 1};
+  struct Case {
+    const char* path;
+    plk::Color boardColour;
+    bool takesPalette;
+  } cases[] = {
+      {"World3b", DefaultPiece(PieceKind::Board).color, true},
+      {"World12a", {1, 0xF4 / 255.0f, 0xE6 / 255.0f, 1}, true},
+      {"Boss4", DefaultPiece(PieceKind::Board).color, true},
+      {"World3b", chosen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    StageDef def;
+    def.path = c.path;
+    def.world.gradientBottom = {0.25f, 0.66f, 0.11f, 1};  // green: a boss picks a face away from it
+    PieceDef board = Piece(PieceKind::Board, "board");
+    board.color = c.boardColour;
+    def.pieces = {board, Piece(PieceKind::Wall, "wall"), Piece(PieceKind::Peg, "peg")};
+    plk::GameObject* stage = StageBuilder::Build(def);
+    const BoardPalette& p = BoardPalettes::For(c.path, def.world.gradientBottom);
+    EXPECT_EQ(albedo(stage->FindChild("board")), c.takesPalette ? p.face : chosen);
+    EXPECT_EQ(albedo(stage->FindChild("board")->FindChild("Rim")), p.rim);
+    EXPECT_EQ(albedo(stage->FindChild("wall")), p.piece);
+    EXPECT_EQ(albedo(stage->FindChild("peg")), p.piece);
+  }
+  EXPECT_EQ(BoardPalettes::For("World3a", {}).name, BoardPalettes::For("World3c", {}).name)
+      << "one palette per design";
+  EXPECT_GT(std::fabs(BoardPalettes::Hue(BoardPalettes::For("Boss4", {0.25f, 0.66f, 0.11f, 1}).face) - 100), 60)
+      << "a boss's face keeps clear of its green sky";
+  for (const char* notADesign : {"Boss3", "World", "World3", "World3d", "Test"})
+    EXPECT_EQ(BoardPalettes::DesignOf(notADesign), -1) << notADesign;
+  EXPECT_EQ(BoardPalettes::DesignOf("World17c"), 17);
+}
+
+TEST_F(StageBuilderTest, EachTeleporterPairGlowsInItsOwnColour) {
+  StageDef def;
+  def.path = "Test";
+  for (const char* pair : {"a", "b"}) {
+    PieceDef in = Piece(PieceKind::Pad, std::string("in.") + pair), out = Piece(PieceKind::Pad, std::string("out.") + pair);
+    in.teleporter = TeleporterDef{out.name};
+    out.teleporter = TeleporterDef{};
+    def.pieces.push_back(in);
+    def.pieces.push_back(out);
+  }
+  plk::GameObject* stage = StageBuilder::Build(def);
+  auto ring = [&](const char* pad) {
+    plk::GameObject* r = stage->FindChild(pad)->FindChild("Ring");
+    EXPECT_NE(r, nullptr) << pad;
+    return r ? r->GetComponent<plk::MeshRenderer>()->sharedMaterial()->Albedo() : plk::Color{};
+  };
+  EXPECT_EQ(ring("in.a"), ring("out.a"));
+  EXPECT_EQ(ring("in.b"), ring("out.b"));
+  EXPECT_NE(ring("in.a"), ring("in.b"));
+}
+
 // Built stages with physics: where balls arrive and where they count.
 class BuiltStageTest : public StageBuilderTest {
  protected:
@@ -154,8 +217,8 @@ class BuiltStageTest : public StageBuilderTest {
 
 TEST_F(BuiltStageTest, APortalSetsTheBallDownOnItsExitAndItRollsOn) {
   World* w = Play("World7a");
-  plk::GameObject* in = w->gameObject().FindChild("portalIn");
-  plk::GameObject* out = w->gameObject().FindChild("portalOut");
+  plk::GameObject* in = w->gameObject().FindChild("in");
+  plk::GameObject* out = w->gameObject().FindChild("out");
   Ball* b = BallAt(*w, in->localPosition() + plk::Vec3{0, 0.015f, 0.1f});
   Frames(1);
   b->OnTriggerEnter(*in);
@@ -185,10 +248,10 @@ TEST_F(BuiltStageTest, TheDishGoalCoversTheWholeDishAndNothingBesideIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     gv::Reset();
-    World* w = Play("World1a");  // dish: radius 0.62, depth 0.14
+    World* w = Play("World0a");  // dish: radius 0.638, depth 0.08
     w->LevelFunnel->SetActive(false);
     w->CompleteDish->SetActive(true);
-    const DishParams dish{0.62f, 0.14f};
+    const DishParams dish{0.638f, 0.08f};
     float t = std::min(c.reach, 1.0f), a = c.angle * plk::kDeg2Rad;
     float surface = c.reach <= 1 ? -dish.depth * (1 - t * t) : 0.02f;  // the tray's curve, the lip's top
     plk::Vec3 local{c.reach * dish.radius * std::cos(a), surface + 0.02f, c.reach * dish.radius * std::sin(a)};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/Resources.h"
@@ -51,18 +52,21 @@ TEST(StageFiles, TheFirstSetAndTheFallbackAreShipped) {
     EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
 }
 
-TEST(StageFiles, TheFirstStageTeachesOneDoubleGateOverAWideFunnel) {
+TEST(StageFiles, TheFirstStageNeedsALeanForItsFirstGateOverAWideFunnel) {
   std::string error;
   std::optional<StageDef> stage = StageLoader().Load("World0a", &error);
   ASSERT_TRUE(stage) << error;
-  std::vector<int> gates;
+  const PieceDef* first = nullptr;
   const PieceDef* funnel = nullptr;
   for (const PieceDef& p : stage->pieces) {
-    if (p.doubler) gates.push_back(p.doubler->doubleAmt);
+    if (p.doubler && (!first || p.position.z > first->position.z)) first = &p;
     if (p.kind == PieceKind::Funnel) funnel = &p;
   }
-  EXPECT_EQ(gates, std::vector<int>{2});
+  // The first gate a ball can meet stands clear of the drop line (x = 0): a ball left alone
+  // rolls past it, so the first lean a new player makes is the one that multiplies.
+  ASSERT_TRUE(first);
+  EXPECT_GT(std::fabs(first->position.x) - first->size.x / 2, 0.05f);
   ASSERT_TRUE(funnel);
-  // At least as wide as the board, so a ball that misses the gate still scores.
+  // At least as wide as the board, so a ball that misses every gate still scores.
   EXPECT_GE(funnel->funnel.topRadius * 2, 1.1f);
 }

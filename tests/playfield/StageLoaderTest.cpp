@@ -193,6 +193,8 @@ TEST(StageLoader, MalformedFilesAreRefusedNamingTheFileAndTheField) {
       {"not JSON", R"({"pieces": [)", "World3b.json: not valid JSON"},
       {"top level not an object", "[]", "World3b.json: expected an object"},
       {"unknown top-level member", R"({"peices": []})", "World3b.json: peices: unknown field"},
+      {"no pieces", R"({"idea": "an empty sky", "world": {"isBoss": true}})", "World3b.json: pieces: missing"},
+      {"an empty list of pieces", R"({"pieces": []})", "World3b.json: pieces: missing"},
       {"misspelt component field", R"({"pieces": [{"kind": "gate", "doubler": {"valeu": 3}}]})",
        "World3b.json: pieces[0].doubler.valeu: unknown field"},
       {"kind missing", R"({"pieces": [{"at": [0, 0]}]})", "World3b.json: pieces[0].kind: missing"},
@@ -306,12 +308,14 @@ TEST(StageLoader, BrokenBasesAndLoopsAreRefused) {
 
 TEST(StageLoader, PlayFallsBackToTheFallbackStage) {
   Files files;
-  files.texts["World9c"] = R"({"idea": "fallback"})";
-  files.texts["Good"] = R"({"idea": "good"})";
+  files.texts["World9c"] = R"({"idea": "fallback", "pieces": [{"kind": "board"}]})";
+  files.texts["Good"] = R"({"idea": "good", "pieces": [{"kind": "board"}]})";
   files.texts["Broken"] = R"({"idea": 3})";
   StageLoader loader = files.Loader();
   plk::Log::Reset();
+  ASSERT_TRUE(loader.LoadForPlay("Good"));
   EXPECT_EQ(loader.LoadForPlay("Good")->idea, "good");
+  ASSERT_TRUE(loader.LoadForPlay("World5a"));
   EXPECT_EQ(loader.LoadForPlay("World5a")->idea, "fallback");
   EXPECT_TRUE(plk::Log::History().empty()) << "a stage that does not exist falls back silently";
   EXPECT_EQ(loader.LoadForPlay("Broken")->path, "World9c");

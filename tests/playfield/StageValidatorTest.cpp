@@ -92,8 +92,11 @@ TEST(StageValidator, FindsWhatAWellFormedFileCanStillGetWrong) {
        R"({"kind": "peg", "name": "p", "at": [0.3, 0]}, {"kind": "peg", "name": "p", "at": [-0.3, 0]})", "{}",
        kSound, "Test.json: pieces[4] (peg): a second piece named \"p\""},
       {"too many balls with doubled gates", R"({"kind": "gate", "at": [0, 0.3], "doubler": {"value": 10}},
-          {"kind": "gate", "at": [0, 0], "doubler": {"value": 10}}, {"kind": "gate", "at": [0, -0.3], "doubler": {"value": 10}})",
-       "{}", kSound, "Test.json: one ball can become 8000 balls with doubled gates"},
+          {"kind": "gate", "at": [0, 0], "doubler": {"value": 10}}, {"kind": "gate", "at": [0, -0.3], "doubler": {"value": 100}})",
+       "{}", kSound, "Test.json: one ball can become 10000 balls; keep it at most 8000"},
+      {"too many balls with doubled gates", R"({"kind": "gate", "at": [0, 0.3], "doubler": {"value": 10}},
+          {"kind": "gate", "at": [0, 0], "doubler": {"value": 10}}, {"kind": "gate", "at": [0, -0.3], "doubler": {"value": 50}})",
+       "{}", kSound, "Test.json: one ball can become 40000 balls with doubled gates; keep it at most 32000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/AdvertisingId.h"
 #include "platform/FileIO.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Scene.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DVR.h"
 #include "tests/tools/ConfigServer.h"
@@ -67,6 +69,28 @@ class ConfigLaunch : public ::testing::Test {
     options.waitCapSeconds = cap;
     Config::SetLaunchOptions(options);
     Config::OnGameLaunch();
+  }
+  // The same launch without holding the thread (a browser page's): OnGameLaunch returns at
+  // once and a frame loop brings the answers in. False when it held the thread after all.
+  bool LaunchInFrames(double attemptTimeout, double cap) {
+    ResetProcess();
+    Prefs::SetFile(prefsFile_);
+    plk::Scene scene;
+    bool done = false;
+    Config::LaunchOptions options;
+    options.done = [&done] { done = true; };
+    options.attemptTimeoutSeconds = attemptTimeout;
+    options.waitCapSeconds = cap;
+    Config::SetLaunchOptions(options);
+    Config::OnGameLaunch();
+    const bool returnedAtOnce = !done;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !done && std::chrono::steady_clock::now() < end;) {
+      scene.Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(done) << "the launch never finished";
+    return returnedAtOnce;
   }
   // The (name, value) pairs of the query of request `i`, in the order sent.
   std::vector<std::pair<std::string, std::string>> Params(size_t i) const {
@@ -177,6 +201,44 @@ TEST_F(ConfigLaunch, AServerThatNeverAnswersHoldsTheLaunchNoLongerThanTheCap) {
   EXPECT_EQ(Config::COHORT_ID(), 888000000);
   EXPECT_EQ(Prefs::GetInt("NBSDK_FIRST_TIME"), 1);
   EXPECT_EQ(server_.RequestPaths(), (Paths{kFirst})) << "no attempt starts after the cap";
+}
+
+// A page's launch sends the same requests, retries and stops at the same points, and ends with
+// the same values as the blocking one.
+TEST_F(ConfigLaunch, ALaunchThatDoesNotBlockEndsAsTheBlockingOneDoes) {
+  struct Case {
+    const char* name;
+    const char* plan;
+    double attemptTimeout, cap;
+    Paths paths;
+    int32_t cohort;
+  };
+  const Case cases[] = {
+      {"online", R"({"/nbappfirsttime": {"fixture": "first_time.json"}, "/nbappeverytime": {"fixture": "every_time.json"}})",
+       3, 10, {kFirst, kEvery}, 888007042},
+      {"an attempt times out", R"({"/nbappfirsttime": [{"mode": "silence"}, {"fixture": "first_time.json"}],
+                                  "/nbappeverytime": [{"delay": 0.2, "fixture": "every_time.json"}]})",
+       0.7, 10, {kFirst, kFirst, kEvery}, 888007042},
+      {"offline", R"({"/nbappfirsttime": {"mode": "close"}, "/nbappeverytime": {"mode": "close"}})",
+       3, 10, {kFirst, kFirst, kFirst, kEvery, kEvery, kEvery}, 888000000},
+      {"never answers", R"({"/nbappfirsttime": {"mode": "silence"}, "/nbappeverytime": {"mode": "silence"}})",
+       30, 1.5, {kFirst}, 888000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.SetPlan(c.plan);
+    plk::FileIO::Remove(prefsFile_);
+    const size_t before = server_.Requests().size();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(LaunchInFrames(c.attemptTimeout, c.cap)) << "OnGameLaunch held the thread";
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, c.cap + 1.5);
+    Paths paths = server_.RequestPaths();
+    EXPECT_EQ(Paths(paths.begin() + static_cast<std::ptrdiff_t>(before), paths.end()), c.paths);
+    EXPECT_EQ(Config::COHORT_ID(), c.cohort);
+    Prefs::SetFile(prefsFile_);  // what a restart reads back
+    EXPECT_EQ(Prefs::GetInt("NBSDK_FIRST_TIME"), 1);
+  }
 }
 
 TEST_F(ConfigLaunch, QueryValuesStayInTheirOwnPairs) {

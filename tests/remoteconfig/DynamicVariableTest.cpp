@@ -175,6 +175,21 @@ TEST_F(DynamicVariables, ADamagedStoredValueIsSkippedAndTheRestStillRestore) {
   EXPECT_TRUE(plk::Log::Contains("DV_F_ROTATION_MAX"));
 }
 
+// Values are stored as texts: a key of another type (a hand-edited file) is no value of ours,
+// also for a text variable, which would otherwise read it as "".
+TEST_F(DynamicVariables, AStoredValueOfAnotherTypeKeepsTheDefaultWithAWarning) {
+  plk::Prefs::SetInt("DV_S_CHEST_GOLD", 7);
+  plk::Prefs::SetInt("DV_I_NEW_BALL_COST", 12);
+  plk::Prefs::SetString("DV_I_AD_FREQUENCY_SECONDS", "45");
+  RestoreEveryType();
+  EXPECT_EQ(static_cast<std::string>(DVR::CHEST_GOLD), "10_25_30_35_50_75_100_150_300");
+  EXPECT_EQ(static_cast<int64_t>(DVR::NEW_BALL_COST), 1000);
+  EXPECT_EQ(static_cast<int64_t>(DVR::AD_FREQUENCY_SECONDS), 45);
+  EXPECT_EQ(plk::Log::History().size(), 2u);
+  EXPECT_TRUE(plk::Log::Contains("DV_S_CHEST_GOLD"));
+  EXPECT_TRUE(plk::Log::Contains("DV_I_NEW_BALL_COST"));
+}
+
 TEST(DynamicVariableText, DoublesRoundTripThroughTheirText) {
   for (double v : {29.116, 31.5, 30.0, -12.7, 0.0, 1e20, 1e-5, 0.0001, 123456.789012345, 1.0 / 3.0}) {
     SCOPED_TRACE(v);

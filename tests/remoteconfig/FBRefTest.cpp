@@ -1,6 +1,7 @@
 #include <cmath>
 
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
+#include "platform/Log.h"
 #include "tests/game/TuningFixture.h"
 
 namespace {
@@ -62,10 +63,8 @@ TEST_F(TuningParameters, FetchedValuesReachTheirFields) {
   const Case cases[] = {
       {"rotation 35.9 is cut to 35", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", 35.9); },
        [](const FBRef& f) { EXPECT_FLOAT_EQ(f.rotation_max, 35.0f); }},
-      {"rotation -12.7 is cut towards zero", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", -12.7); },
-       [](const FBRef& f) { EXPECT_FLOAT_EQ(f.rotation_max, -12.0f); }},
-      {"an oversized rotation stays finite", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", 1e300); },
-       [](const FBRef& f) { EXPECT_TRUE(std::isfinite(f.rotation_max)); }},
+      {"rotation 1.9 is cut to 1", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", 1.9); },
+       [](const FBRef& f) { EXPECT_FLOAT_EQ(f.rotation_max, 1.0f); }},
       {"2^32 + 1 keeps its low 32 bits",
        [] { DynamicVariable<int64_t>::Update("I_NEW_BALL_COST", (int64_t{1} << 32) + 1); },
        [](const FBRef& f) { EXPECT_EQ(f.new_ball_cost, 1); }},
@@ -92,6 +91,65 @@ TEST_F(TuningParameters, FetchedValuesReachTheirFields) {
     StartServices();
     c.check(fire);
   }
+}
+
+// A value that would break the game keeps its variable's default, with one warning naming it:
+// a tilt of zero or less pins the board, a negative price pays the player, a chest room needs an
+// amount above 0 for each of its nine chests.
+TEST_F(TuningParameters, AValueOutsideItsRangeKeepsTheDefaultWithOneWarning) {
+  struct Case {
+    const char* label;
+    std::function<void()> fetch;
+    const char* variable;
+    std::function<void(const FBRef&)> check;
+  };
+  const Case cases[] = {
+      {"a negative tilt", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", -50.5); }, "F_ROTATION_MAX",
+       [](const FBRef& f) { EXPECT_FLOAT_EQ(f.rotation_max, 29.0f); }},
+      {"a tilt below one degree", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", 0.7); }, "F_ROTATION_MAX",
+       [](const FBRef& f) { EXPECT_FLOAT_EQ(f.rotation_max, 29.0f); }},
+      {"a tilt past upright", [] { DynamicVariable<double>::Update("F_ROTATION_MAX", 1e300); }, "F_ROTATION_MAX",
+       [](const FBRef& f) { EXPECT_FLOAT_EQ(f.rotation_max, 29.0f); }},
+      {"a negative price", [] { DynamicVariable<int64_t>::Update("I_NEW_FANCY_COST", -1500); }, "I_NEW_FANCY_COST",
+       [](const FBRef& f) { EXPECT_EQ(f.new_fancy_cost, 1500); }},
+      {"a bowl value whose level coins leave 32 bits",
+       [] { DynamicVariable<int64_t>::Update("F_BOWL_SEGMENT_VALUE", 1'000'000'000); }, "F_BOWL_SEGMENT_VALUE",
+       [](const FBRef& f) { EXPECT_EQ(f.bowl_segment_value, 25); }},
+      {"two chest amounts", [] { DynamicVariable<std::string>::Update("S_CHEST_GOLD", "10_25"); }, "S_CHEST_GOLD",
+       [](const FBRef& f) {
+         EXPECT_EQ(f.chest_gold, "10_25_30_35_50_75_100_150_300");
+         EXPECT_EQ(gv::chestRewards.size(), 9u);
+       }},
+      {"no chest amounts", [] { DynamicVariable<std::string>::Update("S_CHEST_GOLD", ""); }, "S_CHEST_GOLD",
+       [](const FBRef&) { EXPECT_EQ(gv::chestRewards.size(), 9u); }},
+      {"a chest amount of 0", [] { DynamicVariable<std::string>::Update("S_CHEST_GOLD", "1_2_3_4_0_6_7_8_9"); },
+       "S_CHEST_GOLD", [](const FBRef&) { EXPECT_EQ(gv::chestRewards.back(), 300); }},
+      {"an empty present table", [] { DynamicVariable<std::string>::Update("S_PRESENT_REWARD", ""); },
+       "S_PRESENT_REWARD", [](const FBRef&) { EXPECT_EQ(gv::presentRewards, (std::vector<int32_t>{100, 150, 200})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DVR::Reset();
+    record = SaveData();
+    c.fetch();
+    plk::Log::Reset();
+    StartServices();
+    c.check(fire);
+    EXPECT_EQ(plk::Log::History().size(), 1u);
+    EXPECT_TRUE(plk::Log::Contains(std::string("Tuning value ") + c.variable));
+  }
+  // In range, with more amounts than chests: kept as fetched, without a warning.
+  DVR::Reset();
+  record = SaveData();
+  DynamicVariable<double>::Update("F_ROTATION_MAX", 90);
+  DynamicVariable<std::string>::Update("S_CHEST_GOLD", "1_2_3_4_5_6_7_8_9_10");
+  DynamicVariable<int64_t>::Update("I_NEW_BALL_COST", 0);
+  plk::Log::Reset();
+  StartServices();
+  EXPECT_FLOAT_EQ(fire.rotation_max, 90.0f);
+  EXPECT_EQ(gv::chestRewards.size(), 10u);
+  EXPECT_EQ(fire.new_ball_cost, 0);
+  EXPECT_TRUE(plk::Log::History().empty());
 }
 
 TEST_F(TuningParameters, TheBossFrequencyIsFixedAtTheFirstRun) {

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "game/ButtonCore.h"
+#include "common/ButtonCore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "remoteconfig/FBRef.h"
+#include "common/FBRef.h"
 #include "screens/DebugDot.h"
 #include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
 #include "monetisation/ConsentToggle.h"
 #include "monetisation/NimboAdManager.h"
 #include "platform/Json.h"
 #include "platform/ui/BackStack.h"
 #include "platform/ui/Button.h"
 #include "screens/AdScreens.h"
-#include "screens/BallMenu.h"
 #include "screens/Chest.h"
 #include "screens/ChestPopup.h"
 #include "screens/DebugMenu.h"
@@ -52,6 +52,7 @@ class EscapeTest : public ScreenTest {
     for (const plk::UiSystem::ShownButton& b : plk::UiSystem::ShownButtons()) {
       if (&b.button->gameObject() != button) continue;
       ASSERT_TRUE(b.reachable) << button->name() << " is covered";
+      while (b.button->armsIn() > 0) Frames(1);  // a button just shown takes no click yet
       plk::Input::PointerDown(b.center.x, b.center.y);
       plk::Input::PointerUp(b.center.x, b.center.y);
       Frames(1);
@@ -70,7 +71,8 @@ class EscapeTest : public ScreenTest {
     if (!j.isObject()) return j;
     plk::Json o = plk::Json::Object();
     for (const auto& [key, value] : j.members())
-      if (key != "t" && key != "elapsed" && key != "remaining" && key != "startedGameTime")
+      if (key != "t" && key != "elapsed" && key != "remaining" && key != "startedGameTime" &&
+          key != "outOfBallsTimer")
         o.Set(key, Timeless(value));
     return o;
   }

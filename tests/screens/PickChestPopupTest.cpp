@@ -1,10 +1,10 @@
-#include "collection/BallImage.h"
-#include "collection/BallType.h"
-#include "collection/CoinText.h"
+#include "common/BallImage.h"
+#include "common/BallType.h"
+#include "common/CoinText.h"
+#include "common/UiBurst.h"
 #include "screens/Chest.h"
 #include "screens/NewBallPopup.h"
 #include "screens/PickChestPopup.h"
-#include "screens/UiBurst.h"
 #include "tests/screens/ScreenFixture.h"
 
 namespace {
@@ -53,6 +53,26 @@ TEST_F(ChestRoomTest, OneKeySkinPrizeWhileOneIsLockedAndAllGoldOnceAllAreOwned) 
   int total = 0;
   for (Chest* c : Room().chests) total += c->rewardAmt;
   EXPECT_EQ(total, 10 + 25 + 30 + 35 + 50 + 75 + 100 + 150 + 300) << "every tuned prize, shuffled";
+}
+
+// A table longer than the room: the first nine amounts fill the nine chests, so the skin prize,
+// which takes the last amount's place, is always in a chest (over many shuffles).
+TEST_F(ChestRoomTest, ALongerTableFillsTheNineChestsWithItsFirstNineAmounts) {
+  StartPlaying();
+  gv::chestRewards = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  OwnAllBut(Data().keyBalls, 6);
+  for (int visit = 0; visit < 20; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    Room().Open();
+    ASSERT_EQ(SkinChests(), 1);
+    int total = 0;
+    for (Chest* c : Room().chests) total += c->rewardAmt > 0 ? c->rewardAmt : 0;
+    EXPECT_EQ(total, 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8);
+    Room().Close();
+  }
+  OwnAllBut(Data().keyBalls, -1);
+  Room().Open();
+  EXPECT_EQ(Room().bestCoinReward->amount, 9) << "the best prize is the ninth amount";
 }
 
 TEST_F(ChestRoomTest, TheSkinChestEquipsSavesAndOpensTheNewBallPopupAfterOnePointOneSeconds) {

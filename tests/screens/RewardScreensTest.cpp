@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <string>
 
-#include "collection/CoinText.h"
+#include "common/CoinText.h"
+#include "common/KeyDisplay.h"
+#include "common/UiBurst.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playfield/KeyDisplay.h"
 #include "screens/ChestPopup.h"
 #include "screens/LevelComplete.h"
 #include "screens/NiceJobAward.h"
 #include "screens/StartScreen.h"
-#include "screens/UiBurst.h"
 #include "tests/game/PlayFixture.h"
 
 namespace {

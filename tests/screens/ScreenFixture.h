@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SaveDataCodec.h"
+#include "common/SaveDataCodec.h"
 #include "platform/FileIO.h"
 #include "tests/game/PlayFixture.h"
 

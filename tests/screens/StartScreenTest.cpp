@@ -1,11 +1,11 @@
 #include <functional>
 
+#include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
 #include "monetisation/GDPRManager.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Image.h"
-#include "screens/BallMenu.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
 #include "screens/Processing.h"

@@ -121,3 +121,81 @@ TEST(AudioDevice, OpensEvenWithoutSoundHardware) {
   dev->PauseAll(false);
   EXPECT_FALSE(dev->GetMixer().Paused());
 }
+
+namespace {
+
+std::vector<float> StereoFor(Mixer& m, float seconds) {
+  std::vector<float> out(2 * size_t(seconds * float(m.SampleRate())));
+  m.MixStereo(out.data(), int(out.size() / 2));
+  return out;
+}
+
+// Root mean square of one channel (0 left, 1 right) over [from, to) seconds.
+float Rms(const std::vector<float>& stereo, int channel, int rate, float from = 0, float to = 1e9f) {
+  const size_t a = 2 * size_t(from * float(rate)), b = std::min(stereo.size(), 2 * size_t(to * float(rate)));
+  double sum = 0;
+  size_t n = 0;
+  for (size_t i = a + size_t(channel); i < b; i += 2, ++n) sum += double(stereo[i]) * stereo[i];
+  return n ? float(std::sqrt(sum / double(n))) : 0;
+}
+
+}  // namespace
+
+// Each loop sounds on both sides, never drops to digital silence for a stretch, and is not the same
+// on the two channels; a switch crossfades instead of cutting.
+TEST(Mixer, MusicLoopsAreStereoNeverSilentAndCrossfade) {
+  for (MusicId id : {MusicId::Menu, MusicId::Play, MusicId::Boss}) {
+    SCOPED_TRACE(MusicName(id));
+    Mixer m(24000);
+    m.SetMusic(id);
+    const std::vector<float> s = StereoFor(m, 8);
+    float longestQuiet = 0, run = 0, side = 0;
+    for (size_t i = 0; i < s.size(); i += 2) {
+      run = std::fabs(s[i]) < 1.0f / 32768 && std::fabs(s[i + 1]) < 1.0f / 32768 ? run + 1 : 0;
+      longestQuiet = std::max(longestQuiet, run);
+      side = std::max(side, std::fabs(s[i] - s[i + 1]));
+    }
+    EXPECT_LT(longestQuiet / 24000, 0.05f) << "music holds a sound all the time";
+    EXPECT_GT(Rms(s, 0, 24000, 2), 0.02f);
+    EXPECT_GT(side, 0.01f) << "left and right differ";
+    EXPECT_LE(Peak(s), Mixer::kCeiling);
+  }
+  Mixer m(24000);
+  m.SetMusic(MusicId::Menu);
+  StereoFor(m, 2);
+  m.SetMusic(MusicId::Boss);
+  EXPECT_EQ(m.Music(), MusicId::Boss);
+  const std::vector<float> fade = StereoFor(m, 2);
+  EXPECT_GT(Rms(fade, 0, 24000, 0, 0.1f), 0.01f) << "the menu loop fades out, no gap at the switch";
+  m.SetMusic(MusicId::None);
+  const std::vector<float> out = StereoFor(m, Mixer::kMusicFadeSeconds + 0.5f);
+  EXPECT_FLOAT_EQ(Rms(out, 0, 24000, Mixer::kMusicFadeSeconds + 0.1f), 0) << "None fades to silence";
+}
+
+// A sound panned to one side is louder there, and a centred one keeps the loudness of an unpanned
+// mono sound; mute and pause silence the music with the effects.
+TEST(Mixer, PanPlacesASoundAndMuteAndPauseSilenceTheMusic) {
+  struct Case { float pan; bool louderLeft; };
+  for (const Case c : {Case{-1, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.pan);
+    Mixer m(24000);
+    ASSERT_TRUE(m.Play(SoundId::Coin, 1, 1, c.pan));
+    const std::vector<float> s = StereoFor(m, 0.3f);
+    const float l = Rms(s, 0, 24000), r = Rms(s, 1, 24000);
+    EXPECT_GT(c.louderLeft ? l : r, 2.5f * (c.louderLeft ? r : l));
+  }
+  Mixer centred(24000);
+  centred.Play(SoundId::Coin, 1, 1, 0);
+  const std::vector<float> s = StereoFor(centred, 0.3f);
+  EXPECT_NEAR(Rms(s, 0, 24000), Rms(s, 1, 24000), 1e-6f);
+
+  Mixer m(24000);
+  m.SetMusic(MusicId::Play);
+  m.SetMuted(true);
+  EXPECT_EQ(Peak(StereoFor(m, 1)), 0);
+  m.SetMuted(false);
+  m.SetPaused(true);
+  EXPECT_EQ(Peak(StereoFor(m, 1)), 0);
+  m.SetPaused(false);
+  EXPECT_GT(Peak(StereoFor(m, 1)), 0);
+}

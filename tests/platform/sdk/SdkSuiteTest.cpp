@@ -47,5 +47,27 @@ TEST(SdkSuite, PumpsEverySdkAndDumpsWhatTheHarnessReads) {
   Log::SetEcho(true);
 }
 
+// What one test sets on the stand-ins must not reach the next: a reset is a new process.
+TEST(SdkSuite, ResetRestoresTheStandInsSettings) {
+  SdkSuite sdks;
+  AdSettings ads;
+  ads.fillRate = 0;
+  ads.rewardedSeconds = 300;
+  ads.interactive = true;
+  sdks.ads.SetSettings(ads);
+  StoreSettings store;
+  store.reachable = false;
+  store.defaultOutcome = PurchaseOutcome::Cancel;
+  store.listings = {{"item", ProductType::Consumable, 1.0, "Item", "An item"}};
+  sdks.store.SetSettings(store);
+  sdks.Reset();
+  EXPECT_DOUBLE_EQ(sdks.ads.Settings().fillRate, AdSettings{}.fillRate);
+  EXPECT_DOUBLE_EQ(sdks.ads.Settings().rewardedSeconds, AdSettings{}.rewardedSeconds);
+  EXPECT_FALSE(sdks.ads.Settings().interactive);
+  EXPECT_TRUE(sdks.store.Settings().reachable);
+  EXPECT_EQ(sdks.store.Settings().defaultOutcome, PurchaseOutcome::Succeed);
+  EXPECT_TRUE(sdks.store.Settings().listings.empty());
+}
+
 }  // namespace
 }  // namespace plk

@@ -51,7 +51,9 @@ class UiTest : public SceneTest {
     return b;
   }
   static Vec2 Screen(float x, float y) { return {540 + x, 960 + y}; }
+  // As a player would: a press lands once what was just shown takes clicks (Button::kArmSeconds).
   void Down(Vec2 p) {
+    Frames(16);
     Input::PointerDown(p.x, p.y);
     Frames(1);
   }

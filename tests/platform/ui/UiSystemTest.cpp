@@ -77,13 +77,47 @@ TEST_F(UiSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
     for (const Step& s : c.steps) {
       Vec2 p = Screen(s.x, s.y);
       if (s.kind == 'd') Down(p);
-      if (s.kind == 'D') Input::PointerDown(p.x, p.y);
+      if (s.kind == 'D') {
+        Frames(16);
+        Input::PointerDown(p.x, p.y);
+      }
       if (s.kind == 'm') MoveTo(p);
       if (s.kind == 'u') Up(p);
     }
     EXPECT_EQ(clicks, c.clicks);
     EXPECT_EQ(ups, c.ups);
     EXPECT_EQ(otherClicks, 0);
+    Scene::Destroy(&canvas->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(UiSystemTest, AButtonJustShownTakesThePressButNoClick) {
+  struct Case {
+    const char* label;
+    int framesShown;  // frames between showing the button and the press
+    int clicks;
+  };
+  const Case cases[] = {
+      {"pressed in the frame it appears", 0, 0},
+      {"pressed 0.2 s after", 12, 0},
+      {"pressed 0.27 s after", 16, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0, behind = 0;
+    ButtonAt("behind", &canvas->gameObject(), {0, 0}, {600, 600}, &behind);
+    Button* b = ButtonAt("button", &canvas->gameObject(), {0, 0}, {200, 100}, &clicks);
+    b->gameObject().SetActive(false);
+    Frames(20);
+    b->gameObject().SetActive(true);
+    Frames(c.framesShown);
+    Input::PointerDown(Screen(0, 0).x, Screen(0, 0).y);
+    Frames(1);
+    Up(Screen(0, 0));
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(behind, 0) << "the press stops at the new button";
     Scene::Destroy(&canvas->gameObject());
     Frames(1);
   }

@@ -1,6 +1,0 @@
-#include "game/Services.h"
-
-plk::SdkSuite& Services::sdk() {
-  static plk::SdkSuite suite;  // lives until the process ends, after every scene
-  return suite;
-}
