@@ -135,6 +135,9 @@ class CoreApi : public plk::Component {
   // what it touches.
   virtual void ShakeCamera() = 0;
   virtual bool StartScreenShown() const = 0;
+  // Leans the stage in play about z (degrees, the steering's sign): the start screen's hand shows
+  // a drag with it. Steering itself goes through the touch layer.
+  virtual void LeanStage(float degrees) = 0;
   virtual void ToggleStartScreen(bool on) = 0;
   virtual void ToggleTouch(bool on) = 0;
   virtual void ToggleMeter(bool on) = 0;

@@ -9,6 +9,7 @@
 #include "common/SaveData.h"
 #include "common/pd.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 CoreApi* gv::core = nullptr;
 bool gv::purchaseAvailable = true;
@@ -274,6 +275,14 @@ int32_t gv::GetTimePassed() {
 int32_t gv::GetSecondsPassed(TimePoint from, TimePoint to) {
   // duration_cast truncates towards zero.
   return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(to - from).count());
+}
+
+bool gv::SteerLearned() { return plk::Prefs::GetInt(kSteerLearnedKey) == 1; }
+
+void gv::LearnSteer() {
+  if (SteerLearned()) return;
+  plk::Prefs::SetInt(kSteerLearnedKey, 1);
+  plk::Prefs::Flush();
 }
 
 void gv::SetLanguage(const std::string& code) {

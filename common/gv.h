@@ -96,6 +96,11 @@ class gv {
   static int32_t GetSecondsPassed(TimePoint from, TimePoint to);
 
   static void SetLanguage(const std::string& code);
+  // The player has steered the stage with a drag once: the start screen's hand is not shown
+  // again, on this start or any later one (kept in the preferences, outside the save record).
+  static bool SteerLearned();
+  static void LearnSteer();
+  static constexpr const char* kSteerLearnedKey = "steerLearned";
   // pd.save(), or the replacement a test set in links.
   static void SaveRecord();
 

@@ -115,6 +115,7 @@ class Core : public CoreApi, public plk::PurchaseListener {
   // Reaching across the feature folders (CoreReach.cpp).
   void ShakeCamera() override;
   bool StartScreenShown() const override;
+  void LeanStage(float degrees) override;
   void ToggleStartScreen(bool on) override;
   void ToggleTouch(bool on) override;
   // Holds the play clock (platform/Time.h) while nothing of the stage can be played; once a

@@ -36,6 +36,13 @@ void Core::ShakeCamera() {
 
 bool Core::StartScreenShown() const { return startScreen && startScreen->gameObject().activeSelf(); }
 
+void Core::LeanStage(float degrees) {
+  if (!world || gv::levelTransition) return;
+  plk::GameObject& stage = world->gameObject();
+  const plk::Vec3 e = stage.localEulerAngles();
+  stage.SetLocalEulerAngles({e.x, e.y, degrees});
+}
+
 void Core::ToggleStartScreen(bool on) {
   if (startScreen) startScreen->Toggle(on);
   FollowPlayHold();

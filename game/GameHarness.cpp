@@ -272,6 +272,7 @@ Json ScreensSection(Core& core) {
   bar.Set("frame", frame.empty() ? Json(nullptr) : Json(frame));
   j.Set("removeAdsBar", std::move(bar));
   j.Set("startScreen", Shown(core.startScreen));
+  j.Set("startHand", core.startScreen && core.startScreen->pointer && core.startScreen->pointer->activeInHierarchy());
   j.Set("ballsMenuBtn", Shown(core.ballsMenuBtn));
   j.Set("meter", Shown(core.meterManager));
   j.Set("processing", Shown(core.processing));

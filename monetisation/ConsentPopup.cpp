@@ -1,9 +1,7 @@
 #include "monetisation/ConsentPopup.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "common/GameSettings.h"
@@ -14,13 +12,10 @@
 #include "monetisation/PersistentData.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/LineBreak.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TextMeasure.h"
 
 using plk::Color;
 using plk::GameObject;
@@ -55,78 +50,21 @@ GameObject* Button(const char* name, GameObject* parent, Vec2 pos, Vec2 size, co
   return b;
 }
 
-// Keeps a page's body at the largest type that fits its box in the language it shows: refitted
-// whenever its text or face changes (a language switch refills both), so a short language does
-// not leave a gap above the buttons and a long one still fits.
-class BodyFit : public plk::Component {
- public:
-  static constexpr float kLargest = 50;  // the body size of every other screen
-  static constexpr float kSmallest = 24;
-  float largest = kLargest;
-
-  // Fitted again once shown: by then the renderer measures with the face itself.
-  void Start() override {
-    fittedText_.clear();
-    Update();
-  }
-  void Update() override {
-    plk::Text* t = gameObject().GetComponent<plk::Text>();
-    if (!t || (t->text == fittedText_ && t->font.file == fittedFont_)) return;
-    fittedText_ = t->text;
-    fittedFont_ = t->font.file;
-    t->fontSize = Fit(*t, plk::RectTransform::Of(gameObject()).size(), largest);
-  }
-
-  // The largest whole size from `largest` down whose wrapped lines fit `box`; kSmallest if none.
-  static float Fit(const plk::Text& t, Vec2 box, float largest) {
-    // Widths at size 1: a size's wrap is the same wrap at width box.x / size.
-    auto measure = [&t](const std::string& s) {
-      plk::TextMeasureRequest r{&s, &t.font.file, 1, t.characterSpacing, t.lineSpacing, t.font.faceIndex};
-      return plk::TextMeasure::Measure(r);
-    };
-    std::u32string text;
-    std::unordered_map<char32_t, float> advances;
-    for (size_t i = 0; i < t.text.size();) {
-      const size_t from = i;
-      const char32_t cp = plk::gfx::NextCodepoint(t.text, i);
-      text += cp;
-      if (!advances.count(cp)) advances[cp] = measure(t.text.substr(from, i - from)).x;
-    }
-    auto advance = [&advances](char32_t cp) { return advances[cp]; };
-    const float pitch = std::max(1.2f, measure("A\nA").y - measure("A").y);
-    for (float size = largest; size > kSmallest; size -= 1) {
-      // A little room for the kerning the per-character widths leave out.
-      const float width = box.x / size * 0.98f;
-      const std::vector<std::u32string> lines = plk::gfx::LineBreak::Wrap(text, width, advance);
-      float widest = 0;
-      for (const std::u32string& line : lines) {
-        float w = 0;
-        for (char32_t cp : line) w += advance(cp);
-        widest = std::max(widest, w);
-      }
-      if (widest <= width && static_cast<float>(lines.size()) * pitch * size <= box.y) return size;
-    }
-    return kSmallest;
-  }
-
- private:
-  std::string fittedText_;
-  std::string fittedFont_;
-};
+// A page's body: the type of every other screen's body, smaller where a language needs the room.
+constexpr float kBodySize = 50;
+constexpr float kSmallestBody = 24;
 
 // A screen of the board: the title at the top (room for two lines: some languages need them),
 // then the body from just below it, `bodyHeight` tall, its type fitted to the language shown, up
 // to `largest`.
 GameObject* Screen(const char* name, GameObject* board, const Words& title, const Words& body,
-                   float bodyHeight = 580, float largest = BodyFit::kLargest) {
+                   float bodyHeight = 580, float largest = kBodySize) {
   GameObject* w = UiBuilder::Stretched(name, board);
   Keyed(UiBuilder::Label("Title", w, {0, 495}, {820, 150}, title.english, 56, kInk), title);
   plk::Text* text = Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english,
-                                           BodyFit::kSmallest, kSoftInk, plk::TextAlign::UpperCenter),
+                                           largest, kSoftInk, plk::TextAlign::UpperCenter),
                           body);
-  BodyFit* fit = text->gameObject().AddComponent<BodyFit>();
-  fit->largest = largest;
-  fit->Update();
+  text->minFontSize = kSmallestBody;
   return w;
 }
 

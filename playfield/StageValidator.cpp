@@ -45,6 +45,8 @@ struct Placed {
   bool inFunnel, inDish;
   Motion motion;
   Vec3 pivot;
+  Quat rotation;  // in stage space
+  Vec3 size;      // scaled
 };
 
 void Bounds(const PieceDef& p, const Vec3& pos, const Quat& rot, const Vec3& scale, Vec3& lo, Vec3& hi) {
@@ -76,7 +78,9 @@ void Flatten(const std::vector<PieceDef>& pieces, const Vec3& pos, const Quat& r
                   parent.inFunnel || p.kind == PieceKind::Funnel,
                   parent.inDish || p.kind == PieceKind::Dish,
                   parent.motion,
-                  parent.pivot};
+                  parent.pivot,
+                  turn,
+                  Vec3::Scale(p.size, s)};
     if (Motion m = MotionOf(p); m != Motion::None) placed.motion = m, placed.pivot = at;
     Bounds(p, at, turn, s, placed.lo, placed.hi);
     out.push_back(placed);
@@ -95,7 +99,7 @@ int Behaviours(const PieceDef& p) {
 
 std::vector<Placed> FlattenStage(const StageDef& stage) {
   std::vector<Placed> all;
-  Placed root{nullptr, {}, {}, {}, false, false, Motion::None, {}};
+  Placed root{nullptr, {}, {}, {}, false, false, Motion::None, {}, Quat::Identity(), {1, 1, 1}};
   Flatten(stage.pieces, {}, Quat::Identity(), {1, 1, 1}, root, all);
   return all;
 }
@@ -285,6 +289,35 @@ void CheckPieces(const std::vector<Placed>& all, const Placed* board, std::vecto
       problems.push_back(Who(p) + ": a teleporter exit no entrance leads to");
 }
 
+// Whether a point lies inside a still box-shaped solid (wall, block, bar), in its own frame.
+bool InsideBox(const Placed& solid, const Vec3& point) {
+  Vec3 local = solid.rotation.Conjugate() * (point - solid.position);
+  const Vec3& s = solid.size;
+  return std::abs(local.x) < s.x / 2 && std::abs(local.z) < s.z / 2 && local.y > 0 && local.y < s.y;
+}
+
+// A gate's copies are born anywhere across its width, resting on its base: a still gate that
+// reaches into a wall or a block would give copies born inside it, which the solid then throws
+// out wherever it likes, often off the board.
+void CheckGateBirths(const std::vector<Placed>& all, std::vector<std::string>& problems) {
+  constexpr int kSamples = 16;
+  for (const Placed& g : all) {
+    if (!g.def->doubler || g.def->kind != PieceKind::Gate || g.motion != Motion::None) continue;
+    float room = std::max(0.0f, g.size.x / 2 - kBallRadius);
+    for (const Placed& solid : all) {
+      PieceKind k = solid.def->kind;
+      if ((k != PieceKind::Wall && k != PieceKind::Block && k != PieceKind::Bar) || solid.motion != Motion::None)
+        continue;
+      bool inside = false;
+      for (int i = 0; i <= kSamples && !inside; ++i) {
+        float across = -room + 2 * room * float(i) / kSamples;
+        inside = InsideBox(solid, g.position + g.rotation * Vec3{across, kBallRadius, 0});
+      }
+      if (inside) problems.push_back(Who(g) + ": reaches into " + Who(solid) + "; copies would be born inside it");
+    }
+  }
+}
+
 }  // namespace
 
 bool StageValidator::IsKnownMotion(const std::string& myType) {
@@ -335,6 +368,7 @@ std::vector<std::string> StageValidator::Check(const StageDef& stage) {
   CheckExits(stage, all, file, problems);
   CheckExitPlacement(all, board, problems);
   CheckPieces(all, board, problems);
+  CheckGateBirths(all, problems);
   // The double-multiplier reward is never offered on a boss stage.
   for (bool doubled : {false, !stage.world.isBoss}) {
     double bound = LiveBallBound(stage, doubled), cap = doubled ? kMaxBallsFromOneDoubled : kMaxBallsFromOne;

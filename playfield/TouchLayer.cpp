@@ -1,5 +1,7 @@
 #include "playfield/TouchLayer.h"
 
+#include <cmath>
+
 #include "common/CoreApi.h"
 #include "common/CoreTuning.h"
 #include "common/gv.h"
@@ -28,6 +30,8 @@ void TouchLayer::Press() {
   }
   startDown = PointerX();
   World* world = core->world.Get();
+  // First: closing the start screen takes back its hand's lean, so the press starts level.
+  if (world && core->StartScreenShown()) core->StartScreenClosed();
   if (!world) {
     startedRotation = 0;
   } else {
@@ -35,13 +39,14 @@ void TouchLayer::Press() {
     if (startedRotation > kWrapAbove) startedRotation -= 360.0f;
   }
   isDown = true;
-  if (world && core->StartScreenShown()) core->StartScreenClosed();
 }
 
 void TouchLayer::Update() {
   if (!isDown || gv::levelTransition) return;
   float limit = CoreTuning::Get().rotation_max;
-  float angle = startedRotation + kDegreesPerUnit * (startDown - PointerX());
+  const float drag = startDown - PointerX();
+  if (std::fabs(drag) >= kSteerDrag) gv::LearnSteer();
+  float angle = startedRotation + kDegreesPerUnit * drag;
   if (angle > limit) angle = limit;
   if (angle < -limit) angle = -limit;
   CoreApi* core = gv::core;

@@ -8,6 +8,7 @@ class TouchLayer : public plk::Component {
  public:
   static constexpr float kDegreesPerUnit = 0.4f;
   static constexpr float kWrapAbove = 300.0f;  // a z angle read above this is taken as negative
+  static constexpr float kSteerDrag = 25.0f;   // reference units: a drag this long is steering, not a tap
 
   bool isDown = false;
   float startDown = 0;        // pointer x at the press, reference units (re-anchored by LevelReady)

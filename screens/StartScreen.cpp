@@ -2,6 +2,7 @@
 
 #include "common/BallTypes.h"
 #include "common/CoreApi.h"
+#include "common/CoreTuning.h"
 #include "common/PopupBackdrop.h"
 #include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
@@ -25,7 +26,9 @@ GameObject* ButtonBase() {
 
 void StartScreen::Toggle(bool on) {
   gameObject().SetActive(on);
+  if (on && pointer) pointer->SetActive(HandWanted());
   if (on) LateUpdate();
+  else Lean(0);
   CoreApi* core = gv::core;
   if (core && core->maxOverlay) K::Show(core->maxOverlay->InvisibleBallBtn, on);
   if (core) core->ToggleBallsMenuBtn(on);
@@ -47,19 +50,31 @@ void StartScreen::Open() {
   Pulse();
 }
 
+bool StartScreen::HandWanted() {
+  return pd::saveData && pd::saveData->currentLevel < kHandLevels && !gv::SteerLearned();
+}
+
 void StartScreen::Pulse() {
   if (!pointer) return;
   plk::Tween::Cancel(pointer);
+  pointer->SetActive(HandWanted());
   plk::Vec3 p = pointer->localPosition();
-  pointer->SetLocalPosition({-300, p.y, p.z});
+  pointer->SetLocalPosition({-kHandSwing, p.y, p.z});
   plk::TweenOptions o = K::Eased(plk::Ease::InOutSine);
   o.pingPong = -1;
-  plk::Tween::MoveLocalAxis(pointer, 0, 300, 1, o);
+  plk::Tween::MoveLocalAxis(pointer, 0, kHandSwing, kHandLeg, o);
 }
 
 void StartScreen::KillPulse() {
   if (pointer) plk::Tween::Cancel(pointer);
   CancelInvoke("Pulse");
+  Lean(0);
+}
+
+void StartScreen::Lean(float degrees) {
+  if (degrees == lean_) return;
+  lean_ = degrees;
+  if (gv::core) gv::core->LeanStage(degrees);
 }
 
 void StartScreen::Close() {
@@ -76,8 +91,13 @@ bool StartScreen::IsTopScreen() {
 }
 
 // After every Update, so a popup opened this frame never shows the hint through its dim layer.
+// The hand leans the board as a drag would (dragging right tips it clockwise), half way to the
+// steering's limit; under a popup the board rests level.
 void StartScreen::LateUpdate() {
   if (hint) hint->SetActive(IsTopScreen());
+  const bool demo = hint && hint->activeInHierarchy() && pointer && pointer->activeSelf();
+  const float share = demo ? pointer->localPosition().x / kHandSwing : 0;
+  Lean(-0.5f * CoreTuning::Get().rotation_max * share);
 }
 
 StartScreen* StartScreen::Build(GameObject* canvas) {
@@ -86,10 +106,11 @@ StartScreen* StartScreen::Build(GameObject* canvas) {
   StartScreen* s = root->AddComponent<StartScreen>();
   s->hint = UiBuilder::Stretched("Hint", root);
   K::Title("Tap", s->hint, {0, -430}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f);
-  // The pointer swings under the caption; the hand sits on a soft glow.
-  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -600}, {200, 200});
-  plk::Image* glow = K::Icon("Glow", s->pointer, "", {0, 40}, 120, {1, 1, 1, 0.25f});
+  // The hand drags sideways under the caption, low over the goal where no stage has a gate; its
+  // fingertip presses on a soft glow.
+  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -640}, {200, 200});
+  plk::Image* glow = K::Icon("Glow", s->pointer, "", {-8, 80}, 90, {1, 1, 1, 0.3f});
   glow->shape = plk::UiShape::Circle;
-  K::Icon("Hand", s->pointer, "handPointer", {0, 0}, 190);
+  K::Icon("Hand", s->pointer, "handPointer", {0, 0}, 170);
   return s;
 }

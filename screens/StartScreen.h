@@ -6,14 +6,18 @@ class GameObject;
 class Text;
 }  // namespace plk
 
-// The tap-to-play state over the first stage of a level: a swinging pointer and the ball-menu
-// button; the first touch on the stage closes it.
+// The tap-to-play state over the first stage of a level: the caption, a hand that drags sideways
+// while the board leans with it (on the first levels, until the player has steered once) and the
+// ball-menu button; the first touch on the stage closes it.
 class StartScreen : public plk::Component {
  public:
   static constexpr int64_t kPulseGold = 1000;  // fixed, not the tuned skin price
+  static constexpr int kHandLevels = 2;        // the hand shows on levels 1 and 2
+  static constexpr float kHandSwing = 240;     // canvas units either side of the centre
+  static constexpr float kHandLeg = 1.1f;      // seconds from one side to the other
 
   plk::Text* scoreTxt = nullptr;
-  plk::GameObject* pointer = nullptr;
+  plk::GameObject* pointer = nullptr;  // the hand
   plk::GameObject* hint = nullptr;  // the caption and the pointer: shown only with no popup above
 
 
@@ -28,6 +32,12 @@ class StartScreen : public plk::Component {
   void LateUpdate() override;
   // No popup (a dimmed backdrop or the consent popup) shows over the start screen.
   static bool IsTopScreen();
+  // On the first levels, until the player's first steering drag.
+  static bool HandWanted();
 
   static StartScreen* Build(plk::GameObject* canvas);
+
+ private:
+  void Lean(float degrees);
+  float lean_ = 0;  // degrees the hand leans the board now
 };

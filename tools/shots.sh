@@ -106,6 +106,38 @@ SHOTS=(
   "ad-rewarded-close-tablet   900x1200  --script tools/shots/rewarded-close.plk"
 )
 
+# Every screen again in German, Russian and Japanese: the phone script with the language switched
+# right after the consent popup, written to build/shot-scripts/ when the shots run.
+LOCALISED=(
+  "out-of-balls        --script tools/shots/out-of-balls.plk"
+  "double-multipliers  --script tools/shots/double-multipliers.plk"
+  "collection-basic    --script tools/shots/collection-basic.plk --fixed-frames"
+  "chestroom-before    --script tools/shots/chestroom-before.plk --fixed-frames"
+  "new-ball            --script tools/shots/new-ball.plk --fixed-frames"
+  "need-gold           --script tools/shots/need-gold.plk --fixed-frames"
+  "skip-level          --script tools/shots/skip-level.plk"
+  "remove-ads-popup    --script tools/shots/remove-ads-popup.plk --nbsdk-settings tools/shots/fixtures/settings.json --config-answers tools/shots/fixtures/remove-ads.json"
+)
+scripts="$root/build/shot-scripts"
+for line in "${LOCALISED[@]}"; do
+  read -r base opts <<<"$line"
+  for pair in german:de russian:ru japanese:ja; do
+    SHOTS+=("$base-${pair%%:*} 540x960 ${opts/tools\/shots\/$base.plk/$scripts/$base-${pair%%:*}.plk}")
+  done
+done
+
+# Writes the localised scripts: each base script with `language CODE` after its consent click.
+write_localised() {
+  mkdir -p "$scripts"
+  for line in "${LOCALISED[@]}"; do
+    read -r base _ <<<"$line"
+    for pair in german:de russian:ru japanese:ja; do
+      sed "0,/^click consentPlay/s//click consentPlay\nlanguage ${pair##*:}/" "tools/shots/$base.plk" \
+        >"$scripts/$base-${pair%%:*}.plk"
+    done
+  done
+}
+
 only=("$@")  # names (or parts of them): render just the shots that match one
 out="$root/docs/shots"
 mkdir -p "$out"
@@ -153,6 +185,7 @@ if [ "${1:-}" = "--inside" ]; then
   only=("$@")
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
+  write_localised
   render_all
   exit $?
 fi

@@ -73,6 +73,9 @@ class OdeWorld final : public WorldBase {
   explicit OdeWorld(const WorldDef& def) : WorldBase(def) {
     InitOdeOnce();
     world_ = dWorldCreate();
+    // The solver shuffles its constraints with one process-wide generator: each world starts it
+    // afresh, so a stage plays the same whatever was simulated before it.
+    dRandSetSeed(0);
     space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
     contacts_ = dJointGroupCreate(0);
     EngineSetGravity(def.gravity);

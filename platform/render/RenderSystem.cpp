@@ -133,6 +133,7 @@ void RenderSystem::InstallTextMeasure() {
     st.size = 1;  // measured in units of the font size
     st.charSpacing = r.characterSpacing;
     st.lineSpacing = r.lineSpacing;
+    st.wrapWidth = r.fontSize > 0 ? r.wrapWidth / r.fontSize : 0;
     return font->Measure(*r.text, st) * r.fontSize;
   });
 }
@@ -147,6 +148,7 @@ void RenderSystem::InstallTextMeasure(gfx::Font* font) {
     st.size = 1;  // measured in units of the font size
     st.charSpacing = r.characterSpacing;
     st.lineSpacing = r.lineSpacing;
+    st.wrapWidth = r.fontSize > 0 ? r.wrapWidth / r.fontSize : 0;
     return font->Measure(*r.text, st) * r.fontSize;
   });
 }

@@ -22,6 +22,10 @@ class Text : public Graphic, public TextTarget {
   float lineSpacing = 0;
   TextAlign alignment = TextAlign::MiddleCenter;
   bool wordWrap = true;
+  // A text that does not fit its box at fontSize is drawn at the largest size that does, down to
+  // minFontSize (canvas units), so every language keeps to the box its screen gives it.
+  bool shrinkToFit = true;
+  float minFontSize = 16;
 
   // The operations the localiser drives.
   void SetText(const std::string& t) override { text = t; }
@@ -32,10 +36,28 @@ class Text : public Graphic, public TextTarget {
   void SetCharacterSpacing(float s) override { characterSpacing = s; }
   void SetLineSpacing(float s) override { lineSpacing = s; }
 
-  // Width and height the text needs, in canvas units, by the installed measurement.
+  // Width and height the text needs on one line per paragraph, in canvas units, by the installed
+  // measurement.
   Vec2 preferredSize() const;
+  // The size the text is drawn at: fontSize, or less where that would overflow the box.
+  float FittedSize() const;
+  // Width and height the text takes at FittedSize, wrapped as it is drawn.
+  Vec2 FittedExtent() const;
 
   void Emit(const UiDrawContext& ctx) const override;
+
+ private:
+  Vec2 MeasureAt(float size, float boxWidth) const;
+  // The last fit, kept until the text, its face, its size or its box changes.
+  struct Fit {
+    std::string text, font;
+    int faceIndex = 0;
+    float fontSize = -1, minFontSize = 0, characterSpacing = 0, lineSpacing = 0;
+    Vec2 box;
+    bool wordWrap = false, shrinkToFit = false;
+    float size = 0;
+  };
+  mutable Fit fit_;
 };
 
 }  // namespace plk

@@ -22,8 +22,8 @@ int WrappedLines(const plk::Text& t, float width, float* widest) {
   std::istringstream paragraphs(t.text);
   std::string paragraph;
   auto measure = [&](const std::string& s) {
-    plk::TextMeasureRequest r{&s, &t.font.file, t.fontSize, t.characterSpacing, t.lineSpacing};
-    return plk::TextMeasure::Measure(r).x * (t.fontSize > 0 ? 1 : 0);
+    plk::TextMeasureRequest r{&s, &t.font.file, t.FittedSize(), t.characterSpacing, t.lineSpacing};
+    return plk::TextMeasure::Measure(r).x;
   };
   while (std::getline(paragraphs, paragraph)) {
     std::istringstream words(paragraph);
@@ -49,7 +49,7 @@ void ExpectFits(const plk::Text& t) {
   plk::Vec2 box = plk::RectTransform::Of(t.gameObject()).size();
   float widest = 0;
   int lines = WrappedLines(t, box.x, &widest);
-  float height = lines * t.fontSize * 1.2f;
+  float height = ((lines - 1) * 1.2f + 1) * t.FittedSize();
   EXPECT_LE(widest, box.x) << t.gameObject().name() << ": \"" << t.text << "\"";
   EXPECT_LE(height, box.y) << t.gameObject().name() << " needs " << lines << " lines: \"" << t.text << "\"";
 }

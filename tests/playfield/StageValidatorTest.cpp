@@ -32,6 +32,10 @@ TEST(StageValidator, ASoundStageHasNoProblems) {
   EXPECT_EQ(Joined(StageValidator::Check(Stage(""))), "");
   EXPECT_EQ(Joined(StageValidator::Check(Stage("", R"({"isBoss": true})", kBossBase))), "")
       << "a boss needs no funnel";
+  // Within the slanted wall's bounding box, but clear of the wall itself.
+  EXPECT_EQ(Joined(StageValidator::Check(Stage(R"({"kind": "wall", "at": [0.2, 0], "rot": 60, "size": [0.03, 0.1, 0.3]},
+      {"kind": "gate", "at": [0.16, 0.11], "size": [0.06, 0.12, 0.04]})"))), "")
+      << "a gate beside a slanted wall";
 }
 
 TEST(StageValidator, FindsWhatAWellFormedFileCanStillGetWrong) {
@@ -91,6 +95,12 @@ TEST(StageValidator, FindsWhatAWellFormedFileCanStillGetWrong) {
       {"two pieces with one name",
        R"({"kind": "peg", "name": "p", "at": [0.3, 0]}, {"kind": "peg", "name": "p", "at": [-0.3, 0]})", "{}",
        kSound, "Test.json: pieces[4] (peg): a second piece named \"p\""},
+      {"a gate reaching through the board's side wall", R"({"kind": "gate", "at": [0.45, 0], "size": [0.3, 0.12, 0.04]})",
+       "{}", R"({"kind": "board", "walls": true}, {"kind": "funnel", "at": [0, -0.14, -1.1]}, {"kind": "dish", "at": [0, -0.14, -1.1]})",
+       "Test.json: pieces[3] (gate): reaches into Test.json: pieces[0].walls.right (wall); copies would be born inside it"},
+      {"a gate across a slanted wall", R"({"kind": "wall", "at": [0.2, 0], "rot": 60, "size": [0.03, 0.1, 0.3]},
+          {"kind": "gate", "at": [0.2, 0], "size": [0.3, 0.12, 0.04]})",
+       "{}", kSound, "Test.json: pieces[4] (gate): reaches into Test.json: pieces[3] (wall)"},
       {"too many balls with doubled gates", R"({"kind": "gate", "at": [0, 0.3], "doubler": {"value": 10}},
           {"kind": "gate", "at": [0, 0], "doubler": {"value": 10}}, {"kind": "gate", "at": [0, -0.3], "doubler": {"value": 100}})",
        "{}", kSound, "Test.json: one ball can become 10000 balls; keep it at most 8000"},

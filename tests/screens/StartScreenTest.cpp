@@ -51,8 +51,8 @@ TEST_F(StartScreenTest, TheRemoveAdsOfferKeepsTheStartScreenHiddenButThePointerS
   core_->startScreen->Open();
   EXPECT_FALSE(core_->startScreen->gameObject().activeSelf());
   EXPECT_TRUE(plk::Tween::IsTweening(core_->startScreen->pointer));
-  Run(1);
-  EXPECT_NEAR(core_->startScreen->pointer->localPosition().x, 300, 1) << "-300 to 300 in a second";
+  Run(StartScreen::kHandLeg);
+  EXPECT_NEAR(core_->startScreen->pointer->localPosition().x, StartScreen::kHandSwing, 1) << "one side to the other";
 }
 
 // Popups that leave the start screen open under them must still cover its steering hint.

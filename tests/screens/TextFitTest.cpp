@@ -1,11 +1,20 @@
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/FileIO.h"
+#include "platform/gfx/Font.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMeasure.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
+
+constexpr const char* kLatin = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 
 // Where `o` sits in the scene, for the failure message.
 std::string PathOf(const plk::GameObject& o) {
@@ -14,24 +23,76 @@ std::string PathOf(const plk::GameObject& o) {
   return path;
 }
 
-// Every one-line caption the screens are built with, shown or not, stays inside its own box: a
-// longer caption would run over its button's ends or the card's edge.
-TEST_F(GameTest, EveryOneLineCaptionOfTheScreensFitsItsBox) {
-  Start();
-  int checked = 0;
-  for (const auto& root : scene_->roots()) {
-    std::vector<plk::Text*> texts;
-    root->GetComponentsInChildren(texts, true);
-    for (const plk::Text* t : texts) {
-      if (t->text.empty() || t->wordWrap) continue;
-      const plk::Vec2 box = plk::RectTransform::Of(t->gameObject()).size();
-      const plk::Vec2 need = t->preferredSize();
-      EXPECT_LE(need.x, box.x + 1) << PathOf(t->gameObject()) << ": \"" << t->text << "\"";
-      EXPECT_LE(t->fontSize, box.y + 1) << PathOf(t->gameObject()) << ": \"" << t->text << "\"";
-      ++checked;
-    }
+// The screen rectangle the text's glyphs take inside its box, as its alignment places them.
+plk::UiRect InkBounds(const plk::Text& t) {
+  const plk::UiRect box = t.rectTransform().worldBounds();
+  const plk::Vec2 local = t.rectTransform().size();
+  const plk::Vec2 need = t.FittedExtent();
+  const float w = need.x * (box.xMax - box.xMin) / local.x, h = need.y * (box.yMax - box.yMin) / local.y;
+  const int a = static_cast<int>(t.alignment);  // upper, middle, lower rows of left, centre, right
+  const float fx = a % 3 == 0 ? 0.0f : a % 3 == 1 ? 0.5f : 1.0f;
+  const float fy = a / 3 == 0 ? 1.0f : a / 3 == 1 ? 0.5f : 0.0f;  // screen y grows upwards
+  const float x0 = box.xMin + (box.xMax - box.xMin - w) * fx, y0 = box.yMin + (box.yMax - box.yMin - h) * fy;
+  return {x0, y0, x0 + w, y0 + h};
+}
+
+bool Overlap(const plk::UiRect& a, const plk::UiRect& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+class TextFitTest : public GameTest {
+ protected:
+  // Measured by the faces the window draws with, where they are installed.
+  void SetUp() override {
+    GameTest::SetUp();
+    latin_ = plk::gfx::Font::Load(kLatin);
+    if (!latin_) return;
+    if (plk::FileIO::Exists(kCjk)) latin_->AddFallback(kCjk);
+    system_ = std::make_unique<plk::RenderSystem>();
+    system_->SetDefaultFont(latin_.get());
+    system_->SetFallbackFace({kCjk, 0});
+    system_->InstallTextMeasure();
   }
-  EXPECT_GT(checked, 40);
+  void TearDown() override {
+    GameTest::TearDown();
+    plk::TextMeasure::Reset();
+  }
+  std::unique_ptr<plk::gfx::Font> latin_;
+  std::unique_ptr<plk::RenderSystem> system_;
+};
+
+// Every text the screens are built with, shown or not, in each of the eight languages: its
+// glyphs stay inside its box (a long word shrinks the type rather than run over a button's end or
+// a card's edge) and clear of the icon on its button.
+TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEveryLanguage) {
+  const char* const languages[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
+  for (const char* code : languages) {
+    SCOPED_TRACE(code);
+    Start();
+    if (std::string(code) != "eng") gv::SetLanguage(code);
+    Run(0.1);
+    int checked = 0;
+    for (const auto& root : scene_->roots()) {
+      std::vector<plk::Text*> texts;
+      root->GetComponentsInChildren(texts, true);
+      for (const plk::Text* t : texts) {
+        const plk::Vec2 box = t->rectTransform().size();
+        if (t->text.empty() || box.x <= 0 || box.y <= 0) continue;
+        const plk::Vec2 need = t->FittedExtent();
+        const std::string what = PathOf(t->gameObject()) + ": \"" + t->text + "\"";
+        EXPECT_LE(need.x, box.x + 1) << what;
+        EXPECT_LE(need.y, box.y + 1) << what;
+        if (const plk::GameObject* button = t->gameObject().parent()) {
+          for (const auto& icon : button->children()) {
+            if (icon->name() != "Icon" || !icon->GetComponent<plk::Image>()) continue;
+            EXPECT_FALSE(Overlap(InkBounds(*t), plk::RectTransform::Of(*icon).worldBounds())) << what;
+          }
+        }
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 60);
+  }
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ def d6(v):
 def d7(v):
     L, W = 1.7, 1.1
     p = divider("spine", 0.06, 0.5, -0.55)
-    p.append(portal("in", -0.3, 0.35, "out"))
+    p.append(portal("in", -0.3, 0.35, "out", d=0.18))
     p.append(portal_exit("out", 0.3, 0.1))
     p += tier("top", 0.6, [(-0.3, 0.3, 2)])
     p += tier("right", -0.1, [(0.27, 0.38, 3)])
@@ -224,6 +224,7 @@ def d7(v):
         idea = "Two portals: left to right for the x3, then right to left for the x4, and the x3 for all."
     else:
         p += tier("right2", -0.35, [(0.27, 0.38, 2)])
+        p += tier("left", -0.1, [(-0.27, 0.3, 3)])
         p += tier("low", -0.72, [(0, 0.8, 4)])
         idea = "The right chamber holds a chain, x3 into x2; reach it by the portal, and the x4 gathers all."
     return idea, W, L, p
@@ -281,20 +282,20 @@ def d10(v):
     L, W = 1.6, 1.1
     p = [ice("rink", 0, 0.1, 1.0, 0.7)]
     p += divider("gapL", -0.12, -0.15, -0.45) + divider("gapR", 0.12, -0.15, -0.45)
-    p += tier("top", 0.55, [(0.25, 0.3, 3)])
-    p += tier("mid", 0.15, [(-0.28, 0.36, 5)])
+    if v != "c":
+        p += tier("top", 0.55, [(0.25, 0.3, 3)])
+    p += tier("mid", 0.15, [(-0.28, 0.36, 5 if v == "a" else 10)])
     p.append(key(-0.4, 0.55))
     if v == "a":
         p += tier("low", -0.6, [(-0.3, 0.4, 5), (0.3, 0.4, 3)])
         idea = "Ice: balls slide where the tilt sends them - x3, x5 across the rink, then the x5 at the bottom."
     elif v == "b":
         p.append(gate("swell", 0.15, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
-        p += tier("low", -0.6, [(-0.3, 0.4, 5), (0.3, 0.4, 3)])
-        idea = "A swelling x2 in the middle makes balls too big for the gap; go round it for x3 and x5."
+        idea = "A swelling x2 in the middle makes balls too big for the gap; go round it for x3 and x10."
     else:
         p.append(gate("swell", 0.15, 0.45, 0.16, 2, doubler={"value": 2, "forceSize": 0.12}))
         p += tier("low", -0.6, [(0, 1.0, 4)])
-        idea = "Ice and a swelling gate: x3, x5 across the rink and the wide x4; big balls take the gap."
+        idea = "Ice and a swelling gate by the drop: x10 across the rink, then the wide x4; big balls take the gap."
     return idea, W, L, p
 
 
@@ -327,21 +328,23 @@ def d12(v):
     for i, z in enumerate([0.5, 0.0, -0.5]):
         side = 1 if i % 2 == 0 else -1
         p.append(wall_ab(f"zig{i}", side * 0.55, z + 0.1, side * 0.38, z - 0.1))
-    p += tier("top", 0.6, [(0.22, 0.3, 3)])
+    p += tier("top", 0.6, [(0.22, 0.3, 3 if v == "a" else 2)])
+    # Still, the x5 is a lean to the left; sliding, it is the last gate before the mouth, so a ball
+    # left alone that meets it as it crosses the middle gets little more than the mouth.
     slider = [gate("slideGate", 0, 0, 0.32, 5, **({"mover": "12c"} if v == "c" else {}))]
-    p.append(group("slider", -0.235 if v == "c" else -0.2, 0.25, slider))
+    p.append(group("slider", -0.235 if v == "c" else -0.2, -0.52 if v == "c" else 0.25, slider))
     p.append(key(0.4, 0.3))
     if v == "a":
         p += tier("low", -0.3, [(0.2, 0.4, 5)])
         idea = "Zig-zag walls: x3 on the right, the x5 in the middle left, then across again to the x5."
     elif v == "b":
-        p += tier("mid", -0.1, [(0.25, 0.3, 3)])
+        p += tier("mid", -0.1, [(0.25, 0.3, 2)])
         p += tier("low", -0.55, [(-0.15, 0.5, 5)])
-        idea = "Four gates between the zig-zags: x3, x5, x3, x5, each a lean the other way."
+        idea = "Four gates between the zig-zags: x2, x5, x2, x5, each a lean the other way."
     else:
-        p += tier("mid", -0.1, [(0.25, 0.3, 3)])
-        p += tier("low", -0.55, [(-0.1, 0.56, 5)])
-        idea = "The x5 slides across: meet it, then the x3 and the last x5."
+        p += tier("mid", -0.1, [(0.25, 0.3, 2)])
+        p += tier("low", -0.3, [(-0.1, 0.56, 5)])
+        idea = "x2, x2 and x5, then meet the x5 sliding across in front of the mouth."
     return idea, W, L, p
 
 
@@ -458,12 +461,17 @@ def d17(v):
 
 # The mouth of every board: a last gate as wide as the board is there, so a stream made higher
 # up arrives as a flood. Its value grows with the design's band; its width follows the walls.
-MOUTH = {d: (20, w) for d, w in enumerate([1.0, 0.62, 0.7, 1.0, 0.58, 0.6, 1.0, 1.0, 0.5, 0.6, 1.0, 0.72, 1.0, 0.9,
+MOUTH = {d: (40 if d in (7, 15) else 20, w) for d, w in enumerate([1.0, 0.62, 0.7, 1.0, 0.58, 0.6, 1.0, 1.0, 0.5, 0.6, 1.0, 0.72, 1.0, 0.9,
                                              1.0, 0.7, 1.0, 1.0])}
 
 
-def mouth(design, length):
+# Stages whose mouth pours more than their design's: their chain above it is short.
+MOUTH_VALUE = {"World10b": 30}
+
+
+def mouth(design, length, name=None):
     value, width = MOUTH[design]
+    value = MOUTH_VALUE.get(name, value)
     return gate("mouth", 0, -length / 2 + 0.08, width, value)
 
 

@@ -16,9 +16,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bosses import BOSSES  # noqa: E402
+from clearance import clear_gates  # noqa: E402
 from common import board, goals  # noqa: E402
 import designs  # noqa: E402
-from designs import DESIGNS, MOUTH, mouth  # noqa: E402
+from designs import DESIGNS, MOUTH, MOUTH_VALUE, mouth  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 STAGES = os.path.join(ROOT, "assets", "stages")
@@ -61,7 +62,7 @@ FIT = json.load(open(FIT_FILE)) if os.path.exists(FIT_FILE) else {}
 
 def with_mouth(name, d, made):
     idea, width, length, pieces = made
-    m = mouth(d, length)
+    m = mouth(d, length, name)
     if name in FIT:
         m["doubler"]["value"] = FIT[name]
     return idea, width, length, pieces + [m]
@@ -79,7 +80,7 @@ def fit():
             return
         for name, n, cap in over:
             d = int(re.match(r"World(\d+)", name).group(1))
-            value = FIT.get(name, MOUTH[d][0])
+            value = FIT.get(name, MOUTH_VALUE.get(name, MOUTH[d][0]))
             FIT[name] = max(2, int(value * int(cap) / int(n)))
         with open(FIT_FILE, "w") as f:
             json.dump(dict(sorted(FIT.items())), f, indent=1)
@@ -98,6 +99,7 @@ def main(prefixes):
             continue
         designs.WIDEN = 1.6 if name.startswith("World") and int(re.match(r"World(\d+)", name).group(1)) >= 9 else 1.35
         idea, width, length, pieces = make()
+        pieces = clear_gates(pieces, width, length)
         write(name, stage(name, idea, width, length, pieces, boss))
 
 
