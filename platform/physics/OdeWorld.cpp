@@ -73,9 +73,6 @@ class OdeWorld final : public WorldBase {
   explicit OdeWorld(const WorldDef& def) : WorldBase(def) {
     InitOdeOnce();
     world_ = dWorldCreate();
-    // The solver shuffles its constraints with one process-wide generator: each world starts it
-    // afresh, so a stage plays the same whatever was simulated before it.
-    dRandSetSeed(0);
     space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
     contacts_ = dJointGroupCreate(0);
     EngineSetGravity(def.gravity);
@@ -354,7 +351,7 @@ class OdeWorld final : public WorldBase {
     if (!ballsInSpace_) CollideSpheres();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // The solver shuffles its rows with ODE's one process-wide generator: each world keeps its
-    // own sequence, so that a run never depends on what other worlds stepped before it.
+    // own sequence from 0, so that a stage plays the same whatever was simulated before or beside it.
     dRandSetSeed(randomSeed_);
     dWorldQuickStep(world_, h);
     randomSeed_ = dRandGetSeed();
