@@ -35,7 +35,7 @@ constexpr int kSleepSamples = 10;
 // too) for this many sub-steps sleeps on its own, without waiting for the rest of its island: the
 // settled bulk of a heap that is still being poured into stops being solved. Its neighbours then
 // lean on it as on ground, which takes their jitter out, so they follow.
-constexpr int kQuietSteps = 15;
+constexpr int kQuietSteps = 40;
 constexpr int kWokenQuietSteps = 60;
 // m/s: an awake body under a sleeper that moves faster than this wakes it (its support is going).
 constexpr dReal kSupportMoving = 0.05;
@@ -349,6 +349,7 @@ class OdeWorld final : public WorldBase {
     PrepareSpheres();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
     if (!ballsInSpace_) CollideSpheres();
+    WakeAroundHits();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // The solver shuffles its rows with ODE's one process-wide generator: each world keeps its
     // own sequence from 0, so that a stage plays the same whatever was simulated before or beside it.
@@ -414,6 +415,34 @@ class OdeWorld final : public WorldBase {
     return true;
   }
 
+  // A sleeper woken by a contact; a hard hit by a dynamic body also wakes the sleepers around it
+  // after this sub-step's contacts, so that the heap gives under the blow as an awake one does.
+  void Hit(dBodyID sleeper, dBodyID by) {
+    dBodyEnable(sleeper);
+    if (by && !dBodyIsKinematic(by) && !IsSlow(by))
+      splashes_.push_back(uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(sleeper))));
+  }
+
+  // Wakes the sleeping balls within kSplashRadii of its radius of each ball hit hard this
+  // sub-step: without it a heap is as rigid as the stage under a falling ball, which bounces and
+  // rolls over it and spills out of a full dish.
+  static constexpr float kSplashRadii = 2.4f;
+  void WakeAroundHits() {
+    if (splashes_.empty() || spheres_.empty()) return;
+    if (ballsInSpace_) grid_.Build(spheres_);
+    for (uint32_t body : splashes_) {
+      const Vec3 at = FromOdeVec(dBodyGetPosition(bodies_[body]));
+      const float reach = kSplashRadii * Body(body).minRadius;
+      const Vec3 r{reach, reach, reach};
+      grid_.ForEachInBox(at - r, at + r, [&](uint32_t j) {
+        if ((spheres_[j].centre - at).LengthSq() > reach * reach) return;
+        dBodyID b = sphereBodies_[j];
+        if (b && !dBodyIsEnabled(b)) dBodyEnable(b);
+      });
+    }
+    splashes_.clear();
+  }
+
   void Collide(dGeomID ga, dGeomID gb) {
     if (!Pairable(ga, gb)) return;
     dContactGeom found[kMaxContacts];
@@ -431,8 +460,8 @@ class OdeWorld final : public WorldBase {
     const dReal* normal = found[0].normal;  // from b towards a
     bool groundA = dynA && !awakeA && awakeB && IsSlow(bb) && !SupportMoves(bb, normal, 1);
     bool groundB = dynB && !awakeB && awakeA && IsSlow(ba) && !SupportMoves(ba, normal, -1);
-    if (dynA && !awakeA && !groundA) dBodyEnable(ba);
-    if (dynB && !awakeB && !groundB) dBodyEnable(bb);
+    if (dynA && !awakeA && !groundA) Hit(ba, bb);
+    if (dynB && !awakeB && !groundB) Hit(bb, ba);
     uint32_t ca = ColliderOf(ga), cb = ColliderOf(gb);
     const PhysicsMaterial& ma = MaterialOf(ca);
     const PhysicsMaterial& mb = MaterialOf(cb);
@@ -890,7 +919,8 @@ class OdeWorld final : public WorldBase {
   std::vector<std::array<dReal, 4>> exact_;  // their centres and radii in ODE's precision
   std::vector<dBodyID> sphereBodies_;
   std::vector<uint8_t> awake_;
-  bool ballsInSpace_ = true;  // the dynamic spheres are in space_, not met through the grid
+  bool ballsInSpace_ = true;
+  std::vector<uint32_t> splashes_;  // body slots of sleepers hit hard this sub-step  // the dynamic spheres are in space_, not met through the grid
   SphereGrid grid_;
   std::vector<Task> tasks_;  // reused from sub-step to sub-step, with their buffers
   float stepLength_ = 0;
