@@ -2,8 +2,8 @@
 //   Pile: a tilted board with walls, a front cover and 120 pegs, balls of radius 0.025 kept in a
 //         dense pile while the board is steered to and fro.
 //   Game: the board open at its low end, 120 pegs, two moving kinematic obstacles, three trigger
-//         gates (one a wind zone), balls dropping from the top and put back there when they
-//         fall off, with the per-frame game logic that reads the trigger events.
+//         gates (one a wind zone), balls raining onto its face and put back over its upper third
+//         when they fall off, with the per-frame game logic that reads the trigger events.
 // "Plain" is each engine as it comes (one step per frame, its default solver iterations, no
 // sleeping); "Tuned" is the world's defaults.
 #include <benchmark/benchmark.h>
@@ -99,7 +99,8 @@ struct GameScene {
       world.CreateCollider(gates[g], c);
     }
     windGate = gates[1];
-    // The first fill: a column of lattice rows above the board, raining down.
+    // The first fill: lattice layers over the board's face, the nearer ones between its walls,
+    // the rest raining onto it.
     for (int i = 0; i < count; ++i) {
       BallSpec ball;
       ball.continuous = continuous;
@@ -117,16 +118,21 @@ struct GameScene {
     return body;
   }
 
-  // Lattice places above the board's top: 16 across, 2 deep, rows 6 cm apart.
+  // Lattice places over the board's face: 16 across and 24 down per layer (6 cm apart, inside the
+  // walls and below the top wall), layers 6 cm apart out from the face.
+  static constexpr int kColumns = 16, kRows = 24;
   static Vec3 Slot(int i) {
-    int column = i % 16, layer = (i / 16) % 2, row = i / 32;
-    return {-0.45f + column * 0.06f + (row % 2) * 0.02f, kHalfHeight + 0.05f + row * 0.06f, -0.03f - layer * 0.055f};
+    int column = i % kColumns, row = (i / kColumns) % kRows, layer = i / (kColumns * kRows);
+    return {-0.45f + column * 0.06f + (row % 2) * 0.02f, kHalfHeight - 0.05f - row * 0.06f, -0.03f - layer * 0.06f};
   }
 
-  // Lost balls come back in the lowest 8 rows of places, in turn, so they never land on each other.
+  // Lost balls come back over the upper third of the face, in front of the walls, in turn among
+  // 256 places, so they never land on each other.
   void Respawn(PhysicsWorld& world, BodyId ball, const Pose& board) {
-    world.SetPose(ball, {OnBoard(board, Slot(nextSlot)), {}});
-    nextSlot = (nextSlot + 1) % (32 * 8);
+    int column = nextSlot % kColumns, row = (nextSlot / kColumns) % 8, layer = 2 + nextSlot / (kColumns * 8);
+    Vec3 at{-0.45f + column * 0.06f + (row % 2) * 0.02f, kHalfHeight - 0.05f - row * 0.06f, -0.03f - layer * 0.06f};
+    world.SetPose(ball, {OnBoard(board, at), {}});
+    nextSlot = (nextSlot + 1) % (kColumns * 8 * 2);
     world.SetLinearVelocity(ball, {});
     world.SetAngularVelocity(ball, {});
   }
@@ -155,10 +161,29 @@ struct GameScene {
     benchmark::DoNotOptimize(events.stay.size());
     for (BodyId ball : balls) {
       Vec3 local = BoardLocal(pose, world.GetPose(ball).position);
-      if (local.y < -kHalfHeight - 0.3f || local.z < -0.6f || local.z > 0.3f) Respawn(world, ball, pose);
+      if (local.y < -kHalfHeight - 0.3f || local.z < -1.5f || local.z > 0.3f) Respawn(world, ball, pose);
     }
   }
 };
+
+// Where the balls are at the end of a run: on the board's face (within its outline and its walls'
+// depth), over it (still falling onto it), or elsewhere (past its open low end).
+struct Whereabouts {
+  int onFace = 0, overFace = 0;
+};
+template <class Scene>
+Whereabouts Where(PhysicsWorld& world, const Scene& scene) {
+  Whereabouts w;
+  if constexpr (requires { scene.balls; }) {
+    const Pose pose = world.GetPose(scene.board);
+    for (BodyId ball : scene.balls) {
+      Vec3 local = BoardLocal(pose, world.GetPose(ball).position);
+      if (std::abs(local.x) >= kHalfWidth || std::abs(local.y) >= kHalfHeight || local.z >= 0) continue;
+      ++(local.z > -scene.spec.depth - 0.03f ? w.onFace : w.overFace);
+    }
+  }
+  return w;
+}
 
 template <class Scene>
 void Run(benchmark::State& state, PhysicsBackend backend, const Variant& variant) {
@@ -189,6 +214,9 @@ void Run(benchmark::State& state, PhysicsBackend backend, const Variant& variant
   state.counters["collide_ms"] = 1e3 * sum.collideSeconds / frames;
   state.counters["solve_ms"] = 1e3 * sum.solveSeconds / frames;
   state.counters["trigger_ms"] = 1e3 * sum.triggerSeconds / frames;
+  const Whereabouts w = Where(*world, scene);
+  state.counters["on_face"] = w.onFace;
+  state.counters["over_face"] = w.overFace;
 }
 
 // Frames timed per repetition: fewer for the big counts and the one-change variants, whose

@@ -23,6 +23,7 @@
 #include "platform/Harness.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessStats.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -163,15 +164,24 @@ double Percentile(std::vector<double> v, double q) {
   return v[i];
 }
 
+StageDef StageFor(int64_t which) {
+  if (which == 0) return ShowerDef(true);
+  if (which == 1) return Boss0x20Def();
+  std::string error;
+  return StageLoader().Load("Boss13", &error).value();
+}
+
 // A stage played as a player plays it, the bot steering, every frame timed from the first split
 // until the stage completes (a scored ball leaves play 0.1 s after it enters the goal). Stage 0:
 // the shower stage with its goal (four x100 gates copy for about 8 s); 1: the first boss stage
-// with its gates made x20 and x100 (the lanes' x100 gates copy for 11 to 33 s). One iteration is one whole
-// stage; counters are this iteration's frame figures in ms.
+// with its gates made x20 and x100 (the lanes' x100 gates copy for 11 to 33 s); 2: the shipped Boss13 as
+// it is. One iteration is one whole stage; counters are this iteration's frame figures in ms, and
+// how many times faster than real time the harness plays it (its frames' game time over the wall
+// time of their ticks).
 void BM_PlayStage(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<PlayedGame>(state.range(0) == 0 ? ShowerDef(true) : Boss0x20Def(), true);
+    auto game = std::make_unique<PlayedGame>(StageFor(state.range(0)), true);
     constexpr int kMaxFrames = 60 * 120;
     int frame = 0;
     for (; frame < kMaxFrames && game->Balls() < 2; ++frame) game->Frame();
@@ -202,24 +212,33 @@ void BM_PlayStage(benchmark::State& state) {
     state.counters["physics_med"] = Percentile(physics, 0.5);
     state.counters["logic_med"] = Percentile(logic, 0.5);
     state.counters["build_med"] = Percentile(build, 0.5);
+    // The harness runs the tick alone (no DrawList is built headless).
+    double tick = 0;
+    for (size_t i = 0; i < total.size(); ++i) tick += physics[i] + logic[i];
+    state.counters["x_realtime"] = tick > 0 ? static_cast<double>(total.size()) * 1000.0 / 60.0 / tick : 0;
     game.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PlayStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The stress case no real stage makes: the dish without a goal keeps all 2,000 and more balls
 // live in one heap. The untimed warm-up runs until the stage holds `target` live balls, and then
 // for the second argument's seconds more (0: balls still falling in; 10: the heap at rest); then
 // each iteration is one frame, no steering. Counters: the live balls, the batches the list makes, the
-// awake bodies and contact points of the last step, and the three parts' means in ms.
+// awake bodies and contact points of the last step, the three parts' means in ms and the heap per live ball.
 void BM_PlayFramePile(benchmark::State& state) {
   static std::unique_ptr<PlayedGame> game;
   game.reset();
   game = std::make_unique<PlayedGame>(ShowerDef(false), false);
+  // The heap with the stage built and its first ball, before the heap of balls.
+  const int64_t heapBefore = plk::ProcessStats::HeapInUseKiB();
+  const int liveBefore = game->Live();
   const size_t target = static_cast<size_t>(state.range(0));
   for (int i = 0; i < 60 * 90 && game->Balls() < target; ++i) game->Frame();
   for (int64_t i = 0; i < 60 * state.range(1); ++i) game->Frame();  // seconds more to settle
+  const int64_t heapGrowth = plk::ProcessStats::HeapInUseKiB() - heapBefore;
+  const int liveGrowth = std::max(1, game->Live() - liveBefore);
   double physicsMs = 0, logicMs = 0, buildMs = 0;
   for (auto _ : state) {
     const PlayedGame::Split s = game->Frame();
@@ -236,6 +255,8 @@ void BM_PlayFramePile(benchmark::State& state) {
   state.counters["physics_ms"] = physicsMs / n;
   state.counters["logic_ms"] = logicMs / n;
   state.counters["build_ms"] = buildMs / n;
+  // Everything a live ball adds: its objects, its physics records and its share of the contacts.
+  state.counters["heap_kb_per_ball"] = static_cast<double>(heapGrowth) / liveGrowth;
   game.reset();
 }
 BENCHMARK(BM_PlayFramePile)

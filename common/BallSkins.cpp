@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -166,12 +167,34 @@ const SharedParts& Parts() {
 }  // namespace
 
 GameObject* BallSkins::BuildModel(int id, GameObject& ball) {
-  const SharedParts& parts = Parts();
-  GameObject* model = plk::Scene::Current()->CreateObject("skin" + std::to_string(id), &ball);
+  GameObject* model = plk::Scene::Current()->CreateObject("skin", &ball);
   // The plain body is the renderer's per-pixel ball: the cheapest way to draw thousands.
-  model->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Ball, parts.body[id]);
-  if (parts.decoMesh[id]) model->AddComponent<plk::MeshRenderer>(parts.decoMesh[id], parts.deco[id]);
+  model->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Ball);
+  Dress(*model, id);
   return model;
+}
+
+void BallSkins::Dress(GameObject& model, int id, bool black) {
+  const SharedParts& parts = Parts();
+  id = std::clamp(id, 0, kCount - 1);
+  plk::MeshRenderer* body = nullptr;
+  plk::MeshRenderer* deco = nullptr;
+  for (const auto& c : model.components()) {
+    // Exact type: only this file adds renderers to a model, the body first.
+    if (typeid(*c) != typeid(plk::MeshRenderer)) continue;
+    (body ? deco : body) = static_cast<plk::MeshRenderer*>(c.get());
+  }
+  if (!body) return;
+  model.SetName("skin" + std::to_string(id));
+  body->SetSharedMaterial(black ? Blackness() : parts.body[id]);
+  if (!parts.decoMesh[id]) {
+    if (deco) deco->SetEnabled(false);
+    return;
+  }
+  if (!deco) deco = model.AddComponent<plk::MeshRenderer>();
+  deco->SetMeshData(parts.decoMesh[id]);
+  deco->SetSharedMaterial(black ? Blackness() : parts.deco[id]);
+  deco->SetEnabled(true);
 }
 
 const std::shared_ptr<Material>& BallSkins::Blackness() {

@@ -18,6 +18,10 @@ class BallSkins {
   static constexpr int kCount = 36;
   // Builds the model of skin `id` as a child of `ball`; its body's MeshRenderer is on the child.
   static plk::GameObject* BuildModel(int id, plk::GameObject& ball);
+  // Turns a model built here into skin `id` in place: the body's material, and the decoration's
+  // renderer (added when first needed, disabled for a plain skin). `black` draws it all in
+  // Blackness().
+  static void Dress(plk::GameObject& model, int id, bool black = false);
   // The material "blackness": every skin shown in flat black.
   static const std::shared_ptr<plk::gfx::Material>& Blackness();
   // The body and decoration colours of skin `id`, for flat drawings of it on screens.

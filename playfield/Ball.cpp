@@ -18,40 +18,29 @@
 #include "playfield/Teleporter.h"
 
 void Ball::ShowSkin(int id) {
-  for (size_t i = 0; i < ballTypes.size(); ++i) {
-    plk::GameObject* child = ballTypes[i];
-    if (!child) continue;
-    child->SetActive(false);
-    if (static_cast<int>(i) == id) child->SetActive(true);
+  if (id < 0 || id >= BallSkins::kCount) {
+    if (model) model->SetActive(false);
+    shownSkin_ = -1;
+    return;
   }
+  if (!model) model = BallSkins::BuildModel(id, gameObject());
+  if (id != shownSkin_ || !model->activeSelf()) BallSkins::Dress(*model, id, black);
+  model->SetActive(true);
+  shownSkin_ = id;
 }
 
 void Ball::SetType(const BallType* type) {
   savedType = type;
-  if (!savedMaterialsSet) {
-    for (plk::GameObject* child : ballTypes) {
-      plk::MeshRenderer* r = child ? child->GetComponent<plk::MeshRenderer>() : nullptr;
-      savedMaterials.push_back(r ? r->sharedMaterial() : nullptr);
-    }
-  }
   ShowSkin(type ? type->_id : -1);
-  savedMaterialsSet = true;
 }
 
 void Ball::SetTypeViewed(const BallType* type) { ShowSkin(type ? type->_id : -1); }
 
-int Ball::ShownSkin() const {
-  for (size_t i = 0; i < ballTypes.size(); ++i)
-    if (ballTypes[i] && ballTypes[i]->activeSelf()) return static_cast<int>(i);
-  return -1;
-}
+int Ball::ShownSkin() const { return model && model->activeSelf() ? shownSkin_ : -1; }
 
 void Ball::ToggleBlack(bool on) {
-  for (size_t i = 0; i < ballTypes.size(); ++i) {
-    plk::MeshRenderer* r = ballTypes[i] ? ballTypes[i]->GetComponent<plk::MeshRenderer>() : nullptr;
-    if (!r) continue;
-    r->SetSharedMaterial(on ? BallSkins::Blackness() : savedMaterials.at(i));
-  }
+  black = on;
+  if (model && shownSkin_ >= 0) BallSkins::Dress(*model, shownSkin_, black);
 }
 
 void Ball::SetupViewer() {

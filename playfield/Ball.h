@@ -22,7 +22,9 @@ class Ball : public plk::Component {
  public:
   static constexpr float kLostBelowY = -20;  // local height under the stage that counts as out
 
-  std::vector<plk::GameObject*> ballTypes;  // one child model per skin id, children of the ball
+  // The model of the skin shown, a child built at the first SetType and dressed again on each
+  // change; null before that.
+  plk::GameObject* model = nullptr;
   std::vector<plk::Handle<Doubler>> hitTriggers;  // gates already passed; they never act again
   float savedScale = 0.05f;
   bool scored = false;
@@ -30,8 +32,7 @@ class Ball : public plk::Component {
   int amt = 1;
   plk::Rigidbody* rigid = nullptr;
   const BallType* savedType = nullptr;
-  bool savedMaterialsSet = false;
-  std::vector<std::shared_ptr<plk::gfx::Material>> savedMaterials;
+  bool black = false;  // every skin drawn in the "blackness" material
   bool viewMode = false;
   plk::Vec3 forceAdding{};
 
@@ -53,5 +54,6 @@ class Ball : public plk::Component {
 
  private:
   void ShowSkin(int id);
+  int shownSkin_ = -1;
   void PassGate(Doubler& gate);
 };

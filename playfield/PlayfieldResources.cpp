@@ -9,7 +9,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
-#include "common/BallSkins.h"
 #include "playfield/Doubler.h"
 #include "playfield/FieldAttachers.h"
 #include "playfield/FieldResources.h"
@@ -38,12 +37,7 @@ GameObject* MakeSphere(GameObject* parent) {
   collider->SetRadius(0.5f);
   collider->SetMaterial(
       plk::PhysicsMaterial{PlayfieldResources::kBallFriction, PlayfieldResources::kBallBounce});
-  ball->rigid = body;
-  for (int id = 0; id < BallSkins::kCount; ++id) {
-    GameObject* model = BallSkins::BuildModel(id, *o);
-    model->SetActive(false);
-    ball->ballTypes.push_back(model);
-  }
+  ball->rigid = body;  // its skin's model is built by the first SetType
   o->SetActive(true);
   return o;
 }

@@ -8,7 +8,9 @@
 #include <mutex>
 
 #include "platform/physics/ConvexHull.h"
+#include "platform/Jobs.h"
 #include "platform/physics/PhysicsBackends.h"
+#include "platform/physics/SphereGrid.h"
 #include "platform/physics/WorldBase.h"
 
 namespace plk {
@@ -29,6 +31,14 @@ constexpr dReal kWakeSpeed = 0.3;  // above one frame of free fall, 0.16 m/s
 // cm/s that the solver never takes out, and a heap's island sleeps only all at once.
 constexpr dReal kSleepSpeed = 0.03;
 constexpr int kSleepSamples = 10;
+// A body touching another dynamic body that stays slower than kSleepSpeed (its surface turning
+// too) for this many sub-steps sleeps on its own, without waiting for the rest of its island: the
+// settled bulk of a heap that is still being poured into stops being solved. Its neighbours then
+// lean on it as on ground, which takes their jitter out, so they follow.
+constexpr int kQuietSteps = 40;
+constexpr int kWokenQuietSteps = 60;
+// m/s: an awake body under a sleeper that moves faster than this wakes it (its support is going).
+constexpr dReal kSupportMoving = 0.05;
 
 void InitOdeOnce() {
   static std::once_flag once;
@@ -50,6 +60,7 @@ uint32_t ColliderOf(dGeomID g) { return uint32_t(reinterpret_cast<uintptr_t>(dGe
 
 struct OdeGeom {
   dGeomID geom = nullptr;
+  int32_t gridSlot = -1;  // a dynamic sphere's place in the grid's list; -1: in the space
   dTriMeshDataID meshData = nullptr;
   std::vector<float> vertices;  // kept alive for the mesh data and the convex geom
   std::vector<dTriIndex> indices;
@@ -62,12 +73,9 @@ class OdeWorld final : public WorldBase {
   explicit OdeWorld(const WorldDef& def) : WorldBase(def) {
     InitOdeOnce();
     world_ = dWorldCreate();
-    // The solver shuffles its constraints with one process-wide generator: each world starts it
-    // afresh, so a stage plays the same whatever was simulated before it.
-    dRandSetSeed(0);
     space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
     contacts_ = dJointGroupCreate(0);
-    dWorldSetGravity(world_, def.gravity.x, def.gravity.y, def.gravity.z);
+    EngineSetGravity(def.gravity);
     dWorldSetQuickStepNumIterations(world_, def.solverIterations);
     dWorldSetContactSurfaceLayer(world_, kSurfaceLayer);
     dWorldSetContactMaxCorrectingVel(world_, kMaxCorrectingVel);
@@ -83,7 +91,7 @@ class OdeWorld final : public WorldBase {
 
   ~OdeWorld() override {
     DestroyAll();
-    if (ray_) dGeomDestroy(ray_);
+    for (dGeomID ray : rays_) dGeomDestroy(ray);
     dJointGroupDestroy(contacts_);
     dSpaceDestroy(space_);
     dWorldDestroy(world_);
@@ -101,6 +109,12 @@ class OdeWorld final : public WorldBase {
     }
     dBodyID b = dBodyCreate(world_);
     bodies_[index] = b;
+    if (quiet_.size() <= index) {
+      quiet_.resize(index + 1, 0);
+      slept_.resize(index + 1, 0);
+    }
+    quiet_[index] = 0;
+    slept_[index] = 0;
     dBodySetData(b, reinterpret_cast<void*>(uintptr_t(index)));
     SetBodyPose(b, r.pose);
     if (r.def.type == BodyType::Kinematic) {
@@ -126,9 +140,12 @@ class OdeWorld final : public WorldBase {
     OdeGeom& g = geoms_[index];
     Vec3 s{std::abs(d.scale.x), std::abs(d.scale.y), std::abs(d.scale.z)};
     Quat shapeTurn;  // ODE capsules lie along z; ours along y
+    const bool moving = Body(c.body).def.type == BodyType::Dynamic;
+    // Dynamic spheres (the balls) meet each other in our grid; everything else in ODE's space.
+    const bool gridded = moving && d.shape == ShapeType::Sphere;
     switch (d.shape) {
       case ShapeType::Sphere:
-        g.geom = dCreateSphere(space_, d.radius * std::max({s.x, s.y, s.z}));
+        g.geom = dCreateSphere(gridded && !ballsInSpace_ ? nullptr : space_, d.radius * std::max({s.x, s.y, s.z}));
         break;
       case ShapeType::Box: {
         Vec3 h = Vec3::Scale(d.halfExtents, s);
@@ -181,7 +198,12 @@ class OdeWorld final : public WorldBase {
     }
     dGeomSetData(g.geom, reinterpret_cast<void*>(uintptr_t(index)));
     const BodyRecord& b = Body(c.body);
-    bool moving = b.def.type == BodyType::Dynamic;
+    if (gridded) {
+      g.gridSlot = int32_t(gridGeoms_.size());
+      gridGeoms_.push_back(index);
+    } else {
+      spaceGeoms_.push_back(g.geom);
+    }
     dGeomSetCategoryBits(g.geom, moving ? kMovingBits : kStillBits);
     dGeomSetCollideBits(g.geom, moving ? (kMovingBits | kStillBits) : kMovingBits);
     if (!moving) stillGeoms_.push_back(g.geom);
@@ -200,6 +222,15 @@ class OdeWorld final : public WorldBase {
   void EngineRemoveCollider(uint32_t index) override {
     OdeGeom& g = geoms_[index];
     std::erase(stillGeoms_, g.geom);
+    if (g.gridSlot >= 0) {
+      // Swap-remove: a whole stage of balls goes at once.
+      const uint32_t last = gridGeoms_.back();
+      gridGeoms_[size_t(g.gridSlot)] = last;
+      geoms_[last].gridSlot = g.gridSlot;
+      gridGeoms_.pop_back();
+    } else {
+      std::erase(spaceGeoms_, g.geom);
+    }
     dGeomDestroy(g.geom);
     if (g.meshData) dGeomTriMeshDataDestroy(g.meshData);
     g = OdeGeom{};
@@ -314,9 +345,18 @@ class OdeWorld final : public WorldBase {
     stepContacts_ = 0;
     RecordStarts();
     auto t0 = std::chrono::steady_clock::now();
+    PlaceBalls();
+    PrepareSpheres();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
+    if (!ballsInSpace_) CollideSpheres();
+    WakeAroundHits();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The solver shuffles its rows with ODE's one process-wide generator: each world keeps its
+    // own sequence from 0, so that a stage plays the same whatever was simulated before or beside it.
+    dRandSetSeed(randomSeed_);
     dWorldQuickStep(world_, h);
+    randomSeed_ = dRandGetSeed();
+    SleepQuietBodies();
     dJointGroupEmpty(contacts_);
     ReleaseWorkingMemoryAfterPeak();
     for (auto& [b, pose] : kinematicEnds_) SetBodyPose(b, pose);
@@ -331,7 +371,10 @@ class OdeWorld final : public WorldBase {
 
   void EngineWake(uint32_t index) override { dBodyEnable(bodies_[index]); }
 
-  void EngineSetGravity(Vec3 g) override { dWorldSetGravity(world_, g.x, g.y, g.z); }
+  void EngineSetGravity(Vec3 g) override {
+    dWorldSetGravity(world_, g.x, g.y, g.z);
+    gravityDir_ = g.LengthSq() > 0 ? g.Normalized() : Vec3{0, -1, 0};
+  }
 
  private:
   static void SetBodyPose(dBodyID b, const Pose& pose) {
@@ -357,25 +400,68 @@ class OdeWorld final : public WorldBase {
     static_cast<OdeWorld*>(data)->Collide(ga, gb);
   }
 
-  void Collide(dGeomID ga, dGeomID gb) {
+  // Whether two geoms can need contacts: not both still, not on one body, not a sleeper against
+  // a sleeper or against geometry that is not moving. Reads only, so tasks may ask at once.
+  static bool Pairable(dGeomID ga, dGeomID gb) {
     dBodyID ba = dGeomGetBody(ga), bb = dGeomGetBody(gb);
     bool dynA = ba && !dBodyIsKinematic(ba), dynB = bb && !dBodyIsKinematic(bb);
-    if (!dynA && !dynB) return;
-    if (ba == bb) return;
+    if (!dynA && !dynB) return false;
+    if (ba == bb) return false;
     bool awakeA = dynA && dBodyIsEnabled(ba), awakeB = dynB && dBodyIsEnabled(bb);
     if (!awakeA && !awakeB) {
-      // Two sleepers, or a sleeper and still geometry: nothing to do unless it is moving.
       dBodyID still = dynA ? bb : ba;
-      if (!still || !IsMovingKinematic(still)) return;
+      if (!still || !IsMovingKinematic(still)) return false;
     }
-    dContact contact[kMaxContacts];
-    int n = dCollide(ga, gb, kMaxContacts, &contact[0].geom, sizeof(dContact));
-    if (n == 0) return;
-    // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground.
-    bool groundA = dynA && !awakeA && awakeB && IsSlow(bb);
-    bool groundB = dynB && !awakeB && awakeA && IsSlow(ba);
-    if (dynA && !awakeA && !groundA) dBodyEnable(ba);
-    if (dynB && !awakeB && !groundB) dBodyEnable(bb);
+    return true;
+  }
+
+  // A sleeper woken by a contact; a hard hit by a dynamic body also wakes the sleepers around it
+  // after this sub-step's contacts, so that the heap gives under the blow as an awake one does.
+  void Hit(dBodyID sleeper, dBodyID by) {
+    dBodyEnable(sleeper);
+    if (by && !dBodyIsKinematic(by) && !IsSlow(by))
+      splashes_.push_back(uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(sleeper))));
+  }
+
+  // Wakes the sleeping balls within kSplashRadii of its radius of each ball hit hard this
+  // sub-step: without it a heap is as rigid as the stage under a falling ball, which bounces and
+  // rolls over it and spills out of a full dish.
+  static constexpr float kSplashRadii = 2.4f;
+  void WakeAroundHits() {
+    if (splashes_.empty() || spheres_.empty()) return;
+    if (ballsInSpace_) grid_.Build(spheres_);
+    for (uint32_t body : splashes_) {
+      const Vec3 at = FromOdeVec(dBodyGetPosition(bodies_[body]));
+      const float reach = kSplashRadii * Body(body).minRadius;
+      const Vec3 r{reach, reach, reach};
+      grid_.ForEachInBox(at - r, at + r, [&](uint32_t j) {
+        if ((spheres_[j].centre - at).LengthSq() > reach * reach) return;
+        dBodyID b = sphereBodies_[j];
+        if (b && !dBodyIsEnabled(b)) dBodyEnable(b);
+      });
+    }
+    splashes_.clear();
+  }
+
+  void Collide(dGeomID ga, dGeomID gb) {
+    if (!Pairable(ga, gb)) return;
+    dContactGeom found[kMaxContacts];
+    int n = dCollide(ga, gb, kMaxContacts, found, sizeof(dContactGeom));
+    if (n > 0) Apply(ga, gb, found, n);
+  }
+
+  // Wakes or leaves asleep what the contacts touch, makes their joints and notes them.
+  void Apply(dGeomID ga, dGeomID gb, const dContactGeom* found, int n) {
+    dBodyID ba = dGeomGetBody(ga), bb = dGeomGetBody(gb);
+    bool dynA = ba && !dBodyIsKinematic(ba), dynB = bb && !dBodyIsKinematic(bb);
+    bool awakeA = dynA && dBodyIsEnabled(ba), awakeB = dynB && dBodyIsEnabled(bb);
+    // A sleeper touched by a slow awake body stays asleep and takes part as fixed ground, unless
+    // that body holds it up and is moving away.
+    const dReal* normal = found[0].normal;  // from b towards a
+    bool groundA = dynA && !awakeA && awakeB && IsSlow(bb) && !SupportMoves(bb, normal, 1);
+    bool groundB = dynB && !awakeB && awakeA && IsSlow(ba) && !SupportMoves(ba, normal, -1);
+    if (dynA && !awakeA && !groundA) Hit(ba, bb);
+    if (dynB && !awakeB && !groundB) Hit(bb, ba);
     uint32_t ca = ColliderOf(ga), cb = ColliderOf(gb);
     const PhysicsMaterial& ma = MaterialOf(ca);
     const PhysicsMaterial& mb = MaterialOf(cb);
@@ -386,7 +472,9 @@ class OdeWorld final : public WorldBase {
     dBodyID attachA = ba && !groundA && (dynA || IsMovingKinematic(ba)) ? ba : nullptr;
     dBodyID attachB = bb && !groundB && (dynB || IsMovingKinematic(bb)) ? bb : nullptr;
     for (int i = 0; i < n; ++i) {
-      dSurfaceParameters& s = contact[i].surface;
+      dContact contact{};
+      contact.geom = found[i];
+      dSurfaceParameters& s = contact.surface;
       s.mode = dContactApprox1;
       s.mu = mu;
       if (bounce > 0) {
@@ -394,15 +482,19 @@ class OdeWorld final : public WorldBase {
         s.bounce = bounce;
         s.bounce_vel = kBounceThreshold;
       }
-      dJointID j = dJointCreateContact(world_, contacts_, &contact[i]);
+      dJointID j = dJointCreateContact(world_, contacts_, &contact);
       dJointAttach(j, attachA, attachB);
     }
     CurrentStats().contacts += n;
+    if (dynA && dynB) {
+      NoteHeapTouch(ba);
+      NoteHeapTouch(bb);
+    }
     if (dynA && !dynB) NoteStillTouch(ba, gb);
     if (dynB && !dynA) NoteStillTouch(bb, ga);
     stepContacts_ += n;
     if (Collider(ca).def.contactEvents || Collider(cb).def.contactEvents) {
-      const dContactGeom& g = contact[0].geom;
+      const dContactGeom& g = found[0];
       Vec3 va = ba ? FromOdeVec(dBodyGetLinearVel(ba)) : Vec3{};
       Vec3 vb = bb ? FromOdeVec(dBodyGetLinearVel(bb)) : Vec3{};
       float approach = std::abs(Dot(va - vb, FromOdeVec(g.normal)));
@@ -410,9 +502,262 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  // A share of the balls' narrow phase: the pairs found from a range of spheres, or one geom of
+  // the space against the spheres in its box. Contacts are applied in task order afterwards, so
+  // the result does not depend on how many threads ran the tasks.
+  struct Task {
+    bool pairs = false;
+    bool serial = false;  // a triangle mesh: ODE's mesh collider is not safe to share
+    bool walk = false;    // a small box: through the grid's cells, not every sphere of the range
+    bool moves = false;   // the geom moves, so sleepers meet it too
+    dGeomID other = nullptr;
+    Vec3 lo, hi;
+    uint32_t begin = 0, end = 0;  // spheres
+    struct Found {
+      dGeomID a, b;
+      uint32_t first;
+      int count;
+    };
+    std::vector<Found> found;
+    std::vector<dContactGeom> contacts;
+  };
+  static constexpr uint32_t kPairChunk = 512;    // spheres per pairs task
+  static constexpr uint32_t kBoxChunk = 2048;    // spheres per task of a large box
+  static constexpr size_t kParallelFrom = 1024;  // fewer spheres are not worth waking the workers
+
+  // A sleeper held up by a ball that has started to move away may no longer touch it at the
+  // next look, so no contact would wake it: every sleeper just above a sphere moving faster
+  // than kSupportMoving wakes now.
+  void WakeWhatRestsOnMovers() {
+    const size_t n = spheres_.size();
+    constexpr float kGap = 0.003f;  // m between surfaces that still counts as resting on it
+    for (uint32_t i = 0; i < n; ++i) {
+      if (!awake_[i]) continue;
+      dBodyID mover = dGeomGetBody(geoms_[gridGeoms_[i]].geom);
+      const dReal* v = dBodyGetLinearVel(mover);
+      if (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] <= kSupportMoving * kSupportMoving) continue;
+      const SphereGrid::Sphere& m = spheres_[i];
+      const float reach = m.radius + kGap;
+      grid_.ForEachInBox(m.centre - Vec3{reach, reach, reach}, m.centre + Vec3{reach, reach, reach}, [&](uint32_t j) {
+        if (awake_[j]) return;
+        const Vec3 apart = spheres_[j].centre - m.centre;
+        const float touch = m.radius + spheres_[j].radius + kGap;
+        if (apart.LengthSq() > touch * touch || Dot(apart, gravityDir_) > -0.3f * apart.Length()) return;
+        dBodyEnable(dGeomGetBody(geoms_[gridGeoms_[j]].geom));
+        awake_[j] = 1;
+      });
+    }
+  }
+
+  // Two dynamic spheres' contact, worked out here as ODE's sphere collider does it, without its
+  // dispatch: the grid has found them touching and the pair needs no other test.
+  void MeetSpheres(Task& t, uint32_t i, uint32_t j) {
+    const dReal* p1 = exact_[i].data();
+    const dReal* p2 = exact_[j].data();
+    const dReal r1 = exact_[i][3], r2 = exact_[j][3];
+    const dReal dx = p1[0] - p2[0], dy = p1[1] - p2[1], dz = p1[2] - p2[2];
+    const dReal d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d > r1 + r2) return;
+    dContactGeom c{};
+    if (d <= 0) {
+      for (int k = 0; k < 3; ++k) c.pos[k] = p1[k];
+      c.normal[0] = 1;
+      c.depth = r1 + r2;
+    } else {
+      const dReal inverse = 1 / d, k = dReal(0.5) * (r2 - r1 - d);
+      c.normal[0] = dx * inverse;
+      c.normal[1] = dy * inverse;
+      c.normal[2] = dz * inverse;
+      for (int m = 0; m < 3; ++m) c.pos[m] = p1[m] + c.normal[m] * k;
+      c.depth = r1 + r2 - d;
+    }
+    c.g1 = geoms_[gridGeoms_[i]].geom;
+    c.g2 = geoms_[gridGeoms_[j]].geom;
+    c.side1 = c.side2 = -1;
+    t.found.push_back({c.g1, c.g2, uint32_t(t.contacts.size()), 1});
+    t.contacts.push_back(c);
+  }
+
+  void Narrow(Task& t, dGeomID a, dGeomID b) {
+    if (!Pairable(a, b)) return;
+    const size_t at = t.contacts.size();
+    t.contacts.resize(at + kMaxContacts);
+    const int n = dCollide(a, b, kMaxContacts, &t.contacts[at], sizeof(dContactGeom));
+    t.contacts.resize(at + size_t(n));
+    if (n > 0) t.found.push_back({a, b, uint32_t(at), n});
+  }
+
+  void RunTask(Task& t) {
+    t.found.clear();
+    t.contacts.clear();
+    auto sphere = [this](uint32_t i) { return geoms_[gridGeoms_[i]].geom; };
+    if (t.pairs) {
+      grid_.ForEachPair(t.begin, t.end, [&](uint32_t i, uint32_t j) {
+        if ((awake_[i] || awake_[j]) && sphereBodies_[i] != sphereBodies_[j]) MeetSpheres(t, i, j);
+      });
+      return;
+    }
+    auto meet = [&](uint32_t i) {
+      if (awake_[i] || t.moves) Narrow(t, t.other, sphere(i));
+    };
+    if (t.walk) {
+      grid_.ForEachInBox(t.lo, t.hi, meet);
+      return;
+    }
+    for (uint32_t i = t.begin; i < t.end; ++i)
+      if (grid_.Meets(i, t.lo, t.hi)) meet(i);
+  }
+
+  // The dynamic spheres against each other through the grid, then against every geom of the
+  // space (whose bounds dSpaceCollide has just brought up to date), in tasks.
+  // A few hundred balls cost less in ODE's sweep-and-prune space, sorted with the stage's
+  // geometry, than in the grid with a box query per piece of the stage; thousands cost less in
+  // the grid. The balls move over at kGridFrom and back below kSpaceBelow.
+  static constexpr size_t kGridFrom = 1024, kSpaceBelow = 768;
+  void PlaceBalls() {
+    const size_t n = gridGeoms_.size();
+    if (ballsInSpace_ == (n < (ballsInSpace_ ? kGridFrom : kSpaceBelow))) return;
+    ballsInSpace_ = !ballsInSpace_;
+    for (uint32_t c : gridGeoms_) {
+      if (ballsInSpace_) dSpaceAdd(space_, geoms_[c].geom);
+      else dSpaceRemove(space_, geoms_[c].geom);
+    }
+  }
+
+  // The balls' places, radii, bodies and wakefulness at the start of the sub-step, in the grid;
+  // then the sleepers resting on a ball that moves away are woken. With the balls in the space
+  // the grid is built only when there are sleepers to wake.
+  void PrepareSpheres() {
+    const size_t n = gridGeoms_.size();
+    spheres_.resize(n);
+    exact_.resize(n);
+    sphereBodies_.resize(n);
+    awake_.resize(n);
+    bool sleeper = false;
+    for (size_t i = 0; i < n; ++i) {
+      dGeomID g = geoms_[gridGeoms_[i]].geom;
+      const dReal* p = dGeomGetPosition(g);  // also brings its place up to date for the tasks
+      const dReal r = dGeomSphereGetRadius(g);
+      exact_[i] = {p[0], p[1], p[2], r};
+      spheres_[i] = {FromOdeVec(p), float(r)};
+      dBodyID b = dGeomGetBody(g);
+      sphereBodies_[i] = b;
+      awake_[i] = b && dBodyIsEnabled(b);
+      sleeper = sleeper || !awake_[i];
+    }
+    if (ballsInSpace_ && !sleeper) return;
+    grid_.Build(spheres_);
+    if (sleeper) WakeWhatRestsOnMovers();
+  }
+
+  void CollideSpheres() {
+    const size_t n = gridGeoms_.size();
+    if (n == 0) return;
+    size_t count = 0;
+    auto next = [&]() -> Task& {
+      if (tasks_.size() <= count) tasks_.emplace_back();
+      Task& t = tasks_[count++];
+      std::vector<Task::Found> found = std::move(t.found);
+      std::vector<dContactGeom> contacts = std::move(t.contacts);
+      t = Task{};
+      t.found = std::move(found);
+      t.contacts = std::move(contacts);
+      return t;
+    };
+    // A heap wholly asleep meets only what moves.
+    const bool anyAwake = std::find(awake_.begin(), awake_.begin() + n, 1) != awake_.begin() + n;
+    for (uint32_t b = 0; anyAwake && b < n; b += kPairChunk) {
+      Task& t = next();
+      t.pairs = true;
+      t.begin = b;
+      t.end = uint32_t(std::min<size_t>(n, b + kPairChunk));
+    }
+    for (dGeomID other : spaceGeoms_) {
+      dBodyID body = dGeomGetBody(other);
+      const bool moves = body && (!dBodyIsKinematic(body) || IsMovingKinematic(body));
+      if (!anyAwake && !moves) continue;
+      dReal box[6];
+      dGeomGetAABB(other, box);
+      const Vec3 lo{float(box[0]), float(box[2]), float(box[4])}, hi{float(box[1]), float(box[3]), float(box[5])};
+      const bool walk = grid_.Sparse(lo, hi);
+      for (uint32_t b = 0; b < n; b += kBoxChunk) {
+        Task& t = next();
+        t.serial = dGeomGetClass(other) == dTriMeshClass;
+        t.walk = walk;
+        t.moves = moves;
+        t.other = other;
+        t.lo = lo;
+        t.hi = hi;
+        t.begin = b;
+        t.end = uint32_t(std::min<size_t>(n, b + kBoxChunk));
+        if (walk) break;  // one walk meets every sphere
+      }
+    }
+    auto run = [this](size_t i) {
+      if (!tasks_[i].serial) RunTask(tasks_[i]);
+    };
+    if (n >= kParallelFrom) {
+      Jobs::ParallelFor(count, run);
+    } else {
+      for (size_t i = 0; i < count; ++i) run(i);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      Task& t = tasks_[i];
+      if (t.serial) RunTask(t);
+      for (const Task::Found& f : t.found) Apply(f.a, f.b, &t.contacts[f.first], f.count);
+    }
+  }
+
   static bool IsSlow(dBodyID b) {
     const dReal* v = dBodyGetLinearVel(b);
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] < kWakeSpeed * kWakeSpeed;
+  }
+
+  // Whether `support` lies under the sleeper it touches (the contact normal, pointing towards
+  // the sleeper when `towards` is 1, is against gravity) and moves faster than kSupportMoving.
+  bool SupportMoves(dBodyID support, const dReal* normal, dReal towards) const {
+    Vec3 n = FromOdeVec(normal) * float(towards);
+    Vec3 down = gravityDir_;
+    if (Dot(n, down) > -0.3f) return false;  // beside or above it: leaning, not holding
+    const dReal* v = dBodyGetLinearVel(support);
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] > kSupportMoving * kSupportMoving;
+  }
+
+  // Puts to sleep each awake body of a heap that has been quiet for kQuietSteps sub-steps,
+  // or kWokenQuietSteps once woken: a sleeper whose support went may be left balanced on one
+  // ball, starting to roll off too slowly to count as moving.
+  void SleepQuietBodies() {
+    if (!Def().allowSleep) return;
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+      dBodyID b = bodies_[i];
+      if (!b || dBodyIsKinematic(b) || !dBodyGetAutoDisableFlag(b)) continue;
+      if (!dBodyIsEnabled(b)) {
+        slept_[i] = 1;
+        continue;
+      }
+      if (slept_[i]) {
+        slept_[i] = 0;
+        quiet_[i] = int16_t(kQuietSteps - kWokenQuietSteps);
+      }
+      const dReal* v = dBodyGetLinearVel(b);
+      const dReal* w = dBodyGetAngularVel(b);
+      const dReal reach = Body(i).reach;
+      const dReal lin = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+      const dReal ang = (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) * reach * reach;
+      const dReal limit = kSleepSpeed * kSleepSpeed;
+      // A ball alone against the stage is left to ODE's own sleep, which waits longer: one held
+      // for a moment on the top of a peg rolls off it.
+      const bool inHeap = i < heapTouch_.size() && heapTouch_[i] == substep_;
+      if (lin >= limit || ang >= limit || !inHeap || dBodyGetNumJoints(b) == 0) {
+        quiet_[i] = 0;
+        continue;
+      }
+      if (++quiet_[i] < kQuietSteps) continue;
+      quiet_[i] = 0;
+      dBodySetLinearVel(b, 0, 0, 0);
+      dBodySetAngularVel(b, 0, 0, 0);
+      dBodyDisable(b);
+    }
   }
 
   static bool IsMovingKinematic(dBodyID b) {
@@ -429,6 +774,13 @@ class OdeWorld final : public WorldBase {
     StillTouches& t = touches_[index];
     if (t.substep != substep_) t = {substep_, 0, {}};
     if (t.count < t.geoms.size()) t.geoms[t.count++] = g;
+  }
+
+  // A dynamic body touching another this sub-step: one of a heap, which may sleep on its own.
+  void NoteHeapTouch(dBodyID b) {
+    const uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b)));
+    if (heapTouch_.size() <= index) heapTouch_.resize(index + 1, 0);
+    heapTouch_[index] = substep_;
   }
 
   bool TouchedAtStart(uint32_t index, dGeomID g) const {
@@ -449,49 +801,95 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  struct Sweep {
+    uint32_t index;
+    Vec3 start, dir;
+    float length, radius;
+    dReal hit = -1;
+    bool nearMesh = false;
+  };
+  static constexpr size_t kSweepChunk = 256;      // casts per task
+  static constexpr size_t kParallelSweeps = 512;  // fewer are cast on this thread
+  std::vector<Sweep> sweeps_;
+  std::vector<std::array<dReal, 6>> stillBoxes_;  // by stillGeoms_ place, this sub-step
+  std::vector<uint8_t> stillMeshes_;
+  std::vector<dGeomID> rays_;  // one per task
+
   // ODE has no continuous collision: a body that moved further than its radius in the sub-step
   // is cast as a ray against still geometry and stopped short of the first hit; the contact at
   // the next sub-step then bounces it.
   void SweepFastBodies() {
+    sweeps_.clear();
     for (const auto& [index, start] : starts_) {
-      dBodyID b = bodies_[index];
       const BodyRecord& r = Body(index);
-      Vec3 end = FromOdeVec(dBodyGetPosition(b));
-      Vec3 move = end - start;
+      Vec3 move = FromOdeVec(dBodyGetPosition(bodies_[index])) - start;
       float length = move.Length();
       // Moving less than its radius, a sphere cannot skip past a wall's near face.
       if (length <= r.minRadius * 0.9f) continue;
-      if (!ray_) ray_ = dCreateRay(nullptr, 1);
-      Vec3 dir = move / length;
-      float reach = length + r.minRadius;
-      dGeomRaySet(ray_, start.x, start.y, start.z, dir.x, dir.y, dir.z);
-      dGeomRaySetLength(ray_, reach);
-      dGeomRaySetClosestHit(ray_, 1);
-      Vec3 tip = start + dir * reach;
-      dReal lo[3] = {std::min(start.x, tip.x), std::min(start.y, tip.y), std::min(start.z, tip.z)};
-      dReal hi[3] = {std::max(start.x, tip.x), std::max(start.y, tip.y), std::max(start.z, tip.z)};
-      dReal hit = -1;
-      // Only still geometry can be tunnelled; it is few geoms, tested box first. Geometry the
-      // body already touched is the contact's to handle: a ball pressed against a peg and
-      // sliding past it would otherwise be held where it started, sub-step after sub-step.
-      for (dGeomID g : stillGeoms_) {
-        if (TouchedAtStart(index, g)) continue;
-        dReal box[6];
-        dGeomGetAABB(g, box);
-        if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
-          continue;
-        dContactGeom c;
-        if (dCollide(ray_, g, 1, &c, sizeof(dContactGeom)) > 0 && (hit < 0 || c.depth < hit)) hit = c.depth;
-      }
-      if (hit < 0) continue;
+      sweeps_.push_back({index, start, move / length, length, r.minRadius});
+    }
+    if (sweeps_.empty()) return;
+    // The still geoms' bounds once for every cast (reading them brings their places up to date).
+    stillBoxes_.resize(stillGeoms_.size());
+    stillMeshes_.resize(stillGeoms_.size());
+    for (size_t i = 0; i < stillGeoms_.size(); ++i) {
+      dGeomGetAABB(stillGeoms_[i], stillBoxes_[i].data());
+      stillMeshes_[i] = dGeomGetClass(stillGeoms_[i]) == dTriMeshClass;
+    }
+    const size_t chunks = (sweeps_.size() + kSweepChunk - 1) / kSweepChunk;
+    while (rays_.size() < chunks) {
+      rays_.push_back(dCreateRay(nullptr, 1));
+      dGeomRaySetClosestHit(rays_.back(), 1);
+    }
+    // Triangle meshes are cast against afterwards on this thread: ODE's mesh collider is not
+    // safe to share. The nearest hit is the same in whatever order the geoms are tried.
+    auto cast = [this](size_t c) {
+      const size_t end = std::min(sweeps_.size(), (c + 1) * kSweepChunk);
+      for (size_t i = c * kSweepChunk; i < end; ++i) Cast(sweeps_[i], rays_[c], false);
+    };
+    if (sweeps_.size() >= kParallelSweeps) {
+      Jobs::ParallelFor(chunks, cast);
+    } else {
+      for (size_t c = 0; c < chunks; ++c) cast(c);
+    }
+    for (Sweep& s : sweeps_) {
+      if (s.nearMesh) Cast(s, rays_[0], true);
+      if (s.hit < 0) continue;
       // Stopped a little inside the surface, not just touching it: a sphere that only touches
       // gets no contact, keeps its speed into the surface and is stopped short again at every
       // sub-step, hanging there with its speed growing. A slight overlap makes the contact that
       // bounces it at the next sub-step.
-      float stop = std::max(0.0f, float(hit) - r.minRadius * kSweepStopAt);
-      if (stop >= length) continue;
-      Vec3 at = start + dir * stop;
-      dBodySetPosition(b, at.x, at.y, at.z);
+      float stop = std::max(0.0f, float(s.hit) - s.radius * kSweepStopAt);
+      if (stop >= s.length) continue;
+      Vec3 at = s.start + s.dir * stop;
+      dBodySetPosition(bodies_[s.index], at.x, at.y, at.z);
+    }
+  }
+
+  // A body's cast along its move against the still geoms of one kind (meshes or the rest),
+  // keeping the nearest hit.
+  void Cast(Sweep& s, dGeomID ray, bool meshes) {
+    float reach = s.length + s.radius;
+    dGeomRaySet(ray, s.start.x, s.start.y, s.start.z, s.dir.x, s.dir.y, s.dir.z);
+    dGeomRaySetLength(ray, reach);
+    Vec3 tip = s.start + s.dir * reach;
+    dReal lo[3] = {std::min(s.start.x, tip.x), std::min(s.start.y, tip.y), std::min(s.start.z, tip.z)};
+    dReal hi[3] = {std::max(s.start.x, tip.x), std::max(s.start.y, tip.y), std::max(s.start.z, tip.z)};
+    // Only still geometry can be tunnelled; it is few geoms, tested box first. Geometry the
+    // body already touched is the contact's to handle: a ball pressed against a peg and
+    // sliding past it would otherwise be held where it started, sub-step after sub-step.
+    for (size_t i = 0; i < stillGeoms_.size(); ++i) {
+      const std::array<dReal, 6>& box = stillBoxes_[i];
+      if (box[1] < lo[0] || box[0] > hi[0] || box[3] < lo[1] || box[2] > hi[1] || box[5] < lo[2] || box[4] > hi[2])
+        continue;
+      dGeomID g = stillGeoms_[i];
+      if (TouchedAtStart(s.index, g)) continue;
+      if (bool(stillMeshes_[i]) != meshes) {
+        s.nearMesh = s.nearMesh || stillMeshes_[i];
+        continue;
+      }
+      dContactGeom c;
+      if (dCollide(ray, g, 1, &c, sizeof(dContactGeom)) > 0 && (s.hit < 0 || c.depth < s.hit)) s.hit = c.depth;
     }
   }
 
@@ -508,16 +906,30 @@ class OdeWorld final : public WorldBase {
   static constexpr int kReleaseAfterContacts = 4096;  // peaks below this keep their memory
   static constexpr int kReleaseBelowFraction = 8;     // released once a step has under 1/8 of the peak
 
+  unsigned long randomSeed_ = 0;
   int stepContacts_ = 0;  // contacts made in the sub-step being stepped
   int peakContacts_ = 0;  // most contacts of a sub-step since the working memory was last released
   dWorldID world_ = nullptr;
   dSpaceID space_ = nullptr;
   dJointGroupID contacts_ = nullptr;
-  dGeomID ray_ = nullptr;
   std::vector<dGeomID> stillGeoms_;  // geoms of static and kinematic bodies
+  std::vector<dGeomID> spaceGeoms_;  // every geom in space_
+  std::vector<uint32_t> gridGeoms_;  // collider slots of the dynamic spheres, outside space_
+  std::vector<SphereGrid::Sphere> spheres_;  // by grid place, this sub-step
+  std::vector<std::array<dReal, 4>> exact_;  // their centres and radii in ODE's precision
+  std::vector<dBodyID> sphereBodies_;
+  std::vector<uint8_t> awake_;
+  bool ballsInSpace_ = true;
+  std::vector<uint32_t> splashes_;  // body slots of sleepers hit hard this sub-step  // the dynamic spheres are in space_, not met through the grid
+  SphereGrid grid_;
+  std::vector<Task> tasks_;  // reused from sub-step to sub-step, with their buffers
   float stepLength_ = 0;
   std::vector<dBodyID> bodies_;  // by body slot; null for static bodies
   std::vector<OdeGeom> geoms_;   // by collider slot
+  std::vector<int16_t> quiet_;  // by body slot: sub-steps in a row it has been quiet in contact
+  std::vector<uint8_t> slept_;  // by body slot: asleep at the last look
+  std::vector<uint64_t> heapTouch_;  // by body slot: the last sub-step it touched another dynamic body
+  Vec3 gravityDir_{0, -1, 0};
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;
   struct StillTouches {

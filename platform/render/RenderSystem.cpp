@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -61,6 +63,22 @@ struct RenderSystem::Impl {
   static constexpr uint64_t kFontIdleBuilds = 600;
   uint64_t builds = 0;
   std::unordered_map<std::string, gfx::TextureId> sprites;  // 0: no file of that name
+
+  // What the walk does with a component, by its exact type, worked out once per type: a
+  // dynamic_cast per component and frame cost more than the rest of the walk.
+  enum class Kind : uint8_t { Other, Mesh, Emitter, Text, Camera, Light };
+  std::unordered_map<const std::type_info*, Kind> kinds;
+  Kind KindOf(const Component& c) {
+    auto [it, added] = kinds.try_emplace(&typeid(c), Kind::Other);
+    if (added) {
+      if (dynamic_cast<const MeshRenderer*>(&c)) it->second = Kind::Mesh;
+      else if (dynamic_cast<const ParticleEmitter*>(&c)) it->second = Kind::Emitter;
+      else if (dynamic_cast<const TextMesh*>(&c)) it->second = Kind::Text;
+      else if (dynamic_cast<const Camera*>(&c)) it->second = Kind::Camera;
+      else if (dynamic_cast<const Light*>(&c)) it->second = Kind::Light;
+    }
+    return it->second;
+  }
 
   void Walk(RenderSystem& self, const GameObject& o, const Mat4& parentWorld);
 };
@@ -151,21 +169,28 @@ void RenderSystem::Impl::Walk(RenderSystem& self, const GameObject& o, const Mat
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
     Component* comp = c.get();
-    if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-      const gfx::MeshId id = mr->meshData() ? self.MeshIdFor(mr->meshData()) : mr->mesh();
-      if (id == 0) continue;
-      Mat4 model = world;
-      if (mr->meshOffset != Vec3{0, 0, 0} || mr->meshScale != Vec3{1, 1, 1})
-        model = world * Mat4::TRS(mr->meshOffset, Quat{}, mr->meshScale);
-      items.push_back({id, mr->sharedMaterial().get(), model});
-    } else if (auto* pe = dynamic_cast<ParticleEmitter*>(comp)) {
-      emitters.push_back(pe);
-    } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
-      texts.push_back(tm);
-    } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-      if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
-    } else if (auto* l = dynamic_cast<Light*>(comp)) {
-      if (!light) light = l;
+    switch (KindOf(*comp)) {
+      case Kind::Mesh: {
+        auto* mr = static_cast<MeshRenderer*>(comp);
+        const gfx::MeshId id = mr->meshData() ? self.MeshIdFor(mr->meshData()) : mr->mesh();
+        if (id == 0) continue;
+        Mat4 model = world;
+        if (mr->meshOffset != Vec3{0, 0, 0} || mr->meshScale != Vec3{1, 1, 1})
+          model = world * Mat4::TRS(mr->meshOffset, Quat{}, mr->meshScale);
+        items.push_back({id, mr->sharedMaterial().get(), model});
+        break;
+      }
+      case Kind::Emitter: emitters.push_back(static_cast<ParticleEmitter*>(comp)); break;
+      case Kind::Text: texts.push_back(static_cast<TextMesh*>(comp)); break;
+      case Kind::Camera: {
+        auto* cam = static_cast<Camera*>(comp);
+        if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
+        break;
+      }
+      case Kind::Light:
+        if (!light) light = static_cast<Light*>(comp);
+        break;
+      case Kind::Other: break;
     }
   }
   for (auto& ch : o.children()) Walk(self, *ch, world);

@@ -41,36 +41,55 @@ class BallTest : public FieldTest {
   World* stage = nullptr;
 };
 
-TEST_F(BallTest, TheSphereCarriesThirtySixDistinctSkinsAndShowsOnlyTheChosenOne) {
+// The enabled renderers of the ball's one skin model.
+std::vector<plk::MeshRenderer*> Shown(const Ball& b) {
+  std::vector<plk::MeshRenderer*> out;
+  if (!b.model) return out;
+  for (const auto& c : b.model->components())
+    if (auto* r = dynamic_cast<plk::MeshRenderer*>(c.get()); r && r->enabled()) out.push_back(r);
+  return out;
+}
+
+TEST_F(BallTest, ABallBuildsOnlyTheSkinItShowsAndDressesItAgainOnEveryChange) {
   Ball* b = NewBall();
-  ASSERT_EQ(b->ballTypes.size(), 36u);
+  ASSERT_NE(b->model, nullptr);
+  EXPECT_EQ(b->gameObject().childCount(), 1u) << "one model, not one per skin";
   std::set<const plk::gfx::Material*> materials;
   std::set<std::string> looks;
-  for (plk::GameObject* model : b->ballTypes) {
-    auto* r = model->GetComponent<plk::MeshRenderer>();
-    ASSERT_NE(r, nullptr);
-    materials.insert(r->sharedMaterial().get());
-    const auto& m = *r->sharedMaterial();
+  // Every skin in turn on the same ball, spikes and spots coming and going.
+  for (int id = 0; id < BallSkins::kCount; ++id) {
+    b->SetType(BallTypes::GetBall(id));
+    EXPECT_EQ(b->ShownSkin(), id);
+    std::vector<plk::MeshRenderer*> shown = Shown(*b);
+    ASSERT_EQ(shown.size(), BallSkins::HasDeco(id) ? 2u : 1u) << "skin " << id;
+    materials.insert(shown[0]->sharedMaterial().get());
+    const auto& m = *shown[0]->sharedMaterial();
     char key[96];
     std::snprintf(key, sizeof key, "%.2f %.2f %.2f %.2f %.2f %zu", m.Albedo().r, m.Albedo().g, m.Albedo().b,
-                  m.Glossiness(), m.Emission().r, model->components().size());
+                  m.Glossiness(), m.Emission().r, shown.size());
     looks.insert(key);
   }
   EXPECT_EQ(materials.size(), 36u);
   EXPECT_EQ(looks.size(), 36u) << "no two skins look alike";
+  EXPECT_EQ(b->gameObject().childCount(), 1u);
+
   b->SetType(BallTypes::GetBall(9));
-  EXPECT_EQ(b->ShownSkin(), 9);
-  int shown = 0;
-  for (plk::GameObject* model : b->ballTypes) shown += model->activeSelf();
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(b->ballTypes[9]->components().size(), 2u) << "the spike skin wears spikes";
+  EXPECT_EQ(Shown(*b).size(), 2u) << "the spike skin wears spikes";
+  Ball* same = NewBall();
+  same->SetType(BallTypes::GetBall(9));
+  EXPECT_EQ(Shown(*same)[0]->sharedMaterial(), Shown(*b)[0]->sharedMaterial()) << "balls of a skin share it";
 
   b->ToggleBlack(true);
-  EXPECT_EQ(b->ballTypes[4]->GetComponent<plk::MeshRenderer>()->sharedMaterial(), BallSkins::Blackness());
+  for (plk::MeshRenderer* r : Shown(*b)) EXPECT_EQ(r->sharedMaterial(), BallSkins::Blackness());
+  b->SetType(BallTypes::GetBall(4));
+  EXPECT_EQ(Shown(*b)[0]->sharedMaterial(), BallSkins::Blackness()) << "a skin changed while black stays black";
   b->ToggleBlack(false);
-  EXPECT_EQ(b->ballTypes[4]->GetComponent<plk::MeshRenderer>()->sharedMaterial().get(),
-            NewBall()->ballTypes[4]->GetComponent<plk::MeshRenderer>()->sharedMaterial().get());
-  EXPECT_EQ(b->savedMaterials.size(), 36u) << "recorded at the first SetType only";
+  same->SetType(BallTypes::GetBall(4));
+  EXPECT_EQ(Shown(*b)[0]->sharedMaterial(), Shown(*same)[0]->sharedMaterial());
+
+  b->SetType(nullptr);
+  EXPECT_EQ(b->ShownSkin(), -1);
+  EXPECT_FALSE(b->model->activeSelf()) << "no skin: nothing drawn";
 }
 
 TEST_F(BallTest, GatesShrinkTheBallAndQueueItsCopies) {

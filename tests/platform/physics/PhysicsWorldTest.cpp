@@ -357,6 +357,37 @@ TEST_P(PhysicsWorldTest, SleepingHeapWakesWhenHitOrWhenItsSupportGoes) {
   EXPECT_GT(world->GetPose(fast).position.y, world->GetPose(heap[2]).position.y + r) << "and stays on it";
 }
 
+TEST_P(PhysicsWorldTest, SettledBallsSleepWhileABallOnThemKeepsMoving) {
+  if (GetParam() == PhysicsBackend::Bullet) GTEST_SKIP() << "Bullet's islands sleep whole";
+  // Three rows in a closed channel as wide as a ball, and one ball in a pocket of the top row
+  // rocked to and fro for ever: a heap with balls still pouring onto it is never all still.
+  constexpr float r = 0.025f, rise = 0.0433f;
+  StaticBox({0, -0.05f, 0}, {1, 0.05f, 1});
+  StaticBox({0, 0.2f, r + 0.05f}, {1, 0.2f, 0.05f});
+  StaticBox({0, 0.2f, -r - 0.05f}, {1, 0.2f, 0.05f});
+  for (float side : {-1.0f, 1.0f}) StaticBox({side * (8 * r + 0.05f), 0.2f, 0}, {0.05f, 0.2f, 1});
+  std::vector<BodyId> heap;
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < 8 - row; ++i)
+      heap.push_back(SpawnBall(*world, {(-7.0f + float(row) + 2.0f * float(i)) * r, r + float(row) * rise, 0}));
+  BodyId rocker = SpawnBall(*world, {-4 * r, r + 3 * rise, 0});
+  const float topY = world->GetPose(heap.back()).position.y;
+  for (int i = 0; i < 180; ++i) {
+    world->AddForce(rocker, {(i / 10) % 2 ? 0.4f : -0.4f, 0, 0});
+    world->Step(kFrame);
+  }
+  EXPECT_TRUE(world->IsAwake(rocker));
+  int asleep = 0;
+  for (BodyId b : heap) asleep += !world->IsAwake(b);
+  EXPECT_GE(asleep, int(heap.size()) - 3) << "settled balls sleep on their own, not with the heap";
+  EXPECT_NEAR(world->GetPose(heap.back()).position.y, topY, 0.003f) << "asleep where they settled";
+
+  // The floor row's last ball taken away, the rows above it come down.
+  world->DestroyBody(heap[7]);
+  Simulate(1.5f);
+  EXPECT_LT(world->GetPose(heap.back()).position.y, topY - 0.005f);
+}
+
 TEST_P(PhysicsWorldTest, BoardTurnedInOneFrameCarriesItsRestingBalls) {
   BoardSpec spec;
   BodyId board = MakeBoard(*world, spec);

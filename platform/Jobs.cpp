@@ -1,0 +1,138 @@
+#include "platform/Jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace plk {
+namespace {
+
+thread_local bool insideChunk = false;
+
+// A page built without threads runs everything on its one thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int kMaxThreads = 1;
+#else
+constexpr int kMaxThreads = 64;
+#endif
+
+int DefaultThreads() {
+  if (const char* env = std::getenv("PLINKRA_THREADS"); env && *env) return std::clamp(std::atoi(env), 1, kMaxThreads);
+  const int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, std::min(4, kMaxThreads));
+}
+
+// Workers sleep on a condition variable between batches; a batch hands out chunk indices from
+// one counter, and the caller takes chunks too, then waits for the last one to finish.
+class Pool {
+ public:
+  explicit Pool(int threads) {
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { Serve(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  int threads() const { return int(workers_.size()) + 1; }
+
+  void Run(size_t chunks, const std::function<void(size_t)>& fn) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fn_ = &fn;
+      chunks_ = chunks;
+      next_.store(0);
+      left_.store(chunks);
+      ++batch_;
+    }
+    wake_.notify_all();
+    Work(&fn, chunks);
+    // No worker may still be taking chunks when the next batch resets the counter.
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return left_.load() == 0 && active_ == 0; });
+  }
+
+ private:
+  void Serve() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || batch_ != seen; });
+      if (stopping_) return;
+      seen = batch_;
+      const std::function<void(size_t)>* fn = fn_;
+      const size_t chunks = chunks_;
+      ++active_;
+      lock.unlock();
+      Work(fn, chunks);
+      lock.lock();
+      if (--active_ == 0) done_.notify_all();
+    }
+  }
+
+  void Work(const std::function<void(size_t)>* fn, size_t chunks) {
+    insideChunk = true;
+    for (size_t i; (i = next_.fetch_add(1)) < chunks;) {
+      (*fn)(i);
+      if (left_.fetch_sub(1) == 1) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_all();
+      }
+    }
+    insideChunk = false;
+  }
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(size_t)>* fn_ = nullptr;
+  size_t chunks_ = 0;
+  std::atomic<size_t> next_{0}, left_{0};
+  uint64_t batch_ = 0;
+  int active_ = 0;  // workers inside Work
+  bool stopping_ = false;
+};
+
+struct State {
+  int threads = DefaultThreads();
+  std::unique_ptr<Pool> pool;
+  std::mutex mutex;  // one batch at a time
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+int Jobs::Threads() { return S().threads; }
+
+void Jobs::SetThreads(int threads) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.threads = std::clamp(threads, 1, kMaxThreads);
+  s.pool.reset();
+}
+
+void Jobs::ParallelFor(size_t chunks, const std::function<void(size_t)>& fn) {
+  State& s = S();
+  if (chunks == 0) return;
+  if (chunks == 1 || s.threads == 1 || insideChunk) {
+    for (size_t i = 0; i < chunks; ++i) fn(i);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.pool) s.pool = std::make_unique<Pool>(s.threads);
+  s.pool->Run(chunks, fn);
+}
+
+}  // namespace plk
