@@ -8,6 +8,7 @@
 #include "common/BallType.h"
 #include "common/BallTypes.h"
 #include "common/CoreApi.h"
+#include "common/ScreenKit.h"
 #include "common/UiBurst.h"
 #include "common/Util.h"
 #include "common/gv.h"
@@ -18,10 +19,10 @@
 
 void MenuBlock::Setup(const std::string& category) {
   if (title) {
-    title->text = category == "basic"   ? "BASIC"
-                  : category == "fancy" ? "FANCY"
-                  : category == "key"   ? "CHESTS"
-                                        : "WATCH AD";
+    // The section's heading in the player's language.
+    const char* key = category == "basic" ? "BASIC" : category == "fancy" ? "FANCY" : category == "key" ? "CHESTS" : "WATCH_AD";
+    const char* english = category == "basic" ? "BASIC" : category == "fancy" ? "FANCY" : category == "key" ? "CHESTS" : "WATCH AD";
+    ScreenKit::Keyed(title, key, english);
   }
   std::vector<const BallType*> skins = BallTypes::GetBallsOfType(category);
   for (size_t i = 0; i < entryList.size(); ++i) {

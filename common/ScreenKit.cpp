@@ -121,8 +121,9 @@ plk::Text* PillFace(GameObject* b, plk::Vec2 size, const std::string& caption, p
     Icon("Icon", b, icon, at, size.y * 0.62f);
     textX = size.y * 0.3f;
   }
-  // Long captions shrink so they stay clear of the icon and the ends.
-  const float room = size.x - (icon.empty() ? size.y * 0.7f : size.y * 1.35f);
+  // Long captions shrink so they stay clear of the icon's badge (a tenth of the height apart) and
+  // the ends.
+  const float room = size.x - (icon.empty() ? size.y * 0.7f : size.y * 1.5f);
   const float fit = room / (0.62f * static_cast<float>(caption.size() > 0 ? caption.size() : 1));
   plk::Text* t = UiBuilder::Label("Caption", b, {textX, 8}, {room, size.y - 20}, caption,
                                   std::min(size.y * 0.38f, fit), kWhite);

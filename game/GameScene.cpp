@@ -43,6 +43,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/WaitClock.h"
 #include "platform/Tween.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -432,6 +433,7 @@ void GameScene::ResetProcessState() {
   plk::Log::Reset();
   // The game's own process-wide state that the lines above do not cover.
   ButtonCommands::Reset();
+  plk::WaitClock::Release();
   NBSDK::Fetcher::Reset();
   NBSDK::NBSDKManager::SetAttribution(nullptr);
   Bowl::links = {};

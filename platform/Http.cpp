@@ -1,10 +1,12 @@
 #include "platform/Http.h"
 
 #include "platform/App.h"
+#include "platform/WaitClock.h"
 
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -223,6 +225,8 @@ using Clock = std::chrono::steady_clock;
 struct Request {
   HttpResult result;
   Http::Callback callback;
+  double deadline = 0;  // on the wait clock; 0: none (a simulated answer)
+  double timeoutSeconds = 0;
 };
 
 struct State {
@@ -253,6 +257,29 @@ void Deliver(Http::RequestId id, HttpResult result) {
   if (cb) cb(copy);
 }
 
+HttpResult NetworkFailure(std::string error) {
+  HttpResult r;
+  r.done = true;
+  r.networkError = true;
+  r.error = std::move(error);
+  return r;
+}
+
+// Ends the transfers whose attempt has run out; a callback may start requests, so ids first.
+void ExpireOverdue() {
+  const double now = WaitClock::Now();
+  std::vector<std::pair<Http::RequestId, double>> overdue;
+  for (const auto& [id, request] : S().requests)
+    if (!request.result.done && request.deadline > 0 && now >= request.deadline)
+      overdue.emplace_back(id, request.timeoutSeconds);
+  std::sort(overdue.begin(), overdue.end());
+  for (const auto& [id, seconds] : overdue) {
+    S().worker->Cancel(id);
+    Deliver(id, NetworkFailure("Operation timed out after " + std::to_string(std::lround(seconds * 1000)) +
+                               " milliseconds"));
+  }
+}
+
 }  // namespace
 
 void Http::SetOptions(const Options& options) {
@@ -277,6 +304,11 @@ Http::RequestId Http::Get(const std::string& url, Callback done, const Options& 
     }
     return id;
   }
+  // The transfer's own time-out is the backstop; the attempt ends on the wait clock.
+  if (options.attemptTimeoutSeconds > 0) {
+    S().requests[id].deadline = WaitClock::Now() + options.attemptTimeoutSeconds;
+    S().requests[id].timeoutSeconds = options.attemptTimeoutSeconds;
+  }
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->url = url;
@@ -291,6 +323,7 @@ void Http::Poll() {
   for (auto& [id, result] : simulated) Deliver(id, std::move(result));
   if (!S().worker) return;
   for (auto& [id, result] : S().worker->TakeFinished()) Deliver(id, std::move(result));
+  ExpireOverdue();
 }
 
 HttpResult Http::Result(RequestId id) {
@@ -307,28 +340,23 @@ void Http::Dispose(RequestId id) {
 
 HttpResult Http::Wait(RequestId id, double maxSeconds, const std::function<void()>& pump) {
   assert(S().requests.count(id) && "Wait on a request that was never started or was disposed");
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, maxSeconds)));
+  const double deadline = WaitClock::Now() + std::max(0.0, maxSeconds);
   for (;;) {
     Poll();
     if (IsDone(id)) return Result(id);
-    auto now = Clock::now();
-    if (now >= deadline) break;
-    double left = std::chrono::duration<double>(deadline - now).count();
+    const double left = deadline - WaitClock::Now();
+    if (left <= 0) break;
+    const double step = WaitClock::RealSeconds(std::min(left, kPumpInterval));
     if (S().simulator) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, kPumpInterval)));
+      std::this_thread::sleep_for(std::chrono::duration<double>(step));
     } else {
-      TheWorker().WaitForResult(std::min(left, kPumpInterval));
+      TheWorker().WaitForResult(step);
     }
     if (pump) pump();
     if (App::quitRequested()) break;  // a signal or a closed window: the launch gives up waiting
   }
   if (S().worker) S().worker->Cancel(id);
-  HttpResult timedOut;
-  timedOut.done = true;
-  timedOut.networkError = true;
-  timedOut.error = "Timed out waiting for the answer";
-  Deliver(id, std::move(timedOut));
+  Deliver(id, NetworkFailure("Timed out waiting for the answer"));
   return Result(id);
 }
 

@@ -11,15 +11,15 @@ constexpr plk::Color Rgb(int hex) {
   return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, 1};
 }
 
-// face, rim (the board's base), pieces; the key light and the tone curve pale a matte face a lot,
+// face, rim (the board's base), pieces, contrast (hazard stripes); the key light and the tone curve pale a matte face a lot,
 // so the albedos are deep. The table is in docs/art.md.
 const BoardPalette kPalettes[] = {
-    {"candy", Rgb(0xFF7FAE), Rgb(0xB8245C), Rgb(0xD6306E)},
-    {"peach", Rgb(0xFF9A6B), Rgb(0x8A2E14), Rgb(0xB5412A)},
-    {"ice", Rgb(0x7FAAFF), Rgb(0x2448B8), Rgb(0x3466E0)},
-    {"lavender", Rgb(0xA48CFF), Rgb(0x4A2EB8), Rgb(0x6A48E6)},
-    {"mint", Rgb(0x6FD9AE), Rgb(0x0E7A5A), Rgb(0x16A079)},
-    {"lilac", Rgb(0xD98CFF), Rgb(0x8424B0), Rgb(0xA83ADB)},
+    {"candy", Rgb(0xFF7FAE), Rgb(0xB8245C), Rgb(0xD6306E), Rgb(0x2A0618)},
+    {"peach", Rgb(0xFF9A6B), Rgb(0x8A2E14), Rgb(0xB5412A), Rgb(0x2B0C04)},
+    {"ice", Rgb(0x7FAAFF), Rgb(0x2448B8), Rgb(0x3466E0), Rgb(0x0A1240)},
+    {"lavender", Rgb(0xA48CFF), Rgb(0x4A2EB8), Rgb(0x6A48E6), Rgb(0x170A45)},
+    {"mint", Rgb(0x6FD9AE), Rgb(0x0E7A5A), Rgb(0x16A079), Rgb(0x032A1E)},
+    {"lilac", Rgb(0xD98CFF), Rgb(0x8424B0), Rgb(0xA83ADB), Rgb(0x2A0840)},
 };
 enum { kCandy, kPeach, kIce, kLavender, kMint, kLilac };
 

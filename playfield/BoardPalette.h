@@ -12,6 +12,7 @@ struct BoardPalette {
   plk::Color face;
   plk::Color rim;
   plk::Color piece;
+  plk::Color contrast;  // the hazard stripes on moving pieces: deep, against the face and any piece
 };
 
 class BoardPalettes {

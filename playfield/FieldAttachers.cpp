@@ -48,14 +48,16 @@ std::shared_ptr<plk::gfx::Material> Unlit(const plk::Color& c, bool transparent)
   return m;
 }
 
-// A flat chevron in the xz plane, one unit long, pointing along +z.
+// A bold flat chevron in the xz plane, one unit long, pointing along +z: two thick arms meeting
+// at the tip, so the way the wind blows reads at a glance even when the arrow is small.
 std::shared_ptr<const plk::gfx::MeshData> Chevron() {
   static const auto mesh = [] {
     plk::gfx::MeshData m;
     const Vec3 up{0, 1, 0};
-    const Vec3 points[] = {{0, 0, 0.5f}, {-0.5f, 0, -0.3f}, {0, 0, -0.05f}, {0.5f, 0, -0.3f}};
+    const Vec3 points[] = {{0, 0, 0.5f},       {-0.5f, 0, -0.05f}, {-0.5f, 0, -0.5f}, {0, 0, -0.05f},
+                           {0.5f, 0, -0.5f}, {0.5f, 0, -0.05f}};
     for (const Vec3& p : points) m.vertices.push_back({p, up, {p.x + 0.5f, p.z + 0.5f}});
-    m.indices = {0, 1, 2, 0, 2, 3};
+    m.indices = {0, 1, 3, 1, 2, 3, 0, 3, 5, 3, 4, 5};
     return std::make_shared<const plk::gfx::MeshData>(std::move(m));
   }();
   return mesh;
@@ -78,20 +80,27 @@ void AddWindArrows(GameObject& zone, const PieceDef& d, ForceArrow& chase, const
     a->SetLocalEulerAngles({0, yaw, 0});
     auto* r = a->AddComponent<plk::MeshRenderer>(Chevron(), Unlit({1, 1, 1, ForceArrow::kDimAlpha}, true));
     r->meshScale = {size, 1, size};
+    // A dark edge under every arrow, so a dim one still shows its shape on a pale board.
+    GameObject* edge = Child(*a, "Edge");
+    edge->SetLocalPosition({0, -kAboveSurface / 2, -size * 0.03f});
+    auto* e = edge->AddComponent<plk::MeshRenderer>(Chevron(), Unlit({0.08f, 0.06f, 0.2f, 0.4f}, true));
+    e->meshScale = {size * 1.18f, 1, size * 1.22f};
     chase.arrows.push_back(a);
   }
 }
 
-// A padlock standing up over the zone, its counter on the body.
+// A padlock standing up over the zone with its count in white on the body, and over the zone's
+// face a dark track whose gold fill grows from one end as balls arrive.
 void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
-  float w = std::clamp(std::min(d.size.x, d.size.z) * 0.55f, 0.05f, 0.11f);
+  float w = std::clamp(std::min(d.size.x, d.size.z) * 1.5f, 0.1f, 0.16f);
   GameObject* holder = Child(zone, "LockHolder");
-  holder->SetLocalPosition({0, w * 0.6f, 0});
-  auto gold = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.78f, 0.12f, 1}, 0.85f);
-  auto steel = std::make_shared<plk::gfx::Material>(plk::Color{0.78f, 0.8f, 0.86f, 1}, 0.9f);
+  holder->SetLocalPosition({0, w * 0.5f, 0});
+  auto gold = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.74f, 0.08f, 1}, 0.85f);
+  gold->SetColor("_EmissionColor", {0.3f, 0.17f, 0.0f, 1});
+  auto steel = std::make_shared<plk::gfx::Material>(plk::Color{0.86f, 0.88f, 0.94f, 1}, 0.9f);
   auto* body = Child(*holder, "Body")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, gold);
   body->meshScale = {w, w * 0.8f, w * 0.35f};
-  const float bar = w * 0.14f, arch = w * 0.62f;
+  const float bar = w * 0.16f, arch = w * 0.66f;
   for (float side : {-1.0f, 1.0f}) {
     auto* leg = Child(*holder, "Shackle")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, steel);
     leg->meshScale = {bar, arch * 0.7f, bar};
@@ -101,13 +110,51 @@ void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
   top->meshScale = {arch, bar, bar};
   top->meshOffset = {0, w * 0.4f + arch * 0.7f, 0};
   GameObject* label = Child(*holder, "Count");
-  label->SetLocalPosition({0, -w * 0.05f, -w * 0.2f});
-  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.7f);
-  text->color = {0.35f, 0.16f, 0.0f, 1};
+  label->SetLocalPosition({0, -w * 0.02f, -w * 0.2f});
+  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.85f);
+  text->color = {1, 1, 1, 1};
+  text->outlineColor = {0.42f, 0.2f, 0.0f, 1};
+  text->outlineWidth = 0.16f;
   text->faceCamera = true;
   lock.lockHolder = holder;
   lock.lockTxt = text;
+
+  // The track and its fill lie along the zone's long side; the fill's pivot is the track's start.
+  const bool alongX = d.size.x >= d.size.z;
+  const float span = alongX ? d.size.x : d.size.z, depth = alongX ? d.size.z : d.size.x;
+  GameObject* track = Child(zone, "LockTrack");
+  track->SetLocalPosition({0, kAboveSurface, 0});
+  track->SetLocalEulerAngles({0, alongX ? 0.0f : 90.0f, 0});
+  auto* t = track->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, Unlit({0.1f, 0.06f, 0.22f, 0.5f}, true));
+  t->meshScale = {span, 0.002f, depth};
+  GameObject* fill = Child(*track, "LockFill");
+  fill->SetLocalPosition({-span / 2, 0.002f, 0});
+  fill->SetLocalScale({0.001f, 1, 1});  // grows from the start as the first ball arrives
+  auto glow = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.8f, 0.15f, 1}, 0.6f);
+  glow->SetColor("_EmissionColor", {0.75f, 0.5f, 0.05f, 1});
+  auto* f = fill->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, glow);
+  f->meshScale = {span, 0.003f, depth * 0.7f};
+  f->meshOffset = {span / 2, 0, 0};
+  lock.lockFill = fill;
 }
+// A slow endless trickle of small sparks drifting up out of a spot, lighter than air.
+plk::gfx::ParticleSettings DriftingSparks(float perSecond, float radius, int most, std::vector<plk::Color> colors) {
+  plk::gfx::ParticleSettings s = plk::ParticleEmitter::Preset(plk::ParticlePreset::Sparks);
+  s.burst = 0;
+  s.loop = true;
+  s.emissionRate = perSecond;
+  s.lifeMin = 0.4f;
+  s.lifeMax = 0.9f;
+  s.speedMin = 0.05f;
+  s.speedMax = 0.08f;
+  s.spreadDeg = 30;
+  s.gravity = 0;
+  s.emitRadius = radius;
+  s.maxParticles = most;
+  s.colors = std::move(colors);
+  return s;
+}
+
 // One colour per entrance and its exit, in the order the stage lists its entrances.
 const plk::Color kPortalPairs[] = {
     {0.72f, 0.35f, 1.0f, 1}, {0.2f, 0.8f, 1.0f, 1}, {1.0f, 0.4f, 0.75f, 1}, {0.45f, 1.0f, 0.5f, 1}};
@@ -132,30 +179,43 @@ void AddPortalRing(GameObject& pad, const PieceDef& d, const plk::Color& c) {
   GameObject* ring = Child(pad, "Ring");
   ring->SetLocalPosition({0, tube + kAboveSurface, 0});
   ring->AddComponent<plk::MeshRenderer>(mesh, glow);
-  plk::gfx::ParticleSettings swirl = plk::ParticleEmitter::Preset(plk::ParticlePreset::Sparks);
-  swirl.burst = 0;
-  swirl.loop = true;
-  swirl.emissionRate = 10;
+  plk::gfx::ParticleSettings swirl = DriftingSparks(10, radius * 0.9f, 16, {c, {1, 1, 1, 1}});
   swirl.lifeMin = 0.5f;
-  swirl.lifeMax = 0.9f;
-  swirl.speedMin = 0.05f;
   swirl.speedMax = 0.12f;
   swirl.sizeMin = 0.008f;
   swirl.sizeMax = 0.016f;
   swirl.spreadDeg = 20;
-  swirl.gravity = 0;
   swirl.drag = 0.5f;
-  swirl.emitRadius = radius * 0.9f;
-  swirl.maxParticles = 16;
-  swirl.colors = {c, {1, 1, 1, 1}};
   GameObject* sparks = Child(pad, "Swirl");
   sparks->SetLocalPosition({0, kAboveSurface, 0});
   sparks->AddComponent<plk::ParticleEmitter>(swirl)->playOnAwake = true;
 }
+
+// A key shines: its gold glows, a warm halo lies under it and gold twinkles rise round it.
+void AddKeyShine(GameObject& key, const PieceDef& d, Key& k) {
+  std::vector<plk::MeshRenderer*> looks;
+  key.GetComponentsInChildren(looks, true);
+  for (plk::MeshRenderer* r : looks) r->material().SetColor("_EmissionColor", {0.45f, 0.3f, 0.02f, 1});
+  const float reach = std::max(d.size.x, d.size.y);
+  GameObject* halo = Child(key, "Halo");
+  halo->SetLocalPosition({0, kAboveSurface, 0});
+  auto* h = halo->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Cylinder, Unlit({1.0f, 0.82f, 0.2f, 0.55f}, true));
+  h->meshScale = {reach * 1.5f, 0.001f, reach * 1.5f};
+  plk::gfx::ParticleSettings twinkle =
+      DriftingSparks(7, reach * 0.6f, 8, {{1, 0.95f, 0.65f, 1}, {1, 1, 1, 1}, {1, 0.8f, 0.25f, 1}});
+  twinkle.speedMin = 0.03f;
+  twinkle.sizeMin = 0.012f;
+  twinkle.sizeMax = 0.024f;
+  twinkle.endSizeScale = 0.1f;
+  GameObject* sparks = Child(key, "Twinkle");
+  auto* e = sparks->AddComponent<plk::ParticleEmitter>(twinkle);
+  e->playOnAwake = true;
+  k.twinkle = e;
+}
 }  // namespace
 
 void RegisterFieldAttachers() {
-  StageBuilder::RegisterAttacher("StaticMover", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
+  StageBuilder::RegisterAttacher("StaticMover", [](GameObject& o, const PieceDef& d, StageBuildContext& ctx) {
     auto* m = o.AddComponent<StaticMover>();
     m->myType = d.mover->myType;
     m->rigid = o.GetComponent<plk::Rigidbody>();
@@ -164,6 +224,15 @@ void RegisterFieldAttachers() {
       m->rigid->SetMass(kSpinnerMass);
       m->rigid->SetUseGravity(false);
       m->rigid->SetAngularDrag(kSpinnerAngularDrag);
+    }
+    if (!StaticMover::IsKnownType(m->myType)) return;
+    // Whatever moves wears hazard stripes in the board's contrast colour: it reads as a danger.
+    std::vector<plk::MeshRenderer*> looks;
+    o.GetComponentsInChildren(looks, true);
+    for (plk::MeshRenderer* r : looks) {
+      plk::gfx::Material& striped = r->material();
+      striped.pattern = plk::gfx::SkinPattern::Hazard;
+      striped.SetColor("_SecondColor", ctx.hazard);
     }
   });
   StageBuilder::RegisterAttacher("ForceMover", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
@@ -206,10 +275,12 @@ void RegisterFieldAttachers() {
     lock->lockAmt = d.lockZone->lockAmt;
     AddLock(o, d, *lock);
   });
-  StageBuilder::RegisterAttacher("Key", [](GameObject& o, const PieceDef&, StageBuildContext&) {
+  StageBuilder::RegisterAttacher("Key", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
     if (GameObject* model = o.FindChild("KeyModel")) model->SetLocalEulerAngles({-90, 0, 0});  // stand it up
     GameObject* poof = Child(o, "Poof");
     auto* emitter = poof->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Poof);
-    o.AddComponent<Key>()->collectedPoof = emitter;
+    Key* key = o.AddComponent<Key>();
+    key->collectedPoof = emitter;
+    AddKeyShine(o, d, *key);
   });
 }

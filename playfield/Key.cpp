@@ -47,6 +47,7 @@ void Key::TriggerCollected() {
   gv::keyInLevel = -1;
   if (gv::core) gv::core->AddKey();
   if (collectedPoof) collectedPoof->Play();
+  if (twinkle) twinkle->Stop();
   Sparkle();
   plk::Tween::Scale(&gameObject(), {0, 0, 0}, 0.5);
   rotateSpd = 10;

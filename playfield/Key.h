@@ -15,6 +15,7 @@ class Key : public plk::Component {
   static constexpr float kTiltX = -5.367f;  // degrees: leans towards the camera
 
   plk::ParticleEmitter* collectedPoof = nullptr;
+  plk::ParticleEmitter* twinkle = nullptr;  // gold twinkles round it while it waits
   bool isCollected = false;
   int32_t rotateSpd = 1;  // degrees per frame: 1 while waiting, 10 while it shrinks away
 

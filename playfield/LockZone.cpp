@@ -10,7 +10,9 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "playfield/Ball.h"
 #include "playfield/CamShakeSimple.h"
@@ -32,6 +34,30 @@ plk::Vec3 LockZone::ReleasePoint(const Ball& ball) const {
 
 void LockZone::ShowCount(int32_t n) {
   if (lockTxt) lockTxt->text = std::to_string(n);
+  if (!lockFill) return;
+  const float full = lockAmt > 0 ? std::clamp(static_cast<float>(lockAmt - n) / static_cast<float>(lockAmt), 0.0f, 1.0f) : 1;
+  plk::Tween::Cancel(lockFill);
+  lockFill->SetActive(full > 0);
+  if (full > 0) plk::Tween::Scale(lockFill, {full, 1, 1}, kFillSeconds, TweenOpts::Eased(plk::Ease::OutQuad));
+}
+
+void LockZone::Blast() {
+  plk::GameObject& zone = gameObject();
+  plk::Scene* scene = plk::Scene::Current();
+  if (!scene) return;
+  plk::GameObject* o = scene->CreateObject("LockBlast", zone.parent());
+  o->SetPosition(zone.position());
+  o->SetRotation(zone.rotation());
+  plk::gfx::ParticleSettings s = plk::gfx::ParticleSystem::Sparks();
+  s.burst = 48;
+  s.speedMin = 1.2f;
+  s.speedMax = 3.2f;
+  s.spreadDeg = 90;
+  s.emitRadius = 0.05f;
+  s.colors = {{1, 0.86f, 0.3f, 1}, {1, 1, 0.85f, 1}, {1, 0.6f, 0.1f, 1}};
+  auto* sparks = o->AddComponent<plk::ParticleEmitter>(s);
+  sparks->destroyWhenDone = true;
+  sparks->Play();
 }
 
 void LockZone::Awake() {
@@ -83,6 +109,7 @@ void LockZone::ExplodeMe() {
       ball->SplodeMe();
     });
   }
+  Blast();
   if (plk::GameObject* cool = plk::Resources::Instantiate("LockCool", zone.parent())) {
     cool->SetPosition(zone.position());
     cool->SetRotation(zone.rotation());

@@ -19,12 +19,14 @@ class LockZone : public plk::Component {
   static constexpr size_t kMaxReleased = 100;    // balls beyond these stay lost and hidden
   static constexpr float kReleaseSpread = 0.3f;  // seconds: released balls blast at random within
   static constexpr double kLossCheckDelay = 1.0;
-  static constexpr float kBlastMoment = 0.7f;    // of a big moment's shake and flash
+  static constexpr float kBlastMoment = 0.7f;
+  static constexpr double kFillSeconds = 0.18;  // the fill's growth to each new count    // of a big moment's shake and flash
 
   int32_t lockAmt = 2;
   int32_t lockCurrentLeft = 0;
   plk::GameObject* lockHolder = nullptr;  // the lock graphic that bounces
   plk::TextMesh* lockTxt = nullptr;       // shows lockCurrentLeft
+  plk::GameObject* lockFill = nullptr;    // grows along the zone with the balls fed, from none to full
   std::vector<plk::Handle<Ball>> spawningBalls;
   int32_t spawnDelay = 0;  // not used
   bool hasExploded = false;
@@ -36,6 +38,7 @@ class LockZone : public plk::Component {
 
  private:
   void ShowCount(int32_t n);
+  void Blast();  // a ring of gold sparks where the zone was, outliving it
   // A random spot on the zone's pad where `ball` rests, in the ball's parent's space (the stage
   // turns between the blast and the release).
   plk::Vec3 ReleasePoint(const Ball& ball) const;

@@ -473,6 +473,7 @@ GameObject* StageBuilder::Build(const StageDef& def, GameObject* parent) {
   const BoardPalette& colours = BoardPalettes::For(def.path, def.world.gradientBottom);
   ctx.palette = StagePalette(colours, def.world);
   ctx.boardRim = colours.rim;
+  ctx.hazard = colours.contrast;
   World* w = root->AddComponent<World>();
   ctx.world = w;
   w->gradientTop = def.world.gradientTop;

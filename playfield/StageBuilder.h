@@ -22,6 +22,7 @@ struct StageBuildContext {
   // pieces left in their kind's colour.
   std::map<PieceKind, plk::Color> palette;
   plk::Color boardRim{0.3f, 0.3f, 0.35f, 1};  // the deep base under the board's face
+  plk::Color hazard{0.1f, 0.1f, 0.12f, 1};     // the stripes on moving pieces
   int portalPairs = 0;                         // teleporter pairs coloured so far
 
   plk::GameObject* Find(const std::string& name) const {

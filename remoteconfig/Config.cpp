@@ -1,7 +1,6 @@
 #include "remoteconfig/Config.h"
 
 #include <charconv>
-#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/WaitClock.h"
 #include "remoteconfig/DVR.h"
 #include "remoteconfig/DynamicVariable.h"
 #include "remoteconfig/JSONUtils.h"
@@ -85,9 +85,7 @@ void Config::OnGameLaunch() {
 
   Fetcher::SetWaitPump(Options().pump);
   Fetcher::SetAttemptTimeout(Options().attemptTimeoutSeconds);
-  Fetcher::SetDeadline(std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(Options().waitCapSeconds)));
+  Fetcher::SetDeadline(plk::WaitClock::Now() + Options().waitCapSeconds);
   const std::string everyTimeUrl = RequestUrl(Constants::EVERYTIME_TIME_APP_OPEN_URL(), appId, deviceId);
   const bool firstTime = !plk::Prefs::HasKey(FIRST_TIME_SAVE_ID);
   if (!firstTime) firstTimeId = plk::Prefs::GetString(FIRST_TIME_ID_KEY, "000");

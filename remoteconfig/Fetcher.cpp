@@ -6,19 +6,18 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/WaitClock.h"
 #include "remoteconfig/Constants.h"
 
 namespace NBSDK {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kWaitGraceSeconds = 1;  // beyond the transfer's own time-out, for its clean-up
 
 struct WaitRules {
   std::function<void()> pump;
   double attemptTimeout = Constants::ATTEMPT_TIMEOUT_SECONDS;
-  std::optional<Clock::time_point> deadline;
+  std::optional<double> deadline;  // on the wait clock
 };
 
 WaitRules& Rules() {
@@ -28,7 +27,7 @@ WaitRules& Rules() {
 
 double SecondsLeft() {
   if (!Rules().deadline) return Rules().attemptTimeout + kWaitGraceSeconds;
-  double left = std::chrono::duration<double>(*Rules().deadline - Clock::now()).count();
+  double left = *Rules().deadline - plk::WaitClock::Now();
   return std::min(left, Rules().attemptTimeout + kWaitGraceSeconds);
 }
 
@@ -75,7 +74,7 @@ struct AsyncFetch : std::enable_shared_from_this<AsyncFetch> {
   }
   // The launch's cap passed with an attempt in flight: it is stopped, as a blocking wait stops it.
   void CutOffAtDeadline() {
-    if (finished || !Rules().deadline || Clock::now() < *Rules().deadline) return;
+    if (finished || !Rules().deadline || plk::WaitClock::Now() < *Rules().deadline) return;
     plk::Http::Dispose(request);
     Finish(NetworkError());
   }
@@ -133,7 +132,7 @@ void Fetcher::SetWaitPump(std::function<void()> pump) {
 void Fetcher::SetAttemptTimeout(double seconds) {
   Rules().attemptTimeout = seconds;
 }
-void Fetcher::SetDeadline(std::optional<Clock::time_point> deadline) {
+void Fetcher::SetDeadline(std::optional<double> deadline) {
   Rules().deadline = deadline;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,7 +36,7 @@ class Fetcher : public plk::Component {
   // and a deadline after which no attempt starts and a running one is cut off.
   static void SetWaitPump(std::function<void()> pump);
   static void SetAttemptTimeout(double seconds);
-  static void SetDeadline(std::optional<std::chrono::steady_clock::time_point> deadline);
+  static void SetDeadline(std::optional<double> deadline);  // plk::WaitClock seconds
   static void Reset();  // no instance, no pump or deadline, default time-out; for tests
 
  private:

@@ -29,14 +29,17 @@ void NewBallPopup::Open() {
   plk::Sfx::Play(plk::audio::SoundId::Sparkle, 0.8f);
   const BallType* skin = BallTypes::GetActiveBall();
   if (picture) picture->SetType(skin);
-  if (nameTxt && skin) nameTxt->text = CategoryCaption(skin->_category);
+  if (nameTxt && skin) {
+    const auto [key, english] = CategoryCaption(skin->_category);
+    K::Keyed(nameTxt, key, english);  // the section's name in the player's language
+  }
 }
 
-std::string NewBallPopup::CategoryCaption(const std::string& category) {
-  if (category == "fancy") return "FANCY BALL";
-  if (category == "key") return "CHEST BALL";
-  if (category == "reward") return "BONUS BALL";
-  return "BASIC BALL";
+std::pair<std::string, std::string> NewBallPopup::CategoryCaption(const std::string& category) {
+  if (category == "fancy") return {"FANCY_BALL", "FANCY BALL"};
+  if (category == "key") return {"CHEST_BALL", "CHEST BALL"};
+  if (category == "reward") return {"BONUS_BALL", "BONUS BALL"};
+  return {"BASIC_BALL", "BASIC BALL"};
 }
 
 void NewBallPopup::ShowNext() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/Component.h"
 #include "platform/ui/BackStack.h"
@@ -30,7 +31,8 @@ class NewBallPopup : public plk::Component {
   void KillPulse();
 
   // The caption under the picture: the collection section the skin belongs to.
-  static std::string CategoryCaption(const std::string& category);
+  // The string-table key and the English caption of a skin's section.
+  static std::pair<std::string, std::string> CategoryCaption(const std::string& category);
 
   static NewBallPopup* Build(plk::GameObject* canvas);
 

@@ -30,6 +30,7 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocalNormal;
+out vec3 vLocalPos;  // the mesh's own frame in world units, so stripes move and turn with it
 out vec4 vColor;
 out vec4 vEmitGloss;
 out vec3 vRimLit;
@@ -47,6 +48,7 @@ void main() {
   vEmitGloss = iEmitGloss;
   vRimLit = iRimLit.xyz;
   vLocalNormal = aNormal;
+  vLocalPos = aPos * sqrt(s);
   vSecond = iSecond;
   vSpecular = SpecularTerms(iEmitGloss.a);
   gl_Position = uViewProj * w;
@@ -147,11 +149,22 @@ in vec4 vColor;
 in vec4 vEmitGloss;
 in vec3 vRimLit;
 in vec3 vLocalNormal;
+in vec3 vLocalPos;
 flat in vec4 vSecond;
 flat in vec2 vSpecular;
 layout(location = 0) out vec4 oColor;
+// Diagonal hazard stripes, one pair every 0.07 units along x, wherever the piece is cut.
+float HazardMask(vec3 p, float kind) {
+#ifndef PATTERNS
+  return 0.0;
+#else
+  if (int(kind + 0.5) != 7) return 0.0;
+  return Edge(sin((p.x + p.z + p.y) * 89.76));
+#endif
+}
 void main() {
-  vec3 albedo = mix(vColor.rgb, vSecond.rgb, PatternMask(normalize(vLocalNormal), vRimLit.z));
+  vec3 albedo = mix(vColor.rgb, vSecond.rgb,
+                    max(PatternMask(normalize(vLocalNormal), vRimLit.z), HazardMask(vLocalPos, vRimLit.z)));
   if (vRimLit.y < 0.5) {
     oColor = vec4(clamp(albedo + vEmitGloss.rgb, 0.0, 1.0), vColor.a);
     return;

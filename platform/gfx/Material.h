@@ -7,8 +7,8 @@
 
 namespace plk::gfx {
 
-// Two-colour skins drawn on spheres and balls, turning with the object.
-enum class SkinPattern { None, Band, Halves, Spots, Segments, Rings, Swirl };
+// Two-colour skins drawn on spheres and balls, turning with the object; Hazard stripes any mesh.
+enum class SkinPattern { None, Band, Halves, Spots, Segments, Rings, Swirl, Hazard };
 
 // Named colour and number properties, copied by value (a gate recolours its own copy).
 // The renderer reads "_Color" (albedo, alpha for transparent pieces), "_EmissionColor",

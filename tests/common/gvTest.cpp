@@ -14,8 +14,9 @@ using Paths = std::vector<std::string>;
 
 class LevelCatalogue : public TuningFixture {
  protected:
-  // Plays one level the way the game moves its counters: each stage completed raises
-  // levelLocation and the long-run position; the level end raises the level or boss counters.
+  // Moves the counters of one level as the game does, to read the paths they choose: each stage
+  // completed raises levelLocation and the long-run position; the level end raises the level or
+  // boss counters. The game's own moves are played in CoreLevelTest.
   Paths PlayLevel() {
     Paths played;
     gv::levelLocation = 0;
@@ -77,7 +78,7 @@ TEST_F(LevelCatalogue, DefaultTuningAlternatesDesignsInOrderWithBossesForFortyLe
   EXPECT_TRUE(plk::Log::Contains("WORLD PATH: World3b"));
 }
 
-TEST_F(LevelCatalogue, TheLongRunPlaysOneShuffledListOfEveryStageAndWraps) {
+TEST_F(LevelCatalogue, TheLongRunPlaysOneShuffledListOfEveryStage) {
   StartServices();
   record.currentLevel = 18;
   gv::levelLocation = 0;
@@ -92,18 +93,11 @@ TEST_F(LevelCatalogue, TheLongRunPlaysOneShuffledListOfEveryStageAndWraps) {
   std::sort(designOrder.begin(), designOrder.end());
   EXPECT_NE(shuffled, std::vector<std::string>(designOrder));
 
-  // Every stage played, bosses included, advances the position, so 54 stages wrap it.
-  int stagesPlayed = 0;
-  while (stagesPlayed < 54 + 6) {
-    int before = record.levelSequenceLocation;
-    Paths level = PlayLevel();
-    if (level.size() == 3)
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(level[i], shuffled[(before + i) % 54]) << stagesPlayed;
-    else
-      EXPECT_EQ(level[0].rfind("Boss", 0), 0u);
-    stagesPlayed += static_cast<int>(level.size());
+  // Each position reads its own entry (the game's wrap at the end is played in CoreLevelTest).
+  for (int i = 0; i < 54; ++i) {
+    record.levelSequenceLocation = i;
+    EXPECT_EQ(gv::GetWorldPath(-1, false), shuffled[i]) << i;
   }
-  EXPECT_EQ(record.levelSequenceLocation, stagesPlayed % 54);
   EXPECT_EQ(record.levelSequence->ToVector(), shuffled) << "rebuilt while worldMax held";
 }
 

@@ -78,21 +78,21 @@ TEST_F(PlayTest, AGateStillSplittingHoldsCompletionUntilTheCopiesAreDone) {
   EXPECT_EQ(gv::score, 3);
 }
 
-TEST_F(PlayTest, TenBallsWithTwoStuckArmTheForceEndTimerAndCompleteThreeSecondsLater) {
+TEST_F(PlayTest, TenBallsWithThreeStuckArmTheForceEndTimerAndCompleteThreeSecondsLater) {
   StartPlaying();
   for (int i = 0; i < 9; ++i) core_->SendBall(false);
   ASSERT_EQ(core_->balls.size(), 10u);
-  for (int i = 0; i < 4; ++i) Score(BallAt(i));
-  EXPECT_FALSE(core_->IsInvoking("ForcedFireComplete")) << "six in play: no timer";
-  for (int i = 4; i < 8; ++i) Score(BallAt(i));
-  EXPECT_TRUE(core_->IsInvoking("ForcedFireComplete"));
+  for (int i = 0; i < 6; ++i) Score(BallAt(i));
+  EXPECT_FALSE(core_->IsInvoking("ForcedFireComplete")) << "four in play: no timer";
+  Score(BallAt(6));
+  EXPECT_TRUE(core_->IsInvoking("ForcedFireComplete")) << "three in play: the timer runs";
   Run(2.9);
   EXPECT_FALSE(gv::levelDone);
   Run(0.15);
-  EXPECT_TRUE(gv::levelDone) << "the two stuck balls no longer hold the stage";
-  EXPECT_EQ(gv::score, 8);
-  Score(BallAt(8));
-  EXPECT_EQ(gv::score, 8) << "a score after completion is ignored";
+  EXPECT_TRUE(gv::levelDone) << "the three stuck balls no longer hold the stage";
+  EXPECT_EQ(gv::score, 7);
+  Score(BallAt(7));
+  EXPECT_EQ(gv::score, 7) << "a score after completion is ignored";
 }
 
 // The last score left many balls in play, which then fell out until two were left stuck (in a
@@ -106,6 +106,7 @@ TEST_F(PlayTest, LossesAfterTheLastScoreThatLeaveTwoStuckArmTheForceEndTimer) {
   for (int i = 1; i < 6; ++i) Lose(BallAt(i));
   EXPECT_FALSE(core_->IsInvoking("ForcedFireComplete")) << "four in play: no timer";
   Lose(BallAt(6));
+  EXPECT_TRUE(core_->IsInvoking("ForcedFireComplete")) << "three in play: the timer runs";
   Lose(BallAt(7));
   EXPECT_TRUE(core_->IsInvoking("ForcedFireComplete"));
   Run(2.9);

@@ -107,6 +107,30 @@ TEST_F(PlayTest, ABossStageStaysAsAuthoredShowsItsDishAndEndsTheLevelAtOnce) {
   EXPECT_EQ(EventsWith("BossComplete"), 1);
 }
 
+// Past the designs the game plays the saved long-run list; completing its last entry wraps the
+// saved position to the first, so the next stage is the list's first and no warning is needed.
+TEST_F(PlayTest, TheLongRunListWrapsAtItsEndAsStagesAreCompleted) {
+  SaveData stored;
+  stored.currentLevel = 20;
+  stored.savedWorldMax = 18;  // the designs the list was built from: it is kept
+  stored.levelSequence = plk::List<std::string>{"World0b", "World1a", "World9c"};
+  stored.levelSequenceLocation = 1;
+  std::vector<uint8_t> bytes = SaveDataCodec::Encode(stored);
+  ASSERT_TRUE(plk::FileIO::WriteAtomic((folder_ / "coresaverRawFinal3.gd").string(), bytes.data(), bytes.size()));
+  StartPlaying();
+  ASSERT_EQ(core_->savedLevel(), "World1a");
+  Score(BallAt(0));
+  EXPECT_EQ(pd::saveData->levelSequenceLocation, 2);
+  Run(7);
+  ASSERT_EQ(core_->savedLevel(), "World9c");
+  Score(BallAt(0));
+  EXPECT_EQ(pd::saveData->levelSequenceLocation, 0) << "the last entry wraps the position";
+  Run(7);
+  EXPECT_EQ(core_->savedLevel(), "World0b");
+  EXPECT_EQ(pd::saveData->levelSequence->Count(), 3) << "the list is not rebuilt";
+  EXPECT_FALSE(plk::Log::Contains("wrapping it")) << "no position past the end was ever read";
+}
+
 TEST_F(PlayTest, ARetryRebuildsExactlyTheLastStageAndKeepsTheStageOfTheLevel) {
   StartPlaying();
   Score(BallAt(0));

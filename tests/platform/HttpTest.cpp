@@ -3,12 +3,16 @@
 #include <thread>
 
 #include "platform/Http.h"
+#include "platform/WaitClock.h"
 #include "tests/tools/ConfigServer.h"
 
 namespace {
 
 using plk::Http;
 using plk::HttpResult;
+using plk::WaitClock;
+
+constexpr double kStep = 0.125;  // s the clock moves per pump: a binary fraction, so sums are exact
 
 class HttpTest : public ::testing::Test {
  protected:
@@ -18,8 +22,10 @@ class HttpTest : public ::testing::Test {
     options.caBundle = server_.caBundle();
     options.attemptTimeoutSeconds = 5;
     Http::SetOptions(options);
+    WaitClock::Hold();  // time-outs run when a test advances the clock, never on a slow machine
   }
   void TearDown() override {
+    WaitClock::Release();
     Http::Shutdown();
     Http::SetOptions(Http::Options());
   }
@@ -115,21 +121,49 @@ TEST_F(HttpTest, WaitGivesUpAtItsDeadlineAndKeepsPumping) {
   server_.SetPlan(R"({"/silent": {"mode": "silence"}})");
   int pumps = 0, calls = 0;
   Http::RequestId id = Http::Get(server_.Url("/silent"), [&](const HttpResult&) { ++calls; });
-  HttpResult r = Http::Wait(id, 0.5, [&] { ++pumps; });
+  const double start = WaitClock::Now();
+  HttpResult r = Http::Wait(id, 0.5, [&] {
+    ++pumps;
+    WaitClock::Advance(kStep);
+  });
   EXPECT_TRUE(r.networkError);
   EXPECT_EQ(r.error, "Timed out waiting for the answer");
-  EXPECT_GT(pumps, 3) << "the window must be pumped while waiting";
+  EXPECT_EQ(WaitClock::Now() - start, 0.5) << "not a pump later than the deadline";
+  EXPECT_EQ(pumps, 4) << "the window must be pumped while waiting";
   EXPECT_EQ(calls, 1);
 }
 
+// An attempt ends at its own time-out on the clock, whether the caller waits for it or polls.
 TEST_F(HttpTest, ATransferTimesOutByItself) {
   server_.SetPlan(R"({"/silent": {"mode": "silence"}})");
   Http::Options options = Http::GetOptions();
   options.attemptTimeoutSeconds = 0.5;
-  Http::RequestId id = Http::Get(server_.Url("/silent"), nullptr, options);
-  HttpResult r = Http::Wait(id, 30, nullptr);
-  EXPECT_TRUE(r.networkError);
-  EXPECT_NE(r.error, "Timed out waiting for the answer") << "the transfer's own time-out must end it";
+  {
+    SCOPED_TRACE("waited for");
+    Http::RequestId id = Http::Get(server_.Url("/silent"), nullptr, options);
+    const double start = WaitClock::Now();
+    HttpResult r = Http::Wait(id, 30, [] { WaitClock::Advance(kStep); });
+    EXPECT_TRUE(r.networkError);
+    EXPECT_EQ(r.error, "Operation timed out after 500 milliseconds") << "the transfer's own time-out must end it";
+    EXPECT_EQ(WaitClock::Now() - start, 0.5);
+  }
+  {
+    SCOPED_TRACE("polled");
+    int calls = 0;
+    HttpResult delivered;
+    Http::RequestId id = Http::Get(server_.Url("/silent"), [&](const HttpResult& r) {
+      ++calls;
+      delivered = r;
+    }, options);
+    WaitClock::Advance(0.5 - kStep);
+    Http::Poll();
+    EXPECT_FALSE(Http::IsDone(id)) << "not a moment early";
+    WaitClock::Advance(kStep);
+    Http::Poll();
+    Http::Poll();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(delivered.networkError);
+  }
 }
 
 TEST_F(HttpTest, DisposedRequestsNeverCallBack) {

@@ -61,6 +61,46 @@ TEST_F(SchedulerTest, SameNameTwiceKeepsBothAndCancelRemovesEvery) {
   EXPECT_EQ(c->fired, 10);
 }
 
+// Calls due at the same moment run in the order they were scheduled, whichever was added with
+// the longer delay.
+TEST_F(SchedulerTest, CallsDueTogetherRunInTheOrderScheduled) {
+  auto* c = scene().CreateObject("order")->AddComponent<Counter>();
+  std::string ran;
+  c->Invoke("c", 0.25, [&] { ran += 'c'; });
+  c->Invoke("a", 0.25, [&] { ran += 'a'; });
+  c->Invoke("b", 0.25, [&] { ran += 'b'; });
+  auto* other = scene().CreateObject("other")->AddComponent<Counter>();
+  other->Invoke("d", 0.25, [&] { ran += 'd'; });
+  Simulate(0.5);
+  EXPECT_EQ(ran, "cabd");
+}
+
+// Zero delay from inside a frame, from an Update or from another call, waits for the next frame.
+struct SchedulesOnFirstUpdate : Component {
+  int updates = 0, fired = 0;
+  void Update() override {
+    if (updates++ == 0) Invoke("now", 0, [this] { ++fired; });
+  }
+};
+
+TEST_F(SchedulerTest, ACallScheduledDuringAFrameRunsOnTheNextFrame) {
+  auto* u = scene().CreateObject("updater")->AddComponent<SchedulesOnFirstUpdate>();
+  Frames(1);
+  EXPECT_EQ(u->fired, 0) << "scheduled by this frame's Update";
+  Frames(1);
+  EXPECT_EQ(u->fired, 1);
+
+  auto* c = scene().CreateObject("chain")->AddComponent<Counter>();
+  std::vector<int64_t> at;
+  c->Invoke("first", 0, [&] {
+    at.push_back(Time::frameCount());
+    c->Invoke("second", 0, [&] { at.push_back(Time::frameCount()); });
+  });
+  Frames(3);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[1], at[0] + 1) << "scheduled by a call of this frame";
+}
+
 TEST_F(SchedulerTest, RepeatingReentrantInactiveAndDestroyed) {
   auto* c = scene().CreateObject("pulse")->AddComponent<Counter>();
   c->InvokeRepeating("Pulse", 0, 0.5, [c] { ++c->fired; });

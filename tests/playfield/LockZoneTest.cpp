@@ -35,6 +35,7 @@ class LockZoneTest : public FieldTest {
     zone->lockAmt = amount;
     zone->lockHolder = scene().CreateObject("holder", o);
     zone->lockTxt = zone->lockHolder->AddComponent<plk::TextMesh>();
+    zone->lockFill = scene().CreateObject("fill", o);
     o->SetActive(true);
     return zone;
   }
@@ -91,6 +92,24 @@ TEST_F(LockZoneTest, ZoneOfTwoFedTwoBallsOpensAndReleasesBoth) {
   EXPECT_FALSE(OutOfBallsOpened()) << "the released balls are in play";
   Frames(30);
   EXPECT_FALSE(praise->gameObject().activeSelf()) << "hidden 1.3 s after it began";
+}
+
+TEST_F(LockZoneTest, TheFillGrowsWithEachBallFedAndTheBlastOutlivesTheZone) {
+  LockZone* zone = MakeZone(3);
+  EXPECT_FALSE(zone->lockFill->activeSelf()) << "empty before the first ball";
+  std::vector<Ball*> balls = MakeBalls(3);
+  for (int fed = 1; fed <= 2; ++fed) {
+    zone->FeedBall(*balls[fed - 1]);
+    Frames(15);  // past the fill's growth
+    EXPECT_TRUE(zone->lockFill->activeSelf());
+    EXPECT_NEAR(zone->lockFill->localScale().x, fed / 3.0f, 1e-3) << fed << " fed";
+  }
+  EXPECT_EQ(stage->gameObject().FindChild("LockBlast"), nullptr);
+  zone->FeedBall(*balls[2]);
+  plk::GameObject* blast = stage->gameObject().FindChild("LockBlast");
+  ASSERT_NE(blast, nullptr) << "the sparks fly where the zone was";
+  EXPECT_TRUE(blast->activeInHierarchy());
+  EXPECT_NEAR(blast->position().z, zone->gameObject().position().z, 1e-5);
 }
 
 TEST_F(LockZoneTest, UnfilledZoneHoldsItsBallsLostForTheLossCheck) {

@@ -170,6 +170,27 @@ TEST_F(StageBuilderTest, ABoardTakesItsDesignsPaletteUnlessThePieceChoseAColour)
   EXPECT_EQ(BoardPalettes::DesignOf("World17c"), 17);
 }
 
+TEST_F(StageBuilderTest, WhatMovesWearsHazardStripesInThePalettesContrast) {
+  StageDef def;
+  def.path = "World15c";
+  PieceDef arm = Piece(PieceKind::Group, "armPivot");
+  arm.mover = StaticMoverDef{"15b"};
+  arm.children = {Piece(PieceKind::Bar, "arm")};
+  PieceDef still = Piece(PieceKind::Bar, "still");
+  still.mover = StaticMoverDef{"no such motion"};
+  def.pieces = {arm, still, Piece(PieceKind::Bar, "plain")};
+  plk::GameObject* stage = StageBuilder::Build(def);
+  auto look = [&](const char* name) {
+    plk::GameObject* o = stage->FindChild(name) ? stage->FindChild(name) : stage->FindChild("armPivot")->FindChild(name);
+    return o->GetComponent<plk::MeshRenderer>()->sharedMaterial();
+  };
+  const plk::Color contrast = BoardPalettes::For("World15c", {}).contrast;
+  EXPECT_EQ(look("arm")->pattern, plk::gfx::SkinPattern::Hazard);
+  EXPECT_EQ(look("arm")->GetColor("_SecondColor"), contrast);
+  EXPECT_EQ(look("still")->pattern, plk::gfx::SkinPattern::None) << "a piece that never moves stays plain";
+  EXPECT_EQ(look("plain")->pattern, plk::gfx::SkinPattern::None) << "a bar of the same colour keeps its own look";
+}
+
 TEST_F(StageBuilderTest, EachTeleporterPairGlowsInItsOwnColour) {
   StageDef def;
   def.path = "Test";

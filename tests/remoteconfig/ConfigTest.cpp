@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <functional>
 
 #include "platform/AdvertisingId.h"
 #include "platform/FileIO.h"
@@ -9,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/WaitClock.h"
 #include "remoteconfig/Config.h"
 #include "remoteconfig/DVR.h"
 #include "tests/tools/ConfigServer.h"
@@ -34,8 +36,10 @@ class ConfigLaunch : public ::testing::Test {
     plk::AdvertisingId::Reset();
     prefsFile_ = server_.folder() + "/prefs.txt";
     WriteSettings(server_.host(), "com.plinkra.test");
+    plk::WaitClock::Hold();  // the launch's time-outs and cap run when a test advances the clock
   }
   void TearDown() override {
+    plk::WaitClock::Release();
     ResetProcess();
     Prefs::Reset();
     NBSDK::Settings::Reset();
@@ -64,7 +68,10 @@ class ConfigLaunch : public ::testing::Test {
     ResetProcess();
     Prefs::SetFile(prefsFile_);
     Config::LaunchOptions options;
-    options.pump = [this] { ++pumps_; };
+    options.pump = [this] {
+      ++pumps_;
+      if (onPump_) onPump_();
+    };
     options.attemptTimeoutSeconds = attemptTimeout;
     options.waitCapSeconds = cap;
     Config::SetLaunchOptions(options);
@@ -84,9 +91,11 @@ class ConfigLaunch : public ::testing::Test {
     Config::SetLaunchOptions(options);
     Config::OnGameLaunch();
     const bool returnedAtOnce = !done;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         !done && std::chrono::steady_clock::now() < end;) {
+    // A frame's time passes on the wait clock once the server has an attempt; the real sleep
+    // lets its answers come in.
+    for (int frame = 0; !done && frame < 60 * 40; ++frame) {
       scene.Tick(1.0 / 60);
+      if (!server_.Requests().empty()) plk::WaitClock::Advance(1.0 / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(done) << "the launch never finished";
@@ -105,6 +114,7 @@ class ConfigLaunch : public ::testing::Test {
   plk::test::ConfigServer server_;
   std::string prefsFile_;
   int pumps_ = 0;
+  std::function<void()> onPump_;  // runs with each pump of the launch's wait: moves the clock
 };
 
 using Paths = std::vector<std::string>;
@@ -185,6 +195,13 @@ TEST_F(ConfigLaunch, AnHttpErrorIsNotRetried) {
 TEST_F(ConfigLaunch, AnAttemptThatTimesOutIsRetried) {
   server_.SetPlan(R"({"/nbappfirsttime": [{"mode": "silence"}, {"fixture": "first_time.json"}],
                       "/nbappeverytime": [{"delay": 0.2, "fixture": "every_time.json"}]})");
+  // The silent attempt's time passes once the server has it; the answered ones take none.
+  bool passed = false;
+  onPump_ = [&] {
+    if (passed || server_.Requests().empty()) return;
+    passed = true;
+    plk::WaitClock::Advance(0.7);
+  };
   Launch(/*attemptTimeout=*/0.7, /*cap=*/10);
   EXPECT_EQ(server_.RequestPaths(), (Paths{kFirst, kFirst, kEvery}));
   EXPECT_EQ(Config::COHORT_ID(), 888007042);
@@ -192,12 +209,17 @@ TEST_F(ConfigLaunch, AnAttemptThatTimesOutIsRetried) {
 
 TEST_F(ConfigLaunch, AServerThatNeverAnswersHoldsTheLaunchNoLongerThanTheCap) {
   server_.SetPlan(R"({"/nbappfirsttime": {"mode": "silence"}, "/nbappeverytime": {"mode": "silence"}})");
-  const double cap = 1.5;
-  auto start = std::chrono::steady_clock::now();
+  const double cap = 1.5, step = 0.125;
+  // Time passes once the server has the first attempt, however slowly it gets there.
+  onPump_ = [&] {
+    if (!server_.Requests().empty()) plk::WaitClock::Advance(step);
+  };
+  const double start = plk::WaitClock::Now();
   Launch(/*attemptTimeout=*/30, cap);
-  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(waited, cap + 1.5);  // the cap plus start-up and clean-up, far below one attempt
-  EXPECT_GT(pumps_, 5) << "the window is pumped while the launch waits";
+  const double waited = plk::WaitClock::Now() - start;
+  EXPECT_GE(waited, cap - 1e-9);
+  EXPECT_LE(waited, cap + 1e-9) << "the launch ends at the cap, far below one attempt";
+  EXPECT_GE(pumps_, 12) << "the window is pumped while the launch waits";
   EXPECT_EQ(Config::COHORT_ID(), 888000000);
   EXPECT_EQ(Prefs::GetInt("NBSDK_FIRST_TIME"), 1);
   EXPECT_EQ(server_.RequestPaths(), (Paths{kFirst})) << "no attempt starts after the cap";
@@ -229,10 +251,10 @@ TEST_F(ConfigLaunch, ALaunchThatDoesNotBlockEndsAsTheBlockingOneDoes) {
     server_.SetPlan(c.plan);
     plk::FileIO::Remove(prefsFile_);
     const size_t before = server_.Requests().size();
-    auto start = std::chrono::steady_clock::now();
+    const double start = plk::WaitClock::Now();
     EXPECT_TRUE(LaunchInFrames(c.attemptTimeout, c.cap)) << "OnGameLaunch held the thread";
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, c.cap + 1.5);
+    // The frame after the clock passes the cap stops the attempt.
+    EXPECT_LE(plk::WaitClock::Now() - start, c.cap + 2.0 / 60) << "the cap ends the launch";
     Paths paths = server_.RequestPaths();
     EXPECT_EQ(Paths(paths.begin() + static_cast<std::ptrdiff_t>(before), paths.end()), c.paths);
     EXPECT_EQ(Config::COHORT_ID(), c.cohort);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/Http.h"
+#include "platform/WaitClock.h"
 #include "remoteconfig/Fetcher.h"
 #include "tests/platform/SceneFixture.h"
 #include "tests/tools/ConfigServer.h"
@@ -23,18 +24,26 @@ class FetcherTest : public plk::SceneTest {
     plk::Http::SetOptions(options);
     Fetcher::Reset();
     Fetcher::SetAttemptTimeout(3);
+    plk::WaitClock::Hold();  // attempts time out when a test advances the clock
   }
   void TearDown() override {
+    plk::WaitClock::Release();
     Fetcher::Reset();
     plk::Http::Shutdown();
     plk::Http::SetOptions(plk::Http::Options());
     SceneTest::TearDown();
   }
-  // Runs frames until `done`, for at most ten seconds of real time.
-  void FramesUntil(const bool& done) {
+  // Runs frames until `done`, for at most ten seconds of real time (the server's own pace). With
+  // `attemptTime`, each attempt the server receives lets that much time pass on the clock.
+  void FramesUntil(const bool& done, double attemptTime = 0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    size_t seen = server_.Requests().size();
     while (!done && std::chrono::steady_clock::now() < end) {
       Frames(1);
+      if (attemptTime > 0 && server_.Requests().size() > seen) {
+        ++seen;
+        plk::WaitClock::Advance(attemptTime);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
@@ -43,17 +52,19 @@ class FetcherTest : public plk::SceneTest {
 
 TEST_F(FetcherTest, TheFrameLoopVariantGivesTheSameOutcomes) {
   server_.SetPlan(R"({"/ok": [{"mode": "close"}, {"body": "fine"}], "/err": {"status": 404, "body": "b"},
-                      "/down": {"mode": "close"}})");
+                      "/down": {"mode": "close"}, "/silent": {"mode": "silence"}})");
   struct Case {
     const char* path;
     int code;
     const char* message;
     size_t requests;
+    double attemptTime;  // s that pass on the clock once the server has an attempt
   };
   const Case cases[] = {
-      {"/ok", -1, "fine", 2},
-      {"/err", 404, "HTTP/1.1 404 Not Found (b)", 1},
-      {"/down", 0, "NETWORK_ERROR", 3},
+      {"/ok", -1, "fine", 2, 0},
+      {"/err", 404, "HTTP/1.1 404 Not Found (b)", 1, 0},
+      {"/down", 0, "NETWORK_ERROR", 3, 0},
+      {"/silent", 0, "NETWORK_ERROR", 3, 3},
   };
   size_t before = 0;
   for (const Case& c : cases) {
@@ -67,7 +78,7 @@ TEST_F(FetcherTest, TheFrameLoopVariantGivesTheSameOutcomes) {
       message = r.message;
     });
     EXPECT_FALSE(done) << "the frame loop delivers, not the call";
-    FramesUntil(done);
+    FramesUntil(done, c.attemptTime);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(server_.Requests().size() - before, c.requests);

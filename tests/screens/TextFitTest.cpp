@@ -63,7 +63,7 @@ class TextFitTest : public GameTest {
 
 // Every text the screens are built with, shown or not, in each of the eight languages: its
 // glyphs stay inside its box (a long word shrinks the type rather than run over a button's end or
-// a card's edge) and clear of the icon on its button.
+// a card's edge) and clear of the icon on its button, with a gap.
 TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEveryLanguage) {
   const char* const languages[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
   for (const char* code : languages) {
@@ -84,8 +84,12 @@ TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEv
         EXPECT_LE(need.y, box.y + 1) << what;
         if (const plk::GameObject* button = t->gameObject().parent()) {
           for (const auto& icon : button->children()) {
-            if (icon->name() != "Icon" || !icon->GetComponent<plk::Image>()) continue;
-            EXPECT_FALSE(Overlap(InkBounds(*t), plk::RectTransform::Of(*icon).worldBounds())) << what;
+            if ((icon->name() != "Icon" && icon->name() != "Badge") || !icon->GetComponent<plk::Image>()) continue;
+            // A caption that touches the icon reads as run into it: keep a gap of a tenth of it.
+            plk::UiRect clear = plk::RectTransform::Of(*icon).worldBounds();
+            const float gap = (clear.xMax - clear.xMin) * 0.1f;
+            clear = {clear.xMin - gap, clear.yMin, clear.xMax + gap, clear.yMax};
+            EXPECT_FALSE(Overlap(InkBounds(*t), clear)) << what;
           }
         }
         ++checked;

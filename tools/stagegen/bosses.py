@@ -38,9 +38,10 @@ def b3():
     p = mirror_ab("hour", 0.65, 0.15, 0.4, -0.27) + mirror_ab("hourLow", 0.4, -0.27, 0.65, -0.62)
     p += tier("entry", 0.65, [(0.3, 0.34, 10)])
     p += tier("mid", 0.35, [(-0.25, 0.45, 5)])
-    p += tier("waist", -0.2, [(0, 0.6, 80)])
+    # One gate fills the waist from wall to wall, so the whole stream pours through it in turn.
+    p.append(gate("waist", 0, -0.2, 0.86, 60))
     p += tier("low", -0.75, [(0.3, 0.36, 2)])
-    return "The hourglass: x10, x5, and everything squeezes through the x80 at the waist.", 1.3, 2.1, p
+    return "The hourglass: x10, x5, and everything squeezes through the one x60 across the waist.", 1.3, 2.1, p
 
 
 def b4():

@@ -220,13 +220,11 @@ def d7(v):
         p.append(portal("in2", 0.3, -0.32, "out2"))
         p.append(portal_exit("out2", -0.3, -0.25))
         p += tier("left", -0.4, [(-0.27, 0.34, 4)])
-        p += tier("low", -0.72, [(0, 0.8, 3)])
-        idea = "Two portals: left to right for the x3, then right to left for the x4, and the x3 for all."
+        idea = "Two portals: left to right for the x3, then right to left for the x4, and the mouth pours for all."
     else:
         p += tier("right2", -0.35, [(0.27, 0.38, 2)])
         p += tier("left", -0.1, [(-0.27, 0.3, 3)])
-        p += tier("low", -0.72, [(0, 0.8, 4)])
-        idea = "The right chamber holds a chain, x3 into x2; reach it by the portal, and the x4 gathers all."
+        idea = "The right chamber holds a chain, x3 into x2; reach it by the portal, and the mouth gathers all."
     return idea, W, L, p
 
 
@@ -244,8 +242,7 @@ def d8(v):
     elif v == "b":
         p.append({"kind": "ramp", "name": "rampL", "at": [-0.3, 0.4], "size": [0.22, 0.05, 0.16], "rot": 180})
         p += tier("mid2", -0.2, [(0.3, 0.3, 2)])
-        p += tier("low", -0.3, [(-0.12, 0.4, 5)])
-        idea = "A ramp kicks balls over the left side: x3, x3 and across to the x2 before the x5."
+        idea = "A ramp kicks balls over the left side: x3, x3 and across to the x2 before the mouth."
     else:
         p += [bumper("bumpL2", -0.35, -0.28, 0.06), bumper("bumpR2", 0.35, -0.28, 0.06)]
         p += tier("mid2", 0.0, [(0.3, 0.3, 3)])
@@ -466,7 +463,7 @@ MOUTH = {d: (40 if d in (7, 15) else 20, w) for d, w in enumerate([1.0, 0.62, 0.
 
 
 # Stages whose mouth pours more than their design's: their chain above it is short.
-MOUTH_VALUE = {"World10b": 30}
+MOUTH_VALUE = {"World10b": 30, "World2a": 30, "World7b": 80, "World7c": 100, "World8b": 60, "World9a": 40, "World9b": 40, "World9c": 40}
 
 
 def mouth(design, length, name=None):
