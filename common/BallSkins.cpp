@@ -181,7 +181,8 @@ void BallSkins::Dress(GameObject& model, int id, bool black) {
   plk::MeshRenderer* deco = nullptr;
   for (const auto& c : model.components()) {
     // Exact type: only this file adds renderers to a model, the body first.
-    if (typeid(*c) != typeid(plk::MeshRenderer)) continue;
+    const plk::Component& component = *c;
+    if (typeid(component) != typeid(plk::MeshRenderer)) continue;
     (body ? deco : body) = static_cast<plk::MeshRenderer*>(c.get());
   }
   if (!body) return;
