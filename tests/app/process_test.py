@@ -111,6 +111,42 @@ def signal_during_launch(exe, root, settings):
           f"SIGTERM while the launch waits for the configuration service: status 143 (got {p.returncode})")
 
 
+def dev_script(root):
+    """./dev: its usage and verbs, and `run` building only the game (cmake and dpkg-query stubbed)."""
+    repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    copy = os.path.join(root, "checkout")
+    stubs = os.path.join(root, "stubs")
+    os.makedirs(os.path.join(copy, "build"))
+    os.makedirs(stubs)
+    with open(os.path.join(repo, "dev")) as f, open(os.path.join(copy, "dev"), "w") as g:
+        g.write(f.read())
+    scripts = {
+        os.path.join(copy, "build", "plinkra"): "#!/bin/sh\necho 'usage: plinkra'\n",
+        os.path.join(stubs, "cmake"): '#!/bin/sh\necho "$*" >> "$CMAKE_LOG"\n',
+        os.path.join(stubs, "dpkg-query"): "#!/bin/sh\necho 'install ok installed'\n",
+    }
+    for path, text in scripts.items():
+        with open(path, "w") as f:
+            f.write(text)
+    for path in [os.path.join(copy, "dev"), *scripts]:
+        os.chmod(path, 0o755)
+    log = os.path.join(root, "cmake.log")
+    env = dict(os.environ, PATH=stubs + os.pathsep + os.environ["PATH"], CMAKE_LOG=log)
+    env.pop("PLINKRA_WERROR", None)
+    dev = lambda *a: subprocess.run(["bash", os.path.join(copy, "dev"), *a], capture_output=True, text=True,
+                                    env=env, timeout=60)
+    r = dev("--help")
+    check(r.returncode == 0 and "./dev run" in r.stdout and r.stderr == "", "./dev --help: the usage on standard output")
+    r = dev("nosuchverb")
+    check(r.returncode == 2 and "unknown verb 'nosuchverb'" in r.stderr and r.stdout == "",
+          "./dev nosuchverb: status 2, the usage on standard error")
+    r = dev("run", "--help")
+    builds = [line for line in open(log).read().splitlines() if line.startswith("--build")] if os.path.exists(log) else []
+    check(r.returncode == 0 and r.stdout.startswith("usage: plinkra"), "./dev run starts the game it built")
+    check(len(builds) == 1 and builds[0].split().count("--target") == 1 and builds[0].endswith("--target plinkra"),
+          f"./dev run builds the game alone, not the tests and benchmarks ({builds})")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
@@ -119,6 +155,7 @@ def main():
     exe = args.exe
     with tempfile.TemporaryDirectory(prefix="plinkra-process-") as root:
         options(exe)
+        dev_script(root)
         fresh(exe, root)
         signals(exe, root)
         signal_during_launch(exe, root, args.settings)
