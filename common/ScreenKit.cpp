@@ -23,6 +23,7 @@ constexpr int kRays = 16;
 constexpr double kPulseLeg = 0.1;  // seconds each way
 constexpr int kPulseLoops = 2;
 constexpr double kPulseEvery = 1.5;  // seconds between pulses
+constexpr float kBandHeight = 140;
 }  // namespace
 
 plk::Image* Backdrop(GameObject* parent, float alpha) {
@@ -37,12 +38,28 @@ GameObject* Card(const std::string& name, GameObject* parent, plk::Vec2 pos, plk
   plk::Image* shadow = UiBuilder::Panel(name + "Shadow", parent, {pos.x, pos.y - 14}, size, {0, 0, 0, 0.28f}, 56);
   shadow->raycastTarget = false;
   plk::Image* card = UiBuilder::Panel(name, parent, pos, size, kCard, 56);
-  plk::Image* band = UiBuilder::Panel("Header", &card->gameObject(), {0, size.y * 0.5f - 70}, {size.x, 140},
-                                      kCardTop, 56);
+  plk::Image* band = UiBuilder::Panel("Header", &card->gameObject(), {0, (size.y - kBandHeight) * 0.5f},
+                                      {size.x, kBandHeight}, kCardTop, 56);
   band->raycastTarget = false;
   // Lives on the card, so it follows the card's own showing and hiding.
   card->gameObject().AddComponent<PopIn>()->targets = {&card->gameObject(), &shadow->gameObject()};
   return &card->gameObject();
+}
+
+void SetCardHeight(GameObject* card, float height) {
+  if (!card) return;
+  const float lower = (plk::RectTransform::Of(*card).sizeDelta().y - height) * 0.5f;
+  auto resize = [height, lower](GameObject& o) {
+    plk::RectTransform& r = plk::RectTransform::Of(o);
+    r.SetSizeDelta({r.sizeDelta().x, height});
+    const plk::Vec2 at = r.anchoredPosition();
+    r.SetAnchoredPosition({at.x, at.y + lower});
+  };
+  resize(*card);
+  if (GameObject* parent = card->parent())
+    if (GameObject* shadow = parent->FindChild(card->name() + "Shadow")) resize(*shadow);
+  if (GameObject* band = card->FindChild("Header"))
+    plk::RectTransform::Of(*band).SetAnchoredPosition({0, (height - kBandHeight) * 0.5f});
 }
 
 plk::Text* Title(const std::string& name, GameObject* parent, plk::Vec2 pos, const std::string& text, float size,

@@ -45,6 +45,8 @@ inline constexpr float kSmallSize = 40;
 plk::Image* Backdrop(plk::GameObject* parent, float alpha = kDim.a);
 // A white rounded card with a coloured header band; it pops in with a whoosh each time it shows.
 plk::GameObject* Card(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size);
+// Gives a card made by Card a new height below its top edge, which stays; shadow and band follow.
+void SetCardHeight(plk::GameObject* card, float height);
 // A bold outlined label, the titles' style.
 plk::Text* Title(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, const std::string& text,
                  float size, plk::Color color = kWhite);

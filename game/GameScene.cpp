@@ -116,15 +116,10 @@ void BindStringService() {
   };
   hooks.setLanguage = [](const std::string& code) { gv::SetLanguage(code); };
   Localizer::Bind(std::move(hooks));
+  // Filled at once, not when the component starts: a text keyed as its screen opens never shows
+  // a frame of English.
   gv::links.localizeText = [](plk::Text* text, const std::string& key) {
-    if (!text) return;
-    LocalizedText* l = text->gameObject().GetComponent<LocalizedText>();
-    if (!l) {
-      LocalizedText::Attach(text, key);
-      return;
-    }
-    l->key = key;
-    if (l->registered()) l->Apply();
+    if (text) LocalizedText::Attach(text, key)->Apply();
   };
   gv::links.loadLanguage = [](const std::string& code) {
     try {

@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ButtonCommands.h"
 #include "common/ButtonCore.h"
@@ -18,6 +20,7 @@
 #include "platform/audio/Sfx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/DebugLayer.h"
 #include "screens/DebugMenu.h"
@@ -31,6 +34,11 @@ constexpr uint64_t kUnread = ~uint64_t{0};
 // The gear is tinted near-white so it reads over the sky and over the light board alike.
 constexpr plk::Color kGearInk = {0.11f, 0.12f, 0.24f, 1.0f};
 constexpr plk::Color kGearFace = {0.97f, 0.97f, 1.0f, 1.0f};
+// The settings card: its centre with every row shown (its top edge stays when rows hide), the
+// title's distance below that edge, the room under the last row.
+constexpr plk::Vec2 kCardCentre = {0, 40};
+constexpr float kTitleBelowTop = 80;
+constexpr float kRoomBelowLast = 120;
 }  // namespace
 
 void MaxOverlay::Open() { gameObject().SetActive(true); }
@@ -43,6 +51,7 @@ void MaxOverlay::Close(bool closeWindow) {
 
 void MaxOverlay::Toggle(bool on) {
   K::Show(settingsWindow, on);
+  if (on) LayOutSettings();
   if (on && settingsWindow) K::TakeEscape(backEntry_, *settingsWindow, closeBtn);
   else plk::BackStack::Pop(backEntry_);
   if (debugMenuToggle) debugMenuToggle(on);
@@ -80,7 +89,25 @@ void MaxOverlay::Update() {
   gearIcon->color = {kGearFace.r, kGearFace.g, kGearFace.b, covered ? 0.0f : 1.0f};
 }
 
-void MaxOverlay::KillAds() { K::Show(removeAdsBtn, false); }
+void MaxOverlay::KillAds() {
+  K::Show(removeAdsBtn, false);
+  LayOutSettings();
+}
+
+void MaxOverlay::LayOutSettings() {
+  if (!settingsContent || !settingsTitle_) return;
+  float drop = kTitleBelowTop;  // from the card's top edge to the centre of the row placed last
+  std::vector<std::pair<GameObject*, float>> placed{{settingsTitle_, drop}};
+  for (const SettingsRow& row : settingsRows_) {
+    if (!row.object->activeSelf()) continue;
+    drop += row.pitch;
+    placed.push_back({row.object, drop});
+  }
+  const float height = drop + kRoomBelowLast;
+  K::SetCardHeight(settingsContent, height);
+  for (const auto& [object, below] : placed)
+    plk::RectTransform::Of(*object).SetAnchoredPosition({0, height * 0.5f - below});
+}
 
 void MaxOverlay::toggleBtns(bool on) {
   if (on == buttonVis) return;
@@ -98,16 +125,16 @@ void MaxOverlay::toggleBtns(bool on) {
 namespace {
 constexpr plk::Color kPinkDark{0.74f, 0.18f, 0.45f, 1};
 
-// A settings row: a round light button with its icon and a caption to its right.
-plk::Image* ToggleRow(const char* command, GameObject* card, float y, const char* icon, const char* caption) {
-  GameObject* b = UiBuilder::Element(command, card, {-220, y}, {150, 150});
+// A settings row: a round light button with its icon and a caption to its right; returns the icon.
+plk::Image* ToggleRow(const char* command, GameObject* row, const char* icon, const char* caption) {
+  GameObject* b = UiBuilder::Element(command, row, {-220, 0}, {150, 150});
   plk::Image* face = b->AddComponent<plk::Image>();
   face->shape = plk::UiShape::Circle;
   face->color = K::kNext;  // mid-tone: the white sound icon and the dark vibration icon both read
   b->AddComponent<plk::Button>()->pressedScale = 0.9f;
   b->AddComponent<ButtonCore>()->buttonID = command;
   plk::Image* glyph = K::Icon("Icon", b, icon, {0, 0}, 100, {1, 1, 1, 1});
-  plk::Text* t = UiBuilder::Label("Caption", card, {110, y}, {420, 90}, caption, K::kBodySize, K::kInk,
+  plk::Text* t = UiBuilder::Label("Caption", row, {110, 0}, {420, 90}, caption, K::kBodySize, K::kInk,
                                   plk::TextAlign::MiddleLeft);
   t->wordWrap = false;
   return glyph;
@@ -135,21 +162,28 @@ MaxOverlay* MaxOverlay::Build(GameObject* canvas) {
 
   m->settingsWindow = UiBuilder::Stretched("SettingsWindow", root);
   K::Backdrop(m->settingsWindow);
-  GameObject* card = K::Card("Card", m->settingsWindow, {0, 40}, {820, 1240});
+  // Rows are placed by LayOutSettings; the card's size here is its size with every row shown.
+  GameObject* card = K::Card("Card", m->settingsWindow, kCardCentre, {820, 1240});
   m->settingsContent = card;
-  K::Title("Title", card, {0, 540}, "SETTINGS", K::kHeadingSize);
-  m->noteButton = ToggleRow("audio", card, 360, "soundOn", "Sound");
-  m->hapticsButton = ToggleRow("haptics", card, 190, "vibration", "Vibration");
+  m->settingsTitle_ = &K::Title("Title", card, {0, 0}, "SETTINGS", K::kHeadingSize)->gameObject();
+  GameObject* soundRow = UiBuilder::Element("SoundRow", card, {0, 0}, {820, 150});
+  m->noteButton = ToggleRow("audio", soundRow, "soundOn", "Sound");
+  GameObject* vibrationRow = UiBuilder::Element("VibrationRow", card, {0, 0}, {820, 150});
+  m->hapticsButton = ToggleRow("haptics", vibrationRow, "vibration", "Vibration");
   // The language in its own name; each press moves on to the next of the eight.
-  m->languageBtn = K::PillButton("language", card, {0, 30}, {620, 130}, "English", K::kGo, K::kGoDark);
-  m->removeAdsBtn = K::PillButton("removeAds", card, {0, -130}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
+  m->languageBtn = K::PillButton("language", card, {0, 0}, {620, 130}, "English", K::kGo, K::kGoDark);
+  m->removeAdsBtn = K::PillButton("removeAds", card, {0, 0}, {620, 160}, "REMOVE ADS", K::kPink, kPinkDark,
                                   "removeAds");
-  // Quiet links: where the platform has no restore, its absence leaves no hole in the card.
-  GameObject* privacy = K::TextButton("gdprPopup", card, {0, -265}, "Privacy choices");
-  m->restoreBtn = K::TextButton("restore", card, {0, -365}, "Restore purchases");
+  // Quiet links under the buttons.
+  GameObject* privacy = K::TextButton("gdprPopup", card, {0, 0}, "Privacy choices");
+  m->restoreBtn = K::TextButton("restore", card, {0, 0}, "Restore purchases");
   for (GameObject* link : {privacy, m->restoreBtn})
     if (plk::Text* t = link->GetComponentInChildren<plk::Text>()) t->color = {0.36f, 0.38f, 0.52f, 1};
-  m->closeBtn = K::PillButton("settings", card, {0, -500}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
+  m->closeBtn = K::PillButton("settings", card, {0, 0}, {420, 130}, "CLOSE", K::kNext, K::kNextDark);
+  m->settingsRows_ = {{soundRow, 180},          {vibrationRow, 170}, {m->languageBtn, 160},
+                      {m->removeAdsBtn, 160},   {privacy, 135},      {m->restoreBtn, 100},
+                      {m->closeBtn, 135}};
+  m->LayOutSettings();
   m->settingsWindow->SetActive(false);
   root->SetActive(false);
   m->UpdateHaptics();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/ui/BackStack.h"
@@ -42,6 +43,9 @@ class MaxOverlay : public plk::Component {
   void UpdateAudio();    // the mute state and the sound icon follow audioEnabled
   void UpdateHaptics();  // the vibration icon follows haptics
   void KillAds();
+  // Stacks the settings window's shown rows under its title and fits the card to them, so a row
+  // the platform or the player's purchase hides leaves no gap.
+  void LayOutSettings();
   void toggleBtns(bool on);
 
   // The gear steps out of sight while another screen's dim covers it: a ghost of a button that
@@ -55,4 +59,10 @@ class MaxOverlay : public plk::Component {
  private:
   plk::BackStack::Entry backEntry_ = 0;  // Escape presses the decline button while this shows
   uint64_t backdropsAtOpen_ = 0;         // PopupBackdrop::shownSerial once the window was open
+  struct SettingsRow {
+    plk::GameObject* object;
+    float pitch;  // canvas units from the centre of the row above (the title's for the first)
+  };
+  std::vector<SettingsRow> settingsRows_;  // top to bottom
+  plk::GameObject* settingsTitle_ = nullptr;
 };

@@ -105,9 +105,9 @@ StartScreen* StartScreen::Build(GameObject* canvas) {
   root->SetActive(false);
   StartScreen* s = root->AddComponent<StartScreen>();
   s->hint = UiBuilder::Stretched("Hint", root);
-  K::Title("Tap", s->hint, {0, -430}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f);
-  // The hand drags sideways under the caption, low over the goal where no stage has a gate; its
-  // fingertip presses on a soft glow.
+  K::Title("Tap", s->hint, {0, -480}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f);
+  // The caption clears the stage's goal; the hand drags sideways under it, where no stage has a
+  // gate; its fingertip presses on a soft glow.
   s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -640}, {200, 200});
   plk::Image* glow = K::Icon("Glow", s->pointer, "", {-8, 80}, 90, {1, 1, 1, 0.3f});
   glow->shape = plk::UiShape::Circle;

@@ -1,13 +1,21 @@
 // Every text the screens show comes from the string tables: after the start, each one that holds
 // words is under the string service, so a language switch reaches it.
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
+#include "collection/MenuBlock.h"
+#include "common/BallType.h"
+#include "common/BallTypes.h"
+#include "common/gv.h"
+#include "common/pd.h"
 #include "localisation/LocalizedText.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
+#include "screens/NewBallPopup.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -36,5 +44,48 @@ TEST_F(GameTest, EveryScreenTextWithWordsIsUnderTheStringService) {
     if (HoldsWords(t->text) && !t->gameObject().GetComponent<LocalizedText>() && !outside(&t->gameObject()))
       left.push_back(t->text + "  (" + t->gameObject().parent()->name() + ")");
   for (const std::string& s : left) ADD_FAILURE() << "not from the string tables: \"" << s << "\"";
+}
+// The section names are written by code when a screen fills in, after the start has put the
+// screens' English captions under the service: each must be keyed, whether the language changes
+// while it shows or before it opens.
+TEST_F(GameTest, SectionNamesOfTheCollectionAndTheNewBallPopupFollowTheLanguage) {
+  StartAndAccept();
+  BallMenu& menu = *core_->ballMenu;
+  const char* const headings[] = {"BASIS", "SCHICK", "WERBUNG ANSEHEN", "TRUHEN"};  // basic, fancy, reward, key
+  ASSERT_EQ(menu.menuSections.size(), std::size(headings));
+  auto expectHeadings = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (size_t i = 0; i < std::size(headings); ++i) EXPECT_EQ(menu.menuSections[i]->title->text, headings[i]);
+  };
+  menu.Open();
+  gv::SetLanguage("de");
+  expectHeadings("switched while the collection shows");
+  menu.Close();
+  menu.Open();
+  expectHeadings("opened in German");
+  menu.Close();
+
+  struct Case {
+    const char* category;
+    const char* german;
+    const char* english;
+  };
+  const Case cases[] = {{"basic", "BASISBALL", "BASIC BALL"},
+                        {"fancy", "SCHICKER BALL", "FANCY BALL"},
+                        {"key", "TRUHENBALL", "CHEST BALL"},
+                        {"reward", "BONUSBALL", "BONUS BALL"}};
+  NewBallPopup& popup = *core_->newBallPopup;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    const std::vector<const BallType*> skins = BallTypes::GetBallsOfType(c.category);
+    ASSERT_FALSE(skins.empty());
+    pd::saveData->activeBallType = skins.back()->_id;
+    gv::SetLanguage("de");
+    popup.Open();
+    EXPECT_EQ(popup.nameTxt->text, c.german) << "opened in German";
+    gv::SetLanguage("eng");
+    EXPECT_EQ(popup.nameTxt->text, c.english) << "switched while the popup shows";
+    popup.Close();
+  }
 }
 }  // namespace
