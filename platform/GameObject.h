@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -83,8 +85,16 @@ class GameObject : public Object {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+    // A final type matches only itself: one type compare instead of a failed cast's walk.
+    if constexpr (std::is_final_v<T>) {
+      for (auto& c : components_) {
+        const Component& k = *c;
+        if (typeid(k) == typeid(T) && !c->destroyPending_) return static_cast<T*>(c.get());
+      }
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+    }
     return nullptr;
   }
   template <class T>

@@ -51,6 +51,10 @@ struct State {
   std::vector<plk::Handle<Teleporter>> portals;
   std::vector<plk::Handle<LockZone>> locks;
   std::vector<plk::Handle<Key>> keys;
+  // The leading entries of the controller's balls that are scored or gone (both for good): the
+  // cloud is summed after them, so a stage that has made thousands is not walked every frame.
+  size_t settled = 0;
+  plk::ObjectId settledLast;  // the entry before the cursor: a new list starts again
 };
 State state;
 
@@ -76,6 +80,19 @@ plk::Vec2 ToScreen(float refX, float refYDown) {
 float SignedZ(const plk::GameObject& stage) {
   float z = stage.localEulerAngles().z;
   return z > TouchLayer::kWrapAbove ? z - 360.0f : z;
+}
+
+// The first entry of `balls` that may still be in play.
+size_t FirstUnsettled(const std::vector<plk::Handle<Ball>>& balls) {
+  if (state.settled > balls.size() || (state.settled > 0 && !(balls[state.settled - 1].Id() == state.settledLast)))
+    state.settled = 0;
+  while (state.settled < balls.size()) {
+    const Ball* b = balls[state.settled].Get();
+    if (b && !b->scored) break;  // a lost ball may come back from a lock
+    state.settledLast = balls[state.settled].Id();
+    ++state.settled;
+  }
+  return state.settled;
 }
 
 void LetGo() {
@@ -217,8 +234,9 @@ void AutoPlayer::Frame() {
   float sx = 0, sz = 0, gx = 0, gz = 0;
   int live = 0, inGoal = 0;
   if (!blocked) {
-    for (const plk::Handle<Ball>& h : core->balls) {
-      const Ball* b = h.Get();
+    const std::vector<plk::Handle<Ball>>& balls = core->balls;
+    for (size_t i = FirstUnsettled(balls); i < balls.size(); ++i) {
+      const Ball* b = balls[i].Get();
       if (!b || b->scored || b->lost || !b->gameObject().activeInHierarchy()) continue;
       plk::Vec3 p = b->gameObject().localPosition();
       if (p.y > kOnBoardY)

@@ -16,7 +16,7 @@ class Ball;
 
 // A multiplier gate: every ball passing it for the first time queues doubleAmt - 1 copies, made
 // one per frame through the controller. Its colours follow its value.
-class Doubler : public plk::Component {
+class Doubler final : public plk::Component {
  public:
   int doubleAmt = 2;
   plk::MeshRenderer* doublerImage = nullptr;  // the coloured panel

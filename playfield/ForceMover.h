@@ -6,7 +6,7 @@
 #include "platform/Math.h"
 
 // A wind zone: balls inside it take its push as a continuous force, in world axes.
-class ForceMover : public plk::Component {
+class ForceMover final : public plk::Component {
  public:
   int32_t forceAmount = 0;
   int32_t forceAmount2 = 0;

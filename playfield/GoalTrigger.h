@@ -2,4 +2,4 @@
 #include "platform/Component.h"
 
 // Marks a trigger volume as the goal: a ball that enters it scores (the ball reports it).
-class GoalTrigger : public plk::Component {};
+class GoalTrigger final : public plk::Component {};

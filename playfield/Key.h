@@ -9,7 +9,7 @@ class ParticleEmitter;
 
 // A spinning key pickup. Each key object decides when it first activates whether it shows; a
 // ball that touches a shown key adds one key to the player's store.
-class Key : public plk::Component {
+class Key final : public plk::Component {
  public:
   static constexpr int32_t kKeysToOpenChests = 3;
   static constexpr float kTiltX = -5.367f;  // degrees: leans towards the camera

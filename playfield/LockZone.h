@@ -14,7 +14,7 @@ class Ball;
 
 // A trigger volume that swallows balls until it has lockAmt of them, then explodes and throws
 // them back into play from its own pad, spread over it. Until then the swallowed balls count as lost.
-class LockZone : public plk::Component {
+class LockZone final : public plk::Component {
  public:
   static constexpr size_t kMaxReleased = 100;    // balls beyond these stay lost and hidden
   static constexpr float kReleaseSpread = 0.3f;  // seconds: released balls blast at random within

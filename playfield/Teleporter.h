@@ -5,7 +5,7 @@
 
 // A teleporter pad. An entrance sends every ball that touches it to its exit (the ball moves
 // itself); an exit does nothing.
-class Teleporter : public plk::Component {
+class Teleporter final : public plk::Component {
  public:
   bool isIn = false;
   plk::Handle<Teleporter> outTeleport;

@@ -17,6 +17,10 @@ struct Probe : Component {
   void OnDestroy() override { Say("destroy"); }
 };
 
+struct Leaf final : Component {};
+struct Branch : Component {};
+struct Twig final : Branch {};
+
 TEST(Euler, ReadBackConventions) {
   struct Case { const char* label; Vec3 set; Vec3 expected; };
   const Case cases[] = {
@@ -131,6 +135,26 @@ TEST_F(GameObjectTest, ComponentLookupInParentAndChildren) {
   EXPECT_EQ(chest->GetComponent<Probe>(), nullptr);
   Frames(1);
   EXPECT_TRUE(chest->components().empty());
+}
+
+// A final type is found by its exact type, a base type by any type under it; both skip one
+// whose destruction is pending and find the next.
+TEST_F(GameObjectTest, ComponentLookupByFinalAndBaseTypes) {
+  GameObject* o = scene().CreateObject("o");
+  EXPECT_EQ(o->GetComponent<Leaf>(), nullptr);
+  Twig* first = o->AddComponent<Twig>();
+  EXPECT_EQ(o->GetComponent<Leaf>(), nullptr);  // another final type is no match
+  Leaf* leafA = o->AddComponent<Leaf>();
+  Leaf* leafB = o->AddComponent<Leaf>();
+  Twig* second = o->AddComponent<Twig>();
+  EXPECT_EQ(o->GetComponent<Leaf>(), leafA);
+  EXPECT_EQ(o->GetComponent<Twig>(), first);
+  EXPECT_EQ(o->GetComponent<Branch>(), first);  // a derived type answers for its base
+  Scene::Destroy(leafA);
+  Scene::Destroy(first);
+  EXPECT_EQ(o->GetComponent<Leaf>(), leafB);
+  EXPECT_EQ(o->GetComponent<Twig>(), second);
+  EXPECT_EQ(o->GetComponent<Branch>(), second);
 }
 
 }  // namespace plk
