@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -96,6 +97,8 @@ class gv {
   static int32_t GetSecondsPassed(TimePoint from, TimePoint to);
 
   static void SetLanguage(const std::string& code);
+  // The languages the game ships, in the settings switch's order.
+  static constexpr std::array<const char*, 8> kLanguages = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
   // The player has steered the stage with a drag once: the start screen's hand is not shown
   // again, on this start or any later one (kept in the preferences, outside the save record).
   static bool SteerLearned();

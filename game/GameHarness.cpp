@@ -1,7 +1,7 @@
 #include "game/GameHarness.h"
 
 #include <optional>
-#include <set>
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -412,8 +412,9 @@ void GameHarness::Register(plk::Scene& scene, Core& core) {
   // Switches the language as the game's own switch does; the texts on screen that show an
   // English entry are put under the string service first, so that they follow.
   H::RegisterCommand("language", [&scene](const std::vector<std::string>& a, std::string* error) {
-    static const std::set<std::string> kCodes = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
-    if (a.size() != 1 || !kCodes.count(a[0])) return *error = "language eng|fr|de|es|ru|zh|ja|ko", false;
+    const auto& codes = gv::kLanguages;
+    if (a.size() != 1 || std::find(codes.begin(), codes.end(), a[0]) == codes.end())
+      return *error = "language eng|fr|de|es|ru|zh|ja|ko", false;
     LocalizedText::AttachMatching(scene);
     gv::SetLanguage(a[0]);
       return true;

@@ -1,6 +1,6 @@
 #include "screens/MaxOverlay.h"
 
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,10 +211,9 @@ void MaxOverlay::RegisterCommands() {
   // The eight languages in turn, from the one shown.
   ButtonCommands::Register("language", [](CoreApi&, ButtonCore*) {
     ButtonCommands::Tap();
-    static const char* const kCodes[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
+    const auto& codes = gv::kLanguages;
     const std::string now = pd::saveData->activeLanguage ? *pd::saveData->activeLanguage : "eng";
-    size_t i = 0;
-    while (i < std::size(kCodes) && now != kCodes[i]) ++i;
-    gv::SetLanguage(kCodes[(i + 1) % std::size(kCodes)]);
+    const size_t i = std::find(codes.begin(), codes.end(), now) - codes.begin();
+    gv::SetLanguage(codes[(i + 1) % codes.size()]);
   });
 }
