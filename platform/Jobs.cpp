@@ -46,7 +46,11 @@ class Pool {
 
   void Run(size_t chunks, const std::function<void(size_t)>& fn) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      // A worker woken for the last batch after it was done may still be looking at its counter:
+      // it must be gone before the counter is reset, or it would take a chunk of this batch
+      // with the last batch's function.
+      std::unique_lock<std::mutex> lock(mutex_);
+      done_.wait(lock, [this] { return active_ == 0; });
       fn_ = &fn;
       chunks_ = chunks;
       next_.store(0);

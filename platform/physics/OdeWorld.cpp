@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/physics/BallSolver.h"
 #include "platform/physics/ConvexHull.h"
 #include "platform/Jobs.h"
 #include "platform/physics/PhysicsBackends.h"
@@ -347,15 +348,20 @@ class OdeWorld final : public WorldBase {
     auto t0 = std::chrono::steady_clock::now();
     PlaceBalls();
     PrepareSpheres();
+    // With the balls in the grid their contacts are solved by our own solver; the rest by ODE's.
+    ownSolver_ = !ballsInSpace_;
+    pending_.clear();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
     if (!ballsInSpace_) CollideSpheres();
     WakeAroundHits();
     CurrentStats().collideSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (ownSolver_) SolveBalls(h);
     // The solver shuffles its rows with ODE's one process-wide generator: each world keeps its
     // own sequence from 0, so that a stage plays the same whatever was simulated before or beside it.
     dRandSetSeed(randomSeed_);
     dWorldQuickStep(world_, h);
     randomSeed_ = dRandGetSeed();
+    for (dBodyID b : solvedBodies_) dBodyEnable(b);
     SleepQuietBodies();
     dJointGroupEmpty(contacts_);
     ReleaseWorkingMemoryAfterPeak();
@@ -373,6 +379,9 @@ class OdeWorld final : public WorldBase {
 
   void EngineSetGravity(Vec3 g) override {
     dWorldSetGravity(world_, g.x, g.y, g.z);
+    gravity_[0] = g.x;
+    gravity_[1] = g.y;
+    gravity_[2] = g.z;
     gravityDir_ = g.LengthSq() > 0 ? g.Normalized() : Vec3{0, -1, 0};
   }
 
@@ -481,6 +490,10 @@ class OdeWorld final : public WorldBase {
         s.mode |= dContactBounce;
         s.bounce = bounce;
         s.bounce_vel = kBounceThreshold;
+      }
+      if (ownSolver_) {
+        pending_.push_back({contact, attachA, attachB});
+        continue;
       }
       dJointID j = dJointCreateContact(world_, contacts_, &contact);
       dJointAttach(j, attachA, attachB);
@@ -708,6 +721,152 @@ class OdeWorld final : public WorldBase {
     }
   }
 
+  // Our solver's step: the contacts found, before they are handed to it or made ODE's joints.
+  struct Pending {
+    dContact contact;
+    dBodyID a, b;
+  };
+
+  // A ball our solver can take: a dynamic body whose one solid collider is a sphere at its centre.
+  bool SolverBall(dBodyID b) const {
+    if (!b || dBodyIsKinematic(b)) return false;
+    const BodyRecord& r = Body(BodySlot(b));
+    if (r.colliders.size() != 1) return false;
+    const ColliderRecord& c = Collider(r.colliders[0]);
+    return geoms_[r.colliders[0]].gridSlot >= 0 && c.def.localPose.position == Vec3{};
+  }
+  static uint32_t BodySlot(dBodyID b) { return uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b))); }
+
+  // The awake balls and their contacts through our solver, then moved on by it; they sit out
+  // ODE's step, disabled, so that it steps only what is left (kinematic pieces, other bodies and
+  // the balls touching those, whose contacts become its joints as usual).
+  void SolveBalls(float h) {
+    solvedBodies_.clear();
+    const size_t slots = bodies_.size();
+    solverIndex_.assign(slots, BallSolver::kStill);
+    odeOwned_.assign(slots, 0);
+    auto dynamic = [](dBodyID b) { return b && !dBodyIsKinematic(b); };
+    // A ball touching a body our solver cannot take goes to ODE, with every ball touching it.
+    for (const Pending& p : pending_) {
+      if (dynamic(p.a) && !SolverBall(p.a)) odeOwned_[BodySlot(p.a)] = 1;
+      if (dynamic(p.b) && !SolverBall(p.b)) odeOwned_[BodySlot(p.b)] = 1;
+    }
+    for (bool spread = true; spread;) {
+      spread = false;
+      for (const Pending& p : pending_) {
+        if (!dynamic(p.a) || !dynamic(p.b)) continue;
+        uint8_t& oa = odeOwned_[BodySlot(p.a)];
+        uint8_t& ob = odeOwned_[BodySlot(p.b)];
+        if (oa != ob) {
+          oa = ob = 1;
+          spread = true;
+        }
+      }
+    }
+    BallSolver::Settings settings;
+    settings.surfaceLayer = float(kSurfaceLayer);
+    settings.maxCorrectingVel = float(kMaxCorrectingVel);
+    settings.iterations = Def().solverIterations;
+    solver_.Reset(settings, h);
+    const dReal* g = gravity_;
+    for (size_t i = 0; i < gridGeoms_.size(); ++i) {
+      dBodyID b = sphereBodies_[i];
+      if (!b || !dBodyIsEnabled(b) || !SolverBall(b)) continue;
+      const uint32_t slot = BodySlot(b);
+      if (odeOwned_[slot] || solverIndex_[slot] != BallSolver::kStill) continue;
+      dMass m;
+      dBodyGetMass(b, &m);
+      const dReal inverseMass = m.mass > 0 ? 1 / m.mass : 0;
+      const dReal* v = dBodyGetLinearVel(b);
+      const dReal* w = dBodyGetAngularVel(b);
+      const dReal* f = dBodyGetForce(b);
+      const dReal* tq = dBodyGetTorque(b);
+      const dReal fall = dBodyGetGravityMode(b) ? h : 0;
+      const dReal inverseInertia = m.I[0] > 0 ? 1 / m.I[0] : 0;
+      const Vec3 lin{float(v[0] + fall * g[0] + h * f[0] * inverseMass), float(v[1] + fall * g[1] + h * f[1] * inverseMass),
+                     float(v[2] + fall * g[2] + h * f[2] * inverseMass)};
+      const Vec3 ang{float(w[0] + h * tq[0] * inverseInertia), float(w[1] + h * tq[1] * inverseInertia),
+                     float(w[2] + h * tq[2] * inverseInertia)};
+      solverIndex_[slot] = solver_.AddBody(FromOdeVec(dBodyGetPosition(b)), lin, ang, float(inverseMass),
+                                           float(inverseInertia));
+      solvedBodies_.push_back(b);
+    }
+    for (const Pending& p : pending_) {
+      const bool ownA = p.a && !dBodyIsKinematic(p.a) && !odeOwned_[BodySlot(p.a)];
+      const bool ownB = p.b && !dBodyIsKinematic(p.b) && !odeOwned_[BodySlot(p.b)];
+      const bool odeA = dynamic(p.a) && !ownA, odeB = dynamic(p.b) && !ownB;
+      if (odeA || odeB || (!ownA && !ownB)) {
+        dJointID j = dJointCreateContact(world_, contacts_, &p.contact);
+        dJointAttach(j, p.a, p.b);
+        continue;
+      }
+      AddSolverContact(p, ownA);
+    }
+    solver_.Solve();
+    for (dBodyID b : solvedBodies_) MoveSolved(b, h);
+    for (dBodyID b : solvedBodies_) {
+      dBodyDisable(b);
+      const uint32_t slot = BodySlot(b);
+      if (solvedStep_.size() <= slot) solvedStep_.resize(slot + 1, 0);
+      solvedStep_[slot] = substep_;
+    }
+  }
+
+  // One contact for our solver, seen from its ball (a, unless only b is ours).
+  void AddSolverContact(const Pending& p, bool aIsBall) {
+    const dContactGeom& c = p.contact.geom;
+    dBodyID ball = aIsBall ? p.a : p.b;
+    dBodyID other = aIsBall ? p.b : p.a;
+    const dReal sign = aIsBall ? 1 : -1;
+    const Vec3 n{float(c.normal[0] * sign), float(c.normal[1] * sign), float(c.normal[2] * sign)};
+    const Vec3 at = FromOdeVec(c.pos);
+    const uint32_t a = solverIndex_[BodySlot(ball)];
+    uint32_t b = BallSolver::kStill;
+    Vec3 still;
+    if (other && !dBodyIsKinematic(other)) {
+      b = solverIndex_[BodySlot(other)];
+    } else if (other) {
+      dVector3 u;
+      dBodyGetPointVel(other, c.pos[0], c.pos[1], c.pos[2], u);
+      still = FromOdeVec(u);
+    }
+    // The approach speed before this step's forces, which decides a bounce.
+    auto pointVel = [&](dBodyID body) {
+      if (!body) return Vec3{};
+      dVector3 u;
+      dBodyGetPointVel(body, c.pos[0], c.pos[1], c.pos[2], u);
+      return FromOdeVec(u);
+    };
+    const float before = Dot(n, pointVel(ball) - pointVel(other));
+    const dSurfaceParameters& s = p.contact.surface;
+    const bool bounces = (s.mode & dContactBounce) != 0;
+    solver_.AddContact(a, b, at, n, float(c.depth), float(s.mu), bounces ? float(s.bounce) : 0.0f,
+                       bounces ? float(s.bounce_vel) : -1.0f, still, before);
+  }
+
+  // Moves a solved ball over the step as ODE moves a body: its place by its new velocity, its
+  // turn by its spin, then its damping.
+  void MoveSolved(dBodyID b, float h) {
+    const uint32_t k = solverIndex_[BodySlot(b)];
+    Vec3 v = solver_.Velocity(k), w = solver_.Spin(k);
+    const dReal* p = dBodyGetPosition(b);
+    dBodySetPosition(b, p[0] + h * v.x, p[1] + h * v.y, p[2] + h * v.z);
+    const dReal* q = dBodyGetQuaternion(b);
+    const dReal dq[4] = {0.5 * (-w.x * q[1] - w.y * q[2] - w.z * q[3]), 0.5 * (w.x * q[0] + w.y * q[3] - w.z * q[2]),
+                         0.5 * (-w.x * q[3] + w.y * q[0] + w.z * q[1]), 0.5 * (w.x * q[2] - w.y * q[1] + w.z * q[0])};
+    dQuaternion turned = {q[0] + h * dq[0], q[1] + h * dq[1], q[2] + h * dq[2], q[3] + h * dq[3]};
+    const dReal len = std::sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2] + turned[3] * turned[3]);
+    for (dReal& e : turned) e /= len;
+    dBodySetQuaternion(b, turned);
+    const dReal linThreshold = dBodyGetLinearDampingThreshold(b), angThreshold = dBodyGetAngularDampingThreshold(b);
+    if (v.LengthSq() > linThreshold * linThreshold) v = v * float(1 - dBodyGetLinearDamping(b));
+    if (w.LengthSq() > angThreshold * angThreshold) w = w * float(1 - dBodyGetAngularDamping(b));
+    dBodySetLinearVel(b, v.x, v.y, v.z);
+    dBodySetAngularVel(b, w.x, w.y, w.z);
+    dBodySetForce(b, 0, 0, 0);
+    dBodySetTorque(b, 0, 0, 0);
+  }
+
   static bool IsSlow(dBodyID b) {
     const dReal* v = dBodyGetLinearVel(b);
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] < kWakeSpeed * kWakeSpeed;
@@ -748,11 +907,16 @@ class OdeWorld final : public WorldBase {
       // A ball alone against the stage is left to ODE's own sleep, which waits longer: one held
       // for a moment on the top of a peg rolls off it.
       const bool inHeap = i < heapTouch_.size() && heapTouch_[i] == substep_;
-      if (lin >= limit || ang >= limit || !inHeap || dBodyGetNumJoints(b) == 0) {
+      // ODE's own sleep never sees a ball our solver stepped: one alone against the stage sleeps
+      // here too, after the longer wait.
+      const bool solved = i < solvedStep_.size() && solvedStep_[i] == substep_;
+      const bool touching = solved ? inHeap || (i < touches_.size() && touches_[i].substep == substep_)
+                                   : inHeap && dBodyGetNumJoints(b) > 0;
+      if (lin >= limit || ang >= limit || !touching) {
         quiet_[i] = 0;
         continue;
       }
-      if (++quiet_[i] < kQuietSteps) continue;
+      if (++quiet_[i] < (inHeap ? kQuietSteps : kWokenQuietSteps)) continue;
       quiet_[i] = 0;
       dBodySetLinearVel(b, 0, 0, 0);
       dBodySetAngularVel(b, 0, 0, 0);
@@ -893,7 +1057,7 @@ class OdeWorld final : public WorldBase {
     }
   }
 
-  // The solver's working memory grows to the largest island it has stepped and never shrinks
+  // The solvers' working memory grows to the largest island they have stepped and never shrinks
   // by itself: a pile of thousands of balls would hold a hundred megabytes for the rest of the
   // session. Once a step has far fewer contacts than the peak since the last release, it goes.
   void ReleaseWorkingMemoryAfterPeak() {
@@ -901,6 +1065,8 @@ class OdeWorld final : public WorldBase {
     if (peakContacts_ < kReleaseAfterContacts || stepContacts_ * kReleaseBelowFraction > peakContacts_)
       return;
     dWorldCleanupWorkingMemory(world_);
+    std::vector<Pending>().swap(pending_);
+    solver_.ReleaseMemory();
     peakContacts_ = stepContacts_;
   }
   static constexpr int kReleaseAfterContacts = 4096;  // peaks below this keep their memory
@@ -930,6 +1096,14 @@ class OdeWorld final : public WorldBase {
   std::vector<uint8_t> slept_;  // by body slot: asleep at the last look
   std::vector<uint64_t> heapTouch_;  // by body slot: the last sub-step it touched another dynamic body
   Vec3 gravityDir_{0, -1, 0};
+  dReal gravity_[3] = {0, 0, 0};
+  bool ownSolver_ = false;
+  std::vector<Pending> pending_;
+  BallSolver solver_;
+  std::vector<dBodyID> solvedBodies_;  // the balls our solver stepped this sub-step
+  std::vector<uint32_t> solverIndex_;  // by body slot: its place in the solver, or kStill
+  std::vector<uint8_t> odeOwned_;      // by body slot: left to ODE's solver this sub-step
+  std::vector<uint64_t> solvedStep_;   // by body slot: the last sub-step our solver stepped it
   std::vector<std::pair<dBodyID, Pose>> kinematicEnds_;
   std::vector<std::pair<uint32_t, Vec3>> starts_;
   struct StillTouches {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -31,6 +32,22 @@ TEST_F(JobsTest, EveryChunkRunsOnceAndNestedCallsRunInPlace) {
       });
       for (auto& r : runs) ASSERT_EQ(r.load(), 1);
       EXPECT_EQ(inner.load(), 97 * 3);
+    }
+  }
+}
+
+// Tiny batches back to back, as a solver's iterations give them: a worker that wakes for a
+// batch already done must not take a chunk of the next one (it ran with the old function, and
+// the count of chunks left went wrong, so that the caller waited for ever).
+TEST_F(JobsTest, BatchesBackToBackEachRunTheirOwnChunks) {
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    plk::Jobs::SetThreads(threads);
+    for (int round = 0; round < 20000; ++round) {
+      const size_t chunks = 2 + size_t(round % 3);  // a late worker would go on with the last count
+      std::array<std::atomic<int>, 8> runs{};
+      plk::Jobs::ParallelFor(chunks, [&runs](size_t i) { runs[i].fetch_add(1); });
+      for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), i < chunks ? 1 : 0) << "round " << round;
     }
   }
 }
