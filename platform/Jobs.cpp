@@ -45,6 +45,7 @@ class Pool {
   int threads() const { return int(workers_.size()) + 1; }
 
   void Run(size_t chunks, const std::function<void(size_t)>& fn) {
+    bool sleeping = false;
     {
       // A worker woken for the last batch after it was done may still be looking at its counter:
       // it must be gone before the counter is reset, or it would take a chunk of this batch
@@ -55,9 +56,10 @@ class Pool {
       chunks_ = chunks;
       next_.store(0);
       left_.store(chunks);
-      ++batch_;
+      batch_.fetch_add(1, std::memory_order_release);
+      sleeping = sleepers_ > 0;  // the others are looking for the batch and find it
     }
-    wake_.notify_all();
+    if (sleeping) wake_.notify_all();
     Work(&fn, chunks);
     // No worker may still be taking chunks when the next batch resets the counter.
     std::unique_lock<std::mutex> lock(mutex_);
@@ -67,11 +69,16 @@ class Pool {
  private:
   void Serve() {
     uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || batch_ != seen; });
+      // Batches come close together (a solver's iterations): a worker looks for the next one for
+      // a moment before it sleeps, since waking it takes longer than many a batch lasts.
+      for (int i = 0; i < kSpins && batch_.load(std::memory_order_acquire) == seen; ++i) Relax();
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++sleepers_;
+      wake_.wait(lock, [&] { return stopping_ || batch_.load() != seen; });
+      --sleepers_;
       if (stopping_) return;
-      seen = batch_;
+      seen = batch_.load();
       const std::function<void(size_t)>* fn = fn_;
       const size_t chunks = chunks_;
       ++active_;
@@ -81,6 +88,15 @@ class Pool {
       if (--active_ == 0) done_.notify_all();
     }
   }
+
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+  static constexpr int kSpins = 20000;  // about 50 us of pauses
 
   void Work(const std::function<void(size_t)>* fn, size_t chunks) {
     insideChunk = true;
@@ -100,8 +116,9 @@ class Pool {
   const std::function<void(size_t)>* fn_ = nullptr;
   size_t chunks_ = 0;
   std::atomic<size_t> next_{0}, left_{0};
-  uint64_t batch_ = 0;
-  int active_ = 0;  // workers inside Work
+  std::atomic<uint64_t> batch_{0};
+  int active_ = 0;    // workers inside Work
+  int sleepers_ = 0;  // workers waiting on wake_ (or about to)
   bool stopping_ = false;
 };
 

@@ -21,6 +21,13 @@ void PlaneSpace(Vec3 n, Vec3& p, Vec3& q) {
   }
 }
 
+// Spreads a contact's key over the table's slots.
+uint64_t Mix(uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdull;
+  return key ^ (key >> 33);
+}
+
 // Slabs narrower than this many of the largest ball's diameters would leave most contacts
 // across their edges.
 constexpr float kSlabDiameters = 2.5f;
@@ -44,8 +51,9 @@ uint32_t BallSolver::AddBody(Vec3 centre, Vec3 velocity, Vec3 spin, float invers
 }
 
 void BallSolver::AddContact(uint32_t a, uint32_t b, Vec3 point, Vec3 normal, float depth, float friction,
-                            float bounce, float bounceThreshold, Vec3 stillVelocity, float before) {
+                            float bounce, float bounceThreshold, Vec3 stillVelocity, float before, uint64_t key) {
   Row r;
+  r.key = key;
   r.a = a;
   r.b = b;
   r.n = normal;
@@ -75,7 +83,37 @@ void BallSolver::AddContact(uint32_t a, uint32_t b, Vec3 point, Vec3 normal, flo
   r.targetT1 = Dot(r.t1, u);
   r.targetT2 = Dot(r.t2, u);
   r.friction = friction;
+  if (const Warm* w = FindWarm(key)) {
+    r.ln = w->normal * settings_.warm;
+    const float bound = friction * r.ln;
+    r.lt1 = std::clamp(Dot(w->friction, r.t1) * settings_.warm, -bound, bound);
+    r.lt2 = std::clamp(Dot(w->friction, r.t2) * settings_.warm, -bound, bound);
+  }
   rows_.push_back(r);
+}
+
+const BallSolver::Warm* BallSolver::FindWarm(uint64_t key) const {
+  if (warm_.empty() || key == 0) return nullptr;
+  const size_t mask = warm_.size() - 1;
+  for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+    if (warm_[i].key == key) return &warm_[i];
+    if (warm_[i].key == 0) return nullptr;
+  }
+}
+
+// The impulses each contact ended the step with, for the next step.
+void BallSolver::KeepWarm() {
+  size_t size = 16;
+  while (size < 2 * sorted_.size()) size *= 2;
+  nextWarm_.assign(size, Warm{});
+  const size_t mask = size - 1;
+  for (const Row& r : sorted_) {
+    if (r.key == 0 || r.ln <= 0) continue;
+    size_t i = Mix(r.key) & mask;
+    while (nextWarm_[i].key != 0 && nextWarm_[i].key != r.key) i = (i + 1) & mask;
+    nextWarm_[i] = {r.key, r.ln, r.t1 * r.lt1 + r.t2 * r.lt2};
+  }
+  warm_.swap(nextWarm_);
 }
 
 void BallSolver::SolveRow(Row& r) {
@@ -198,6 +236,19 @@ void BallSolver::Partition() {
 
 void BallSolver::Solve() {
   Partition();
+  // The impulses carried over from the last step, given at once.
+  for (const Row& r : sorted_) {
+    if (r.ln == 0 && r.lt1 == 0 && r.lt2 == 0) continue;
+    Body& A = bodies_[r.a];
+    const Vec3 p = r.n * r.ln + r.t1 * r.lt1 + r.t2 * r.lt2;
+    A.v += p * A.inverseMass;
+    A.w += Cross(r.ra, p) * A.inverseInertia;
+    if (r.b != kStill) {
+      Body& B = bodies_[r.b];
+      B.v -= p * B.inverseMass;
+      B.w -= Cross(r.rb, p) * B.inverseInertia;
+    }
+  }
   const uint32_t slabs = slabs_, shifted = shifted_;
   for (int it = 0; it < settings_.iterations; ++it) {
     // Alternating the sweep's direction keeps the first rows from always having the last word.
@@ -208,6 +259,7 @@ void BallSolver::Solve() {
     });
     SolveRange(slabStarts_[slabs + shifted], slabStarts_[slabs + shifted + 1], forward);
   }
+  KeepWarm();
 }
 
 void BallSolver::ReleaseMemory() {

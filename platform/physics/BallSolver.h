@@ -24,8 +24,9 @@ class BallSolver {
     float erp = 0.2f;               // share of an overlap pushed out in one step
     float surfaceLayer = 0.001f;    // m of overlap left alone
     float maxCorrectingVel = 0.5f;  // m/s at most when pushing an overlap apart
-    float sor = 1.3f;               // over-relaxation of each row's correction
+    float sor = 1.0f;               // over-relaxation of each row's correction
     int iterations = 10;
+    float warm = 0.8f;  // share of last step's impulses a contact starts from
   };
 
   static constexpr uint32_t kStill = 0xffffffffu;  // the other side is a piece of the stage
@@ -37,9 +38,12 @@ class BallSolver {
   uint32_t AddBody(Vec3 centre, Vec3 velocity, Vec3 spin, float inverseMass, float inverseInertia);
   // A contact at `point` with `normal` pointing from b towards a, overlapping by `depth`. For a
   // still b, `stillVelocity` is the piece's velocity at the point. The approach speed that decides
-  // a bounce is read from `before`, the relative normal speed before this step's forces.
+  // a bounce is read from `before`, the relative normal speed before this step's forces. `key`
+  // names the contact from step to step (the same two things touching at the same place): a
+  // contact that goes on starts from the impulses it ended the last step with, so that a deep
+  // heap, which ten iterations cannot settle in one step, settles over a few.
   void AddContact(uint32_t a, uint32_t b, Vec3 point, Vec3 normal, float depth, float friction, float bounce,
-                  float bounceThreshold, Vec3 stillVelocity, float before);
+                  float bounceThreshold, Vec3 stillVelocity, float before, uint64_t key);
 
   void Solve();
   // Gives back the buffers sized for the largest step so far.
@@ -58,6 +62,7 @@ class BallSolver {
   // One contact's three rows. A ball's contact normal passes through its centre, so the normal
   // row moves the balls without turning them; the friction rows turn them through the arms.
   struct Row {
+    uint64_t key;
     uint32_t a, b;
     Vec3 n, t1, t2;
     Vec3 ra, rb;         // from each ball's centre to the point
@@ -66,7 +71,14 @@ class BallSolver {
     float friction;
     float ln = 0, lt1 = 0, lt2 = 0;  // impulses so far
   };
+  struct Warm {
+    uint64_t key = 0;  // 0: empty
+    float normal = 0;
+    Vec3 friction;  // the friction impulse as a vector, whatever directions the rows take next
+  };
   void SolveRow(Row& r);
+  const Warm* FindWarm(uint64_t key) const;
+  void KeepWarm();
   void SolveRange(uint32_t begin, uint32_t end, bool forward);
   void Partition();
 
@@ -85,6 +97,7 @@ class BallSolver {
   std::vector<float> edges_, middles_;  // the two partitions' inner edges along the axis
   uint32_t slabs_ = 1, shifted_ = 1;
   float h_ = 1.0f / 60.0f;
+  std::vector<Warm> warm_, nextWarm_;  // open addressing by key, a power of two in size
 };
 
 }  // namespace plk

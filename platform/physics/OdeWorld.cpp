@@ -351,6 +351,7 @@ class OdeWorld final : public WorldBase {
     // With the balls in the grid their contacts are solved by our own solver; the rest by ODE's.
     ownSolver_ = !ballsInSpace_;
     pending_.clear();
+    solvedBodies_.clear();
     dSpaceCollide(space_, this, &OdeWorld::NearCallback);
     if (!ballsInSpace_) CollideSpheres();
     WakeAroundHits();
@@ -492,7 +493,7 @@ class OdeWorld final : public WorldBase {
         s.bounce_vel = kBounceThreshold;
       }
       if (ownSolver_) {
-        pending_.push_back({contact, attachA, attachB});
+        pending_.push_back({contact, attachA, attachB, uint32_t(i)});
         continue;
       }
       dJointID j = dJointCreateContact(world_, contacts_, &contact);
@@ -725,6 +726,7 @@ class OdeWorld final : public WorldBase {
   struct Pending {
     dContact contact;
     dBodyID a, b;
+    uint32_t index;  // of the pair's contacts
   };
 
   // A ball our solver can take: a dynamic body whose one solid collider is a sphere at its centre.
@@ -741,7 +743,6 @@ class OdeWorld final : public WorldBase {
   // ODE's step, disabled, so that it steps only what is left (kinematic pieces, other bodies and
   // the balls touching those, whose contacts become its joints as usual).
   void SolveBalls(float h) {
-    solvedBodies_.clear();
     const size_t slots = bodies_.size();
     solverIndex_.assign(slots, BallSolver::kStill);
     odeOwned_.assign(slots, 0);
@@ -840,8 +841,18 @@ class OdeWorld final : public WorldBase {
     const float before = Dot(n, pointVel(ball) - pointVel(other));
     const dSurfaceParameters& s = p.contact.surface;
     const bool bounces = (s.mode & dContactBounce) != 0;
+    // The same two balls, or the same ball, piece and contact of their pair, from step to step.
+    const uint64_t slot = BodySlot(ball);
+    uint64_t key;
+    if (b != BallSolver::kStill) {
+      const uint64_t with = BodySlot(other);
+      key = (std::min(slot, with) << 32 | std::max(slot, with)) + 1;
+    } else {
+      const uint64_t piece = ColliderOf(aIsBall ? c.g2 : c.g1);
+      key = slot << 32 | 0x80000000u | (piece << 2 & 0x7ffffffcu) | (p.index & 3u);
+    }
     solver_.AddContact(a, b, at, n, float(c.depth), float(s.mu), bounces ? float(s.bounce) : 0.0f,
-                       bounces ? float(s.bounce_vel) : -1.0f, still, before);
+                       bounces ? float(s.bounce_vel) : -1.0f, still, before, key);
   }
 
   // Moves a solved ball over the step as ODE moves a body: its place by its new velocity, its
