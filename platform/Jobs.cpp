@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace plk {
 namespace {
 
@@ -21,9 +25,18 @@ constexpr int kMaxThreads = 1;
 constexpr int kMaxThreads = 64;
 #endif
 
+// The cores this process may run on (a process pinned to some cores sees only those).
+int UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
 int DefaultThreads() {
   if (const char* env = std::getenv("PLINKRA_THREADS"); env && *env) return std::clamp(std::atoi(env), 1, kMaxThreads);
-  const int cores = int(std::thread::hardware_concurrency());
+  const int cores = UsableCores();
   return std::clamp(cores - 1, 1, std::min(4, kMaxThreads));
 }
 
@@ -31,7 +44,9 @@ int DefaultThreads() {
 // one counter, and the caller takes chunks too, then waits for the last one to finish.
 class Pool {
  public:
-  explicit Pool(int threads) {
+  // Workers look for the next batch before sleeping only when each has a core of its own: on
+  // fewer cores their looking would take the time of the thread that is to give them work.
+  explicit Pool(int threads) : spins_(threads <= UsableCores() ? kSpins : 0) {
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { Serve(); });
   }
   ~Pool() {
@@ -72,7 +87,7 @@ class Pool {
     for (;;) {
       // Batches come close together (a solver's iterations): a worker looks for the next one for
       // a moment before it sleeps, since waking it takes longer than many a batch lasts.
-      for (int i = 0; i < kSpins && batch_.load(std::memory_order_acquire) == seen; ++i) Relax();
+      for (int i = 0; i < spins_ && batch_.load(std::memory_order_acquire) == seen; ++i) Relax();
       std::unique_lock<std::mutex> lock(mutex_);
       ++sleepers_;
       wake_.wait(lock, [&] { return stopping_ || batch_.load() != seen; });
@@ -97,6 +112,7 @@ class Pool {
 #endif
   }
   static constexpr int kSpins = 20000;  // about 50 us of pauses
+  const int spins_;
 
   void Work(const std::function<void(size_t)>* fn, size_t chunks) {
     insideChunk = true;

@@ -10,8 +10,8 @@ namespace plk {
 class Jobs {
  public:
   // Threads that work on a ParallelFor, the caller included: 1 runs everything on the caller.
-  // Defaults to PLINKRA_THREADS when set, else the cores less one for the rest of the system,
-  // at most 4.
+  // Defaults to PLINKRA_THREADS when set, else the cores the process may run on less one for
+  // the rest of the system, at most 4.
   static int Threads();
   static void SetThreads(int threads);
   // fn(0) .. fn(chunks - 1), spread over the threads; returns once every call has returned.

@@ -521,6 +521,7 @@ class OdeWorld final : public WorldBase {
   // the result does not depend on how many threads ran the tasks.
   struct Task {
     bool pairs = false;
+    bool around = false;  // pairs of the few awake spheres, found around each of them
     bool serial = false;  // a triangle mesh: ODE's mesh collider is not safe to share
     bool walk = false;    // a small box: through the grid's cells, not every sphere of the range
     bool moves = false;   // the geom moves, so sleepers meet it too
@@ -536,6 +537,7 @@ class OdeWorld final : public WorldBase {
     std::vector<dContactGeom> contacts;
   };
   static constexpr uint32_t kPairChunk = 512;    // spheres per pairs task
+  static constexpr size_t kFewAwake = 16;        // under 1 in this many awake: pairs found around them
   static constexpr uint32_t kBoxChunk = 2048;    // spheres per task of a large box
   static constexpr size_t kParallelFrom = 1024;  // fewer spheres are not worth waking the workers
 
@@ -611,6 +613,18 @@ class OdeWorld final : public WorldBase {
       });
       return;
     }
+    if (t.around) {
+      for (uint32_t i = 0; i < uint32_t(spheres_.size()); ++i) {
+        if (!awake_[i]) continue;
+        const Vec3 r{spheres_[i].radius, spheres_[i].radius, spheres_[i].radius};
+        grid_.ForEachInBox(spheres_[i].centre - r, spheres_[i].centre + r, [&](uint32_t j) {
+          // Two awake spheres meet once, from the first of them.
+          if (j == i || (awake_[j] && j < i) || sphereBodies_[i] == sphereBodies_[j]) return;
+          MeetSpheres(t, i, j);
+        });
+      }
+      return;
+    }
     auto meet = [&](uint32_t i) {
       if (awake_[i] || t.moves) Narrow(t, t.other, sphere(i));
     };
@@ -678,9 +692,11 @@ class OdeWorld final : public WorldBase {
       t.contacts = std::move(contacts);
       return t;
     };
-    // A heap wholly asleep meets only what moves.
-    const bool anyAwake = std::find(awake_.begin(), awake_.begin() + n, 1) != awake_.begin() + n;
-    for (uint32_t b = 0; anyAwake && b < n; b += kPairChunk) {
+    // A heap wholly asleep meets only what moves; one nearly asleep, only around what is awake.
+    const size_t awake = size_t(std::count(awake_.begin(), awake_.begin() + n, 1));
+    const bool anyAwake = awake > 0;
+    if (anyAwake && awake * kFewAwake < n) next().around = true;
+    for (uint32_t b = 0; anyAwake && awake * kFewAwake >= n && b < n; b += kPairChunk) {
       Task& t = next();
       t.pairs = true;
       t.begin = b;
@@ -923,7 +939,11 @@ class OdeWorld final : public WorldBase {
       const bool solved = i < solvedStep_.size() && solvedStep_[i] == substep_;
       const bool touching = solved ? inHeap || (i < touches_.size() && touches_[i].substep == substep_)
                                    : inHeap && dBodyGetNumJoints(b) > 0;
-      if (lin >= limit || ang >= limit || !touching) {
+      // ODE's sleep takes a settled ball that still spins about its contact (which no friction
+      // row stops) by the mean of its turning; ours takes one turning at the surface at up to
+      // twice the still speed.
+      const dReal turnLimit = solved ? 4 * limit : limit;
+      if (lin >= limit || ang >= turnLimit || !touching) {
         quiet_[i] = 0;
         continue;
       }
