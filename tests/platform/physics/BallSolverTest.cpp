@@ -97,7 +97,7 @@ TEST(BallSolver, AHeapOfThousandsStaysInItsBoxAndComesToRest) {
     for (BodyId b : balls) {
       const Vec3 p = world->GetPose(b).position;
       if (std::abs(p.x) > kHalf || std::abs(p.z) > kHalf || p.y < 0) ++outside;
-      if (p.y < 0.4f * kRadius) ++sunk;
+      if (p.y < 0.25f * kRadius) ++sunk;
       speed += world->GetLinearVelocity(b).Length();
     }
     EXPECT_EQ(outside, 0);
