@@ -146,10 +146,10 @@ class Worker {
     std::lock_guard lock(mutex_);
     return std::exchange(finished_, {});
   }
-  // Sleeps until a result is waiting or `seconds` pass.
-  void WaitForResult(double seconds) {
+  // Sleeps until a result is waiting or `seconds` pass; true if one waits.
+  bool WaitForResult(double seconds) {
     std::unique_lock lock(mutex_);
-    finishedCv_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !finished_.empty(); });
+    return finishedCv_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !finished_.empty(); });
   }
 
  private:
@@ -358,6 +358,11 @@ HttpResult Http::Wait(RequestId id, double maxSeconds, const std::function<void(
   if (S().worker) S().worker->Cancel(id);
   Deliver(id, NetworkFailure("Timed out waiting for the answer"));
   return Result(id);
+}
+
+bool Http::AwaitFinished(double realSeconds) {
+  if (!S().simulated.empty()) return true;
+  return S().worker && S().worker->WaitForResult(realSeconds);
 }
 
 void Http::SetSimulator(Simulator simulator) {

@@ -63,6 +63,10 @@ class Http {
   // pair or start another.
   static std::string EncodeQueryValue(std::string_view value);
 
+  // Blocks until a finished transfer waits for the next Poll, or `realSeconds` pass; true if one
+  // waits. Nothing is delivered. Tests, to catch the moment an answer is in but not yet handed over.
+  static bool AwaitFinished(double realSeconds);
+
   // Stops every transfer and the worker; the next Get starts it again. Tests and exit.
   static void Shutdown();
 };

@@ -11,8 +11,10 @@ received, written before it is answered). Exits by itself after --timeout second
 plan.json maps a path to one answer or a list of answers used in turn (the last one repeats):
   {"/nbappeverytime": [{"mode": "close"}, {"status": 200, "fixture": "basic.json"}]}
 An answer has "status" (200), "body" (text) or "fixture" (a file under --fixtures), "delay"
-(seconds before answering) and "mode": "answer" (the default), "silence" (hold the connection
-and never answer), "close" (drop the connection unanswered) or "garbage" (bytes that are not HTTP).
+(seconds before answering), "until" (a path: the answer waits until a request for that path
+arrives, and that request is answered only after this answer is sent, so whoever has the second
+answer has had the first) and "mode": "answer" (the default), "silence" (hold the connection and
+never answer), "close" (drop the connection unanswered) or "garbage" (bytes that are not HTTP).
 """
 import argparse
 import http.server
@@ -88,6 +90,36 @@ class Plan:
         return answer.get("body", "").encode("utf-8")
 
 
+class Holds:
+    """Answers held back by "until": each waits for a request for its path, which waits for them."""
+
+    def __init__(self):
+        self.changed = threading.Condition()
+        self.held = {}      # path -> answers waiting for it
+        self.releases = {}  # path -> requests for it so far
+
+    def hold(self, until):
+        """Counts an answer as held, before its request is recorded; returns what wait() needs."""
+        with self.changed:
+            self.held[until] = self.held.get(until, 0) + 1
+            return self.releases.get(until, 0)
+
+    def wait(self, until, seen):
+        with self.changed:
+            self.changed.wait_for(lambda: self.releases.get(until, 0) > seen or SHUTDOWN.is_set())
+
+    def sent(self, until):
+        with self.changed:
+            self.held[until] -= 1
+            self.changed.notify_all()
+
+    def release(self, path):
+        with self.changed:
+            self.releases[path] = self.releases.get(path, 0) + 1
+            self.changed.notify_all()
+            self.changed.wait_for(lambda: self.held.get(path, 0) == 0 or SHUTDOWN.is_set())
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -96,11 +128,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         parts = urllib.parse.urlsplit(self.path)
+        answer = self.server.plan.next(parts.path)
+        until = answer.get("until")
+        seen = self.server.holds.hold(until) if until else 0
         record = {"path": parts.path, "query": parts.query,
                   "params": urllib.parse.parse_qsl(parts.query, keep_blank_values=True), "time": time.time()}
         with self.server.record_lock, open(self.server.record_path, "a") as f:
             f.write(json.dumps(record) + "\n")
-        answer = self.server.plan.next(parts.path)
+        self.server.holds.release(parts.path)
+        if not until:
+            self.answer(answer)
+            return
+        self.server.holds.wait(until, seen)
+        try:
+            self.answer(answer)
+        except OSError:
+            pass  # the client hung up meanwhile
+        finally:
+            self.server.holds.sent(until)
+
+    def answer(self, answer):
         mode = answer.get("mode", "answer")
         if mode == "silence":
             SHUTDOWN.wait()
@@ -139,6 +186,7 @@ def main():
     server.plan = Plan(args.dir, args.fixtures)
     server.record_path = os.path.join(args.dir, "requests.jsonl")
     server.record_lock = threading.Lock()
+    server.holds = Holds()
     server.allow_origin = args.allow_origin
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(args.dir, "server.pem"), os.path.join(args.dir, "server.key"))

@@ -14,6 +14,10 @@
 namespace plk::gfx {
 namespace {
 
+// How long after a finger a mouse event is taken for the browser's copy of the touch: its copies
+// come at once or after a click delay of 300 ms; a real mouse is not used that soon after a finger.
+constexpr Uint32 kMouseAfterTouchMs = 1000;
+
 std::string DescribeGl() {
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -69,6 +73,11 @@ class SdlWindow final : public Window {
     float sy = logicalH_ > 0 ? float(height_) / float(logicalH_) : 1.0f;
     return {x * sx, y * sy};
   }
+  // A browser follows a touch with mouse events of its own making, which SDL reports as a real
+  // mouse's: the tap would press twice. A mouse right after a finger is taken for them.
+  bool MouseFromTouch(Uint32 timestampMs) const {
+    return touched_ && timestampMs - lastFingerMs_ < kMouseAfterTouchMs;
+  }
   void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     InputEvent ev;
     switch (e.type) {
@@ -76,11 +85,12 @@ class SdlWindow final : public Window {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        if (MouseFromTouch(e.common.timestamp)) return;
         ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
         ev.position = ToPixels(float(e.button.x), float(e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || MouseFromTouch(e.common.timestamp)) return;
         ev.type = InputEventType::PointerMove;
         ev.position = ToPixels(float(e.motion.x), float(e.motion.y));
         break;
@@ -95,6 +105,8 @@ class SdlWindow final : public Window {
           return;
         }
         if (e.type == SDL_FINGERUP) finger_ = -1;
+        lastFingerMs_ = e.common.timestamp;
+        touched_ = true;
         ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                   : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                            : InputEventType::PointerMove;
@@ -130,6 +142,8 @@ class SdlWindow final : public Window {
   SDL_GLContext context_;
   int width_ = 0, height_ = 0, logicalW_ = 0, logicalH_ = 0;
   SDL_FingerID finger_ = -1;
+  bool touched_ = false;
+  Uint32 lastFingerMs_ = 0;  // SDL's clock, of the last finger event
 };
 
 #ifndef __EMSCRIPTEN__

@@ -68,7 +68,7 @@ class Worker {
   std::vector<std::pair<Http::RequestId, HttpResult>> TakeFinished() { return std::exchange(finished_, {}); }
   // A page cannot sleep, and no answer arrives while it holds the thread: Http::Wait has no use
   // in a page (the launch there runs through Config's non-blocking form).
-  void WaitForResult(double) {}
+  bool WaitForResult(double) { return !finished_.empty(); }
 
  private:
   static void OnDone(emscripten_fetch_t* fetch) {

@@ -105,13 +105,9 @@ TEST_F(HttpTest, CompletionsArriveOnThePollingThreadOnly) {
     ++calls;
     EXPECT_EQ(r.body, "hello");
   });
-  for (int i = 0; i < 1000 && server_.Requests().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(Http::AwaitFinished(10)) << "the answer never came in";
   EXPECT_EQ(calls, 0) << "nothing is delivered before Poll";
   EXPECT_FALSE(Http::IsDone(id));
-  int pumps = 0;
-  Http::Wait(id, 10, [&] { ++pumps; });
   Http::Poll();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(calledOn, std::this_thread::get_id());
@@ -166,15 +162,34 @@ TEST_F(HttpTest, ATransferTimesOutByItself) {
   }
 }
 
+// Disposed while the server still holds its answer, or once the answer is in but before a Poll
+// hands it over: either way the callback never runs.
 TEST_F(HttpTest, DisposedRequestsNeverCallBack) {
-  server_.SetPlan(R"({"/slow": {"delay": 0.3, "body": "late"}})");
+  // /held is answered just before /next is: whoever has /next's answer has had /held's.
+  server_.SetPlan(R"({"/held": {"until": "/next", "body": "late"}, "/next": {"body": "next"}, "/ok": {"body": "hello"}})");
   int calls = 0;
-  Http::RequestId id = Http::Get(server_.Url("/slow"), [&](const HttpResult&) { ++calls; });
-  Http::Dispose(id);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Http::Poll();
-  EXPECT_EQ(calls, 0);
-  EXPECT_FALSE(Http::IsDone(id));
+  auto count = [&](const HttpResult&) { ++calls; };
+  {
+    SCOPED_TRACE("in flight");
+    Http::RequestId id = Http::Get(server_.Url("/held"), count);
+    for (int i = 0; i < 10000 && server_.Requests().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server_.RequestPaths(), std::vector<std::string>{"/held"});
+    Http::Dispose(id);
+    EXPECT_EQ(GetAndWait("/next").body, "next");
+    Http::Poll();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(Http::IsDone(id));
+  }
+  {
+    SCOPED_TRACE("answered, not yet delivered");
+    Http::RequestId id = Http::Get(server_.Url("/ok"), count);
+    ASSERT_TRUE(Http::AwaitFinished(10)) << "the answer never came in";
+    Http::Dispose(id);
+    Http::Poll();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(Http::IsDone(id));
+  }
 }
 
 TEST(HttpEncode, QueryValuesCannotAddPairs) {

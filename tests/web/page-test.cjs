@@ -1,8 +1,10 @@
 // The page in headless Chromium, played by touch alone as a phone would:
 //   node tests/web/page-test.cjs BUILD_WEB_DIR [--shot FILE] [--figures FILE]
 // It serves the build on 127.0.0.1, waits for the consent popup, taps "Accept and Play", drags
-// to steer until a ball scores, reloads and finds the save, then launches against a local
-// configuration service with and without CORS headers. Needs NODE_PATH to reach playwright-core
+// to steer until a ball scores, reloads and finds the save, taps with a touch and its mouse copy,
+// reloads and closes in play, then launches against a local configuration service with and
+// without CORS headers, and last checks the sound in a browser with its usual autoplay rule.
+// Needs NODE_PATH to reach playwright-core
 // (./dev test sets it) and Debian's chromium on PATH. Ends with "web: N passed, M failed".
 'use strict';
 const { chromium } = require('playwright-core');
@@ -42,6 +44,12 @@ function findOnPath(name) {
   throw new Error(name + ' is not on PATH');
 }
 
+const chromiumPath = () => process.env.CHROMIUM || findOnPath('chromium');
+const browserArgs = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+                     '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                     ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
+const kPhoneContext = { viewport: kPhone, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
 let passed = 0, failed = 0;
 function check(name, ok, detail) {
   if (ok) { passed++; console.log(`  ok   ${name}`); }
@@ -65,6 +73,12 @@ async function waitDump(page, test, seconds) {
 // Reference space (1080 x 1920, origin top-left) to CSS pixels of the page.
 const toPage = (x, y) => ({ x: x * kPhone.width / 1080, y: y * kPhone.height / 1920 });
 const button = (d, command) => (d.buttons || []).find((b) => b.command === command && b.reachable);
+// One finger down and up at a point of the page, through the protocol as a phone's touch screen.
+const touchPoint = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+async function touchTap(cdp, p) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchPoint(p) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
 
 // The local stand-in for the service (tools/config_server.py) and a page launched against it.
 // With the CORS header for the page's origin the answers come through; without it the browser
@@ -112,19 +126,53 @@ async function configurationService(context, pageUrl) {
         JSON.stringify([closed.requests, closed.dump && closed.dump.tuning.COHORT_ID]));
 }
 
+// The sound in a browser that keeps to its usual autoplay rule: silent until the first gesture
+// (on a phone a tap, whose gesture is its end), stopped while the page is hidden. The page is read
+// through the protocol's own evaluate: the driver's evaluate would count as a gesture.
+async function sound(url) {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserArgs });
+  try {
+    const context = await browser.newContext(kPhoneContext);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const read = async (expression) =>
+      (await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result.value;
+    const until = async (expression, seconds) => {
+      for (const end = Date.now() + seconds * 1000; Date.now() < end; await page.waitForTimeout(50))
+        if (await read(expression)) return true;
+      return false;
+    };
+    await page.goto(url);
+    await until('!!(window.plinkra && window.plinkra.ready && window.plinkra.dump().screens.consent.shown)', 20);
+    await page.waitForTimeout(300);  // time for sound to start, were it to start unasked
+    const before = await read('window.plinkra.sound()');
+    await touchTap(cdp, { x: kPhone.width / 2, y: 40 });  // above the consent popup's buttons
+    await until('window.plinkra.sound() === "running"', 5);
+    const started = await read('window.plinkra.sound()');
+    check('the sound starts at the first tap', before === 'suspended' && started === 'running',
+          JSON.stringify({ before, started }));
+    // Headless tabs are never hidden, so the page is told as a browser tells it.
+    const seen = (state) => read(`Object.defineProperty(document, 'visibilityState', { value: '${state}', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      new Promise((resolve) => setTimeout(resolve, 200)).then(() => window.plinkra.sound())`);
+    const hidden = await seen('hidden');
+    const shown = await seen('visible');
+    check('the sound stops while the page is hidden and comes back', hidden === 'suspended' && shown === 'running',
+          JSON.stringify({ hidden, shown }));
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plinkra-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--autoplay-policy=no-user-gesture-required',
+  const args = [...browserArgs, '--autoplay-policy=no-user-gesture-required',
                 // Only the test's own service on 127.0.0.1 speaks https here, with a certificate of its own.
                 '--ignore-certificate-errors'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || findOnPath('chromium'), headless: true, args,
-    viewport: kPhone, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    executablePath: chromiumPath(), headless: true, args, ...kPhoneContext });
   const figures = {};
   try {
     const page = context.pages()[0] || await context.newPage();
@@ -170,16 +218,15 @@ async function configurationService(context, pageUrl) {
     const rotation = async () => { const st = (await dump(page)).core.stage; return st ? st.rotation[2] : null; };
     // One finger out to the side and back while the ball drops: the board turns and comes back
     // level, and the ball goes on to the goal.
-    const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
     const level = await rotation();
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(centre) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchPoint(centre) });
     for (let i = 1; i <= 5; i++) {
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point({ x: centre.x + 8 * i, y: centre.y }) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touchPoint({ x: centre.x + 8 * i, y: centre.y }) });
       await page.waitForTimeout(30);
     }
     const turnedTo = await rotation();
     for (let i = 4; i >= 0; i--) {
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point({ x: centre.x + 8 * i, y: centre.y }) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touchPoint({ x: centre.x + 8 * i, y: centre.y }) });
       await page.waitForTimeout(30);
     }
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -212,11 +259,56 @@ async function configurationService(context, pageUrl) {
     check('the reloaded page has the save',
           !!back && !!back.save.gdprPassed && back.save.rawLevel === before.rawLevel && back.save.gold === before.gold,
           back ? JSON.stringify({ before: [before.rawLevel, before.gold], after: [back.save.rawLevel, back.save.gold] }) : '');
+
+    console.log('web: a tap that the browser copies as mouse events');
+    // Some browsers follow a touch with mouse events of their own (mousemove, mousedown, mouseup
+    // at the same point): the tap must press once. The settings' language button counts presses.
+    await page.evaluate(() => window.plinkra.run('click settings'));
+    const settings = await waitDump(page, (d) => button(d, 'language'), 10);
+    let current = page;
+    if (settings) {
+      await page.waitForTimeout(400);  // past the quarter second in which a new button takes no press
+      const at = toPage(button(settings, 'language').x, button(settings, 'language').y);
+      const cdpBack = await context.newCDPSession(page);
+      await touchTap(cdpBack, at);
+      for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
+        await cdpBack.send('Input.dispatchMouseEvent', { type, x: at.x, y: at.y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
+      const from = settings.localizer.language;
+      const after = await waitDump(page, (d) => d.localizer.language !== from, 5);
+      await page.waitForTimeout(300);
+      const settled = (await dump(page)).localizer.language;
+      check('a touch and its mouse copy press once', !!after && settled === 'fr' && from === 'eng',
+            JSON.stringify({ from, settled }));
+      await page.evaluate(() => window.plinkra.run('language eng'));
+    } else {
+      check('a touch and its mouse copy press once', false, 'the settings window did not open');
+    }
+
+    console.log('web: reload and close in play');
+    // Closed or reloaded in play, with no trip to the background before, the page keeps what the
+    // player had at that moment: here gold that no save has written yet.
+    for (const [how, gold] of [['reload', 4321], ['close', 5432]]) {
+      const given = await current.evaluate((n) => window.plinkra.run('give gold ' + n), gold);
+      if (how === 'reload') {
+        await current.reload();
+      } else {
+        await current.close();
+        current = await context.newPage();
+        current.on('pageerror', (e) => errors.push(e.message));
+        await current.goto(url);
+      }
+      const again = await waitDump(current, (d) => d.core && d.core.isLoaded, 20);
+      check(`a ${how} in play keeps the progress`, given.ok && !!again && again.save.gold === gold,
+            JSON.stringify({ given, gold: again && again.save.gold }));
+    }
     check('no script errors', errors.length === 0, errors.join('; '));
     if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
 
     console.log('web: the configuration service through the browser\'s fetch');
     await configurationService(context, url);
+
+    console.log('web: sound');
+    await sound(url);
   } catch (e) {
     check('the page test ran to its end', false, e.message);
   } finally {
