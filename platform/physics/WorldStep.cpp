@@ -108,6 +108,7 @@ void WorldBase::CarryRiders() {
 void WorldBase::Step(float dt) {
   assert(dt > 0 && "a physics step needs a positive time");
   current_ = {};
+  UpdateStaleMasses();
   double t = Now();
   CarryRiders();
   current_.carrySeconds = Now() - t;
