@@ -145,6 +145,12 @@ class WorldBase : public PhysicsWorld {
   std::vector<uint32_t> freeColliders_;
   std::vector<uint32_t> triggerColliders_;  // live trigger colliders, any order
   std::vector<uint32_t> staleMasses_;       // bodies whose mass the engine takes at the next Step
+  struct Visitor {  // a dynamic body's solid collider as the sphere around it, this sub-step
+    Vec3 centre;
+    float radius;
+    uint32_t collider, body;
+  };
+  std::vector<Visitor> visitors_;
   bool smallestRadiusDirty_ = true;
   bool clearing_ = false;  // DestroyAll: nothing is left to wake
   float smallestRadius_ = 0;
