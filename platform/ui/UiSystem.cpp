@@ -147,8 +147,58 @@ GameObject* HandlerObject(GameObject* from, bool press) {
   return nullptr;
 }
 
+// RaycastIn(Collect(), p) without building the frame: the same walk from the last element
+// drawn back to the first, stopping at the first that takes the point.
+Graphic* TopmostAt(GameObject* o, const Mat4& parentToWorld, const UiClipRect* clip, float ls, Vec2 lo, Vec2 p) {
+  if (!o->activeSelf()) return nullptr;
+  const Mat4 world = parentToWorld * Mat4::TRS(o->localPosition(), o->localRotation(), o->localScale());
+  const Parts& parts = PartsOf(o);
+  for (Button* b : parts.buttons) {
+    if (!b->enabled()) continue;
+    const float k = b->lookScale();
+    if (k == 1) continue;
+    Vec2 c = Vec2{world.m[12], world.m[13]} * ls + lo;
+    ls *= k;
+    lo = lo * k + c * (1 - k);
+  }
+  UiClipRect inner;
+  const UiClipRect* below = clip;
+  for (ScrollView* sv : parts.scrolls) {
+    if (!sv->enabled() || !sv->clipContent) continue;
+    Vec2 c[4];
+    sv->rectTransform().CornersUnder(world, c);
+    for (Vec2& q : c) q = q * ls + lo;
+    UiClipRect r = BoundsOf(c);
+    if (below) {
+      UiRect in = UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({below->xMin, below->yMin, below->xMax, below->yMax});
+      r = {in.xMin, in.yMin, in.xMax, in.yMax};
+    }
+    inner = r;
+    below = &inner;
+  }
+  for (size_t i = o->childCount(); i-- > 0;)
+    if (Graphic* g = TopmostAt(o->GetChild(i), world, below, ls, lo, p)) return g;
+  for (auto it = parts.graphics.rbegin(); it != parts.graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->enabled() || !g->raycastTarget) continue;
+    if (clip && !(p.x >= clip->xMin && p.x <= clip->xMax && p.y >= clip->yMin && p.y <= clip->yMax)) continue;
+    if (g->rectTransform().ContainsUnder(world, p)) return g;
+  }
+  return nullptr;
+}
+
+Graphic* TopmostAt(Vec2 p) {
+  const auto& canvases = Canvas::Active();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    GameObject* parent = (*it)->gameObject().parent();
+    if (Graphic* g = TopmostAt(&(*it)->gameObject(), parent ? parent->localToWorld() : Mat4{}, nullptr, 1, {}, p))
+      return g;
+  }
+  return nullptr;
+}
+
 GameObject* HandlerUnder(Vec2 p, bool press) {
-  Graphic* hit = RaycastIn(Collect(), p);
+  Graphic* hit = TopmostAt(p);
   return hit ? HandlerObject(&hit->gameObject(), press) : nullptr;
 }
 
