@@ -156,4 +156,8 @@ class GameObject : public Object {
   bool RefreshActive() const;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && !destroyPending_ && owner_->activeInHierarchy();
+}
+
 }  // namespace plk
