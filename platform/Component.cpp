@@ -12,10 +12,6 @@ Component::~Component() {
   if (Scene* s = Scene::Current()) s->scheduler().CancelAll(Id());
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && !destroyPending_ && owner_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

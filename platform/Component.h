@@ -17,8 +17,8 @@ class Component : public Object {
   GameObject& gameObject() const { return *owner_; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled and its object active in the hierarchy (defined in GameObject.h).
+  inline bool isActiveAndEnabled() const;
 
   // Scheduled calls, by operation name, on the object's clock (the play clock on a stage, else
   // the game clock). Scheduling a name twice keeps both; CancelInvoke(name) drops every pending

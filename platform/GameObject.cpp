@@ -18,16 +18,17 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+bool GameObject::RefreshActive() const {
+  activeCached_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+  activeSeen_ = activityClock_;
+  return activeCached_;
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  ActivityChanged();
   PropagateActivation(was);
 }
 
@@ -93,6 +94,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   }
   assert(self && "SetParent on an object no scene or parent owns");
   parent_ = newParent;
+  ActivityChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
     if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);

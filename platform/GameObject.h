@@ -27,7 +27,7 @@ class GameObject : public Object {
 
   // Active state of the object itself, and in the hierarchy (itself and every ancestor).
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeSeen_ == activityClock_ ? activeCached_ : RefreshActive(); }
   void SetActive(bool on);
 
   // Hierarchy.
@@ -147,6 +147,17 @@ class GameObject : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint64_t poseVersion_ = 1;
+  // activeInHierarchy as last worked out, good while no object's activity or parent has changed
+  // since (the clock in GameObject.cpp counts those changes).
+  mutable uint64_t activeSeen_ = 0;
+  mutable bool activeCached_ = false;
+  static inline uint64_t activityClock_ = 1;  // moves on at every change of an activity or a parent
+  static void ActivityChanged() { ++activityClock_; }
+  bool RefreshActive() const;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && !destroyPending_ && owner_->activeInHierarchy();
+}
 
 }  // namespace plk

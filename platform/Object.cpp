@@ -5,10 +5,7 @@
 
 namespace plk {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 0;
-};
+using Slot = Object::Slot;
 struct Table {
   std::vector<Slot> slots{1};  // slot 0 is never used
   std::vector<uint32_t> free;
@@ -29,6 +26,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    slots_ = t.slots.data();
+    slotCount_ = static_cast<uint32_t>(t.slots.size());
   }
   Slot& s = t.slots[index];
   s.object = this;
@@ -46,13 +45,6 @@ Object::~Object() {
   if (s.generation == 0) s.generation = 1;
   t.free.push_back(id_.index);
   --t.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-  Table& t = Objects();
-  if (id.generation == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return Objects().live; }

@@ -21,12 +21,24 @@ class Object {
 
   ObjectId Id() const { return id_; }
   // The live object behind an id, or null once it is destroyed.
-  static Object* Resolve(ObjectId id);
+  static Object* Resolve(ObjectId id) {
+    if (id.generation == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static size_t LiveCount();
   // The most objects alive at once so far: the size of the table of slots.
   static size_t PeakCount();
 
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+  };
+
  private:
+  // The table's slots as Resolve reads them, kept by Object.cpp whenever the table grows.
+  static inline const Slot* slots_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
   ObjectId id_;
 };
 

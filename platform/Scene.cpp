@@ -31,6 +31,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
   GameObject* raw = object.get();
   raw->parent_ = parent;
+  GameObject::ActivityChanged();
   raw->SetSceneRecursive(this);
   if (parent) {
     parent->children_.push_back(std::move(object));

@@ -1065,8 +1065,7 @@ class OdeWorld final : public WorldBase {
   // keeping the nearest hit.
   void Cast(Sweep& s, dGeomID ray, bool meshes) {
     float reach = s.length + s.radius;
-    dGeomRaySet(ray, s.start.x, s.start.y, s.start.z, s.dir.x, s.dir.y, s.dir.z);
-    dGeomRaySetLength(ray, reach);
+    bool aimed = false;  // the ray is placed at the first geom it is tried against
     Vec3 tip = s.start + s.dir * reach;
     dReal lo[3] = {std::min(s.start.x, tip.x), std::min(s.start.y, tip.y), std::min(s.start.z, tip.z)};
     dReal hi[3] = {std::max(s.start.x, tip.x), std::max(s.start.y, tip.y), std::max(s.start.z, tip.z)};
@@ -1082,6 +1081,11 @@ class OdeWorld final : public WorldBase {
       if (bool(stillMeshes_[i]) != meshes) {
         s.nearMesh = s.nearMesh || stillMeshes_[i];
         continue;
+      }
+      if (!aimed) {
+        dGeomRaySet(ray, s.start.x, s.start.y, s.start.z, s.dir.x, s.dir.y, s.dir.z);
+        dGeomRaySetLength(ray, reach);
+        aimed = true;
       }
       dContactGeom c;
       if (dCollide(ray, g, 1, &c, sizeof(dContactGeom)) > 0 && (s.hit < 0 || c.depth < s.hit)) s.hit = c.depth;

@@ -106,9 +106,28 @@ void WorldBase::AddToEngine(uint32_t index, Vec3 linearVelocity, Vec3 angularVel
     EngineAddCollider(c);
     colliders_[c].inEngine = true;
   }
-  EngineUpdateMass(index);
+  MassChanged(index);
   EngineUpdateContinuous(index);
   smallestRadiusDirty_ = true;
+}
+
+// A ball is built collider by collider and refitted once its object is placed: the engine's mass
+// (worked out and checked by the engine each time) is taken once, before the next Step.
+void WorldBase::MassChanged(uint32_t body) {
+  BodyRecord& b = bodies_[body];
+  if (b.massStale) return;
+  b.massStale = true;
+  staleMasses_.push_back(body);
+}
+
+void WorldBase::UpdateStaleMasses() {
+  for (uint32_t i : staleMasses_) {
+    BodyRecord& b = bodies_[i];
+    if (!b.massStale) continue;
+    b.massStale = false;
+    if (b.alive && b.inEngine) EngineUpdateMass(i);
+  }
+  staleMasses_.clear();
 }
 
 void WorldBase::RemoveFromEngine(uint32_t index) {
@@ -219,7 +238,7 @@ ColliderId WorldBase::CreateCollider(BodyId bodyId, const ColliderDef& def) {
   } else if (b.inEngine) {
     EngineAddCollider(index);
     c.inEngine = true;
-    EngineUpdateMass(bodyId.index);
+    MassChanged(bodyId.index);
     EngineUpdateContinuous(bodyId.index);
     // A sleeper grown into what it rests on takes up its new shape; what it now overlaps is
     // met by its contacts.
@@ -236,7 +255,7 @@ void WorldBase::DestroyCollider(ColliderId id) {
   if (c.inEngine) {
     EngineRemoveCollider(id.index);
     c.inEngine = false;
-    EngineUpdateMass(c.body);
+    MassChanged(c.body);
     ForgetTouches(id.index);
   }
   const bool solid = c.inEngine;
@@ -265,7 +284,7 @@ void WorldBase::SetScale(ColliderId id, Vec3 scale) {
   if (c.inEngine) {
     EngineRemoveCollider(id.index);
     EngineAddCollider(id.index);
-    EngineUpdateMass(c.body);
+    MassChanged(c.body);
     EngineUpdateContinuous(c.body);
     ShapeChanged(c.body, oldReach);
   }

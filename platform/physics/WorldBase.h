@@ -19,6 +19,7 @@ struct BodyRecord {
   std::vector<uint32_t> colliders;
   float reach = 0;  // farthest solid collider point from the body origin, m
   float minRadius = 0;  // smallest solid collider's inner radius, m (0 = none)
+  bool massStale = false;  // its colliders or mass changed since the engine last took its mass
 };
 
 struct ColliderRecord {
@@ -127,6 +128,8 @@ class WorldBase : public PhysicsWorld {
   void ShapeChanged(uint32_t body, float oldReach);
   void RefreshBounds(uint32_t body);
   void ComputeColliderBounds(ColliderRecord& c) const;
+  void MassChanged(uint32_t body);
+  void UpdateStaleMasses();
   void CarryRiders();
   int PlanSubsteps(float dt, const std::vector<std::pair<uint32_t, Pose>>& sweeps);
   float SmallestDynamicRadius();
@@ -141,6 +144,13 @@ class WorldBase : public PhysicsWorld {
   std::vector<uint32_t> freeBodies_;
   std::vector<uint32_t> freeColliders_;
   std::vector<uint32_t> triggerColliders_;  // live trigger colliders, any order
+  std::vector<uint32_t> staleMasses_;       // bodies whose mass the engine takes at the next Step
+  struct Visitor {  // a dynamic body's solid collider as the sphere around it, this sub-step
+    Vec3 centre;
+    float radius;
+    uint32_t collider, body;
+  };
+  std::vector<Visitor> visitors_;
   bool smallestRadiusDirty_ = true;
   bool clearing_ = false;  // DestroyAll: nothing is left to wake
   float smallestRadius_ = 0;

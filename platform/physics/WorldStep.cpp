@@ -108,6 +108,7 @@ void WorldBase::CarryRiders() {
 void WorldBase::Step(float dt) {
   assert(dt > 0 && "a physics step needs a positive time");
   current_ = {};
+  UpdateStaleMasses();
   double t = Now();
   CarryRiders();
   current_.carrySeconds = Now() - t;
@@ -215,6 +216,9 @@ void WorldBase::TestTriggers(int substep) {
     live.push_back({ci, v, centre - half, centre + half});
   }
   if (live.empty()) return;
+  // The solid colliders of the dynamic bodies as spheres, once; each trigger then goes through
+  // them. The tracker sorts what it is told, so the order of the tests does not matter.
+  visitors_.clear();
   for (uint32_t bi = 0; bi < bodies_.size(); ++bi) {
     const BodyRecord& b = bodies_[bi];
     if (!b.alive || !b.inEngine || b.def.type != BodyType::Dynamic) continue;
@@ -222,15 +226,18 @@ void WorldBase::TestTriggers(int substep) {
     for (uint32_t ci : b.colliders) {
       const ColliderRecord& c = colliders_[ci];
       if (c.def.isTrigger) continue;
-      Vec3 p = pose.position + pose.rotation * c.boundCentre;
-      float r = c.boundRadius;
-      for (const Trigger& t : live) {
-        if (colliders_[t.collider].body == bi) continue;
-        if (p.x + r < t.lo.x || p.x - r > t.hi.x || p.y + r < t.lo.y || p.y - r > t.hi.y || p.z + r < t.lo.z ||
-            p.z - r > t.hi.z)
-          continue;
-        if (SphereOverlaps(t.volume, p, r)) triggers_.Touch(t.collider, ci, substep);
-      }
+      visitors_.push_back({pose.position + pose.rotation * c.boundCentre, c.boundRadius, ci, bi});
+    }
+  }
+  for (const Trigger& t : live) {
+    const uint32_t owner = colliders_[t.collider].body;
+    for (const Visitor& v : visitors_) {
+      const Vec3 p = v.centre;
+      const float r = v.radius;
+      if (p.x + r < t.lo.x || p.x - r > t.hi.x || p.y + r < t.lo.y || p.y - r > t.hi.y || p.z + r < t.lo.z ||
+          p.z - r > t.hi.z || v.body == owner)
+        continue;
+      if (SphereOverlaps(t.volume, p, r)) triggers_.Touch(t.collider, v.collider, substep);
     }
   }
 }

@@ -63,35 +63,41 @@ const Parts& PartsOf(GameObject* o) {
   return p;
 }
 
+// A pressed button scales its subtree about its pivot: p -> c + (p - c) * k, after the looks
+// around it.
+void ApplyLooks(const Parts& parts, const Mat4& world, float& ls, Vec2& lo) {
+  for (Button* b : parts.buttons) {
+    if (!b->enabled()) continue;
+    const float k = b->lookScale();
+    if (k == 1) continue;
+    Vec2 c = Vec2{world.m[12], world.m[13]} * ls + lo;
+    ls *= k;
+    lo = lo * k + c * (1 - k);
+  }
+}
+
+// The screen rectangle a clipping scroll view shows its content in, within the clip around it.
+UiClipRect ScrollClip(const ScrollView& sv, const Mat4& world, float ls, Vec2 lo, const UiClipRect* outer) {
+  Vec2 c[4];
+  sv.rectTransform().CornersUnder(world, c);
+  for (Vec2& p : c) p = p * ls + lo;
+  UiClipRect r = BoundsOf(c);
+  if (!outer) return r;
+  UiRect in = UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer->xMin, outer->yMin, outer->xMax, outer->yMax});
+  return {in.xMin, in.yMin, in.xMax, in.yMax};
+}
+
 void Visit(GameObject* o, const Mat4& parentToWorld, int clip, float ls, Vec2 lo, Frame& f) {
   if (!o->activeSelf()) return;
   ++gVisited;
   const Mat4 world = parentToWorld * Mat4::TRS(o->localPosition(), o->localRotation(), o->localScale());
   const Parts& parts = PartsOf(o);
-  for (Button* b : parts.buttons) {
-    if (!b->enabled()) continue;
-    const float k = b->lookScale();
-    if (k == 1) continue;
-    // Scale the subtree about the button's pivot: p -> c + (p - c) * k, after the looks around it.
-    Vec2 c = Vec2{world.m[12], world.m[13]} * ls + lo;
-    ls *= k;
-    lo = lo * k + c * (1 - k);
-  }
+  ApplyLooks(parts, world, ls, lo);
   for (Graphic* g : parts.graphics)
     if (g->enabled()) f.elements.push_back({g, world, clip, ls, lo});
   for (ScrollView* sv : parts.scrolls) {
     if (!sv->enabled() || !sv->clipContent) continue;
-    Vec2 c[4];
-    sv->rectTransform().CornersUnder(world, c);
-    for (Vec2& p : c) p = p * ls + lo;
-    UiClipRect r = BoundsOf(c);
-    if (clip >= 0) {
-      const UiClipRect& outer = f.clips[clip];
-      UiRect in =
-          UiRect{r.xMin, r.yMin, r.xMax, r.yMax}.Intersect({outer.xMin, outer.yMin, outer.xMax, outer.yMax});
-      r = {in.xMin, in.yMin, in.xMax, in.yMax};
-    }
-    f.clips.push_back(r);
+    f.clips.push_back(ScrollClip(*sv, world, ls, lo, clip >= 0 ? &f.clips[clip] : nullptr));
     clip = static_cast<int>(f.clips.size()) - 1;
   }
   for (size_t i = 0; i < o->childCount(); ++i) Visit(o->GetChild(i), world, clip, ls, lo, f);
@@ -147,8 +153,43 @@ GameObject* HandlerObject(GameObject* from, bool press) {
   return nullptr;
 }
 
+// RaycastIn(Collect(), p) without building the frame: the same walk from the last element
+// drawn back to the first, stopping at the first that takes the point.
+Graphic* TopmostAt(GameObject* o, const Mat4& parentToWorld, const UiClipRect* clip, float ls, Vec2 lo, Vec2 p) {
+  if (!o->activeSelf()) return nullptr;
+  const Mat4 world = parentToWorld * Mat4::TRS(o->localPosition(), o->localRotation(), o->localScale());
+  const Parts& parts = PartsOf(o);
+  ApplyLooks(parts, world, ls, lo);
+  UiClipRect inner;
+  const UiClipRect* below = clip;
+  for (ScrollView* sv : parts.scrolls) {
+    if (!sv->enabled() || !sv->clipContent) continue;
+    inner = ScrollClip(*sv, world, ls, lo, below);
+    below = &inner;
+  }
+  for (size_t i = o->childCount(); i-- > 0;)
+    if (Graphic* g = TopmostAt(o->GetChild(i), world, below, ls, lo, p)) return g;
+  for (auto it = parts.graphics.rbegin(); it != parts.graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->enabled() || !g->raycastTarget) continue;
+    if (clip && !(p.x >= clip->xMin && p.x <= clip->xMax && p.y >= clip->yMin && p.y <= clip->yMax)) continue;
+    if (g->rectTransform().ContainsUnder(world, p)) return g;
+  }
+  return nullptr;
+}
+
+Graphic* TopmostAt(Vec2 p) {
+  const auto& canvases = Canvas::Active();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    GameObject* parent = (*it)->gameObject().parent();
+    if (Graphic* g = TopmostAt(&(*it)->gameObject(), parent ? parent->localToWorld() : Mat4{}, nullptr, 1, {}, p))
+      return g;
+  }
+  return nullptr;
+}
+
 GameObject* HandlerUnder(Vec2 p, bool press) {
-  Graphic* hit = RaycastIn(Collect(), p);
+  Graphic* hit = TopmostAt(p);
   return hit ? HandlerObject(&hit->gameObject(), press) : nullptr;
 }
 
