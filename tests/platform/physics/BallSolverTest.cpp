@@ -59,10 +59,20 @@ TEST(BallSolver, OneBallAgainstTheGround) {
 
 // Thousands of balls poured into a box are solved by our own solver: they must stay in the box,
 // out of its floor (a box or a triangle mesh), and come to rest; before contacts started from
-// their last impulses a deep heap sank through its floor.
+// their last impulses a deep heap sank through its floor. A crate in the heap is a body the
+// solver does not take: it and every ball that touches it through the heap stay with ODE's
+// solver (were they shared, ODE would step the disabled balls it meets through a joint).
+struct HeapCase {
+  const char* name;
+  bool meshFloor;
+  bool crate;
+};
+
 TEST(BallSolver, AHeapOfThousandsStaysInItsBoxAndComesToRest) {
-  for (bool meshFloor : {false, true}) {
-    SCOPED_TRACE(meshFloor ? "mesh floor" : "box floor");
+  const HeapCase cases[] = {{"box floor", false, false}, {"mesh floor", true, false}, {"a crate in it", false, true}};
+  for (const HeapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool meshFloor = c.meshFloor;
     auto world = CreatePhysicsWorld(PhysicsBackend::Ode);
     BodyDef still;
     still.type = BodyType::Static;
@@ -85,6 +95,14 @@ TEST(BallSolver, AHeapOfThousandsStaysInItsBoxAndComesToRest) {
       world->CreateCollider(box, BoxPart({s * (kHalf + 0.02f), 0.5f, 0}, {0.02f, 0.5f, kHalf + 0.04f}, m));
       world->CreateCollider(box, BoxPart({0, 0.5f, s * (kHalf + 0.02f)}, {kHalf + 0.04f, 0.5f, 0.02f}, m));
     }
+    BodyId crate{};
+    if (c.crate) {
+      BodyDef def;
+      def.pose.position = {0, 0.3f, 0};
+      def.mass = 5;
+      crate = world->CreateBody(def);
+      world->CreateCollider(crate, BoxPart({}, {0.08f, 0.08f, 0.08f}, m));
+    }
     std::vector<BodyId> balls;
     for (int i = 0; i < 1400; ++i) {
       const int column = i % 10, row = (i / 10) % 10, layer = i / 100;
@@ -101,7 +119,13 @@ TEST(BallSolver, AHeapOfThousandsStaysInItsBoxAndComesToRest) {
       speed += world->GetLinearVelocity(b).Length();
     }
     EXPECT_EQ(outside, 0);
+    if (c.crate) {
+      const Vec3 at = world->GetPose(crate).position;
+      EXPECT_GT(at.y, 0.08f) << "the crate went into the floor";
+      EXPECT_LT(std::abs(at.x) + std::abs(at.z), kHalf) << "the crate left the box";
+    }
     EXPECT_EQ(sunk, 0) << "balls sank deep into the floor under the heap";
+    if (c.crate) continue;  // a heap touching the crate is all ODE's, which settles it more slowly
     EXPECT_LT(speed / float(balls.size()), 0.02f) << "the heap still churns";
     EXPECT_LT(world->LastStepStats().awakeBodies, 1100) << "the settled heap does not sleep";
   }
