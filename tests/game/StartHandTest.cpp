@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
-#include "platform/render/TextMesh.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "playfield/Doubler.h"
 #include "playfield/World.h"
 #include "screens/StartScreen.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/OnScreen.h"
 
 namespace {
 
@@ -94,19 +94,11 @@ TEST_F(StartHandTest, TheHandDragsBelowEveryGateOfTheStagesItShowsOn) {
 // goal's mouth, and the hand stays under the caption.
 void ExpectCaptionClearsLabels(const Core& core) {
   World* w = core.world.Get();
-  const plk::Camera* camera = core.mainCamera ? core.mainCamera->GetComponent<plk::Camera>() : nullptr;
-  ASSERT_TRUE(w && camera);
-  const plk::Vec3 up = core.mainCamera->rotation() * plk::Vec3{0, 1, 0};
-  float labelsBottom = 960;
+  ASSERT_TRUE(w && core.mainCamera);
+  float labelsBottom = on_screen::kScreen.y;
   std::vector<Doubler*> gates;
   w->gameObject().GetComponentsInChildren(gates, true);
-  for (const Doubler* g : gates) {
-    const plk::GameObject& label = g->doubleTxt->gameObject();
-    const float height = g->doubleTxt->characterSize * label.lossyScale().y;
-    plk::Vec2 low;
-    ASSERT_TRUE(camera->WorldToScreenPoint(label.position() - up * (height / 2), {540, 960}, low));
-    labelsBottom = std::min(labelsBottom, low.y);
-  }
+  for (const Doubler* g : gates) labelsBottom = std::min(labelsBottom, on_screen::Label(*core.mainCamera, *g->doubleTxt).yMin);
   const plk::UiRect caption = plk::RectTransform::Of(*core.startScreen->caption).worldBounds();
   EXPECT_LT(caption.yMax, labelsBottom);
   EXPECT_LT(plk::RectTransform::Of(*core.startScreen->pointer).worldBounds().yMax, caption.yMin);
