@@ -30,7 +30,7 @@ TEST_F(StageViewTest, NoKeySitsBehindAGateLabel) {
     w->gameObject().GetComponentsInChildren(gates, true);
     for (const Key* k : found) {
       ++keys;
-      const plk::UiRect key = on_screen::Spot(*core_->mainCamera, k->gameObject().position(), 0.035f);
+      const plk::UiRect key = on_screen::Spot(*core_->mainCamera, k->gameObject().position(), 0.045f);
       for (const Doubler* g : gates)
         EXPECT_FALSE(key.Overlaps(on_screen::Label(*core_->mainCamera, *g->doubleTxt))) << g->gameObject().name();
     }

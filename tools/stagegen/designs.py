@@ -211,7 +211,7 @@ def d7(v):
     p.append(portal_exit("out", 0.3, 0.1))
     p += tier("top", 0.6, [(-0.3, 0.3, 2)])
     p += tier("right", -0.1, [(0.27, 0.38, 3)])
-    p.append(key(-0.35, -0.05))
+    p.append(key(-0.35, -0.05) if v == "b" else key(-0.35, 0.08))  # up from a and c's left gate and its label
     if v == "a":
         p += tier("low", -0.7, [(0, 0.8, 5)])
         p += tier("left", -0.1, [(-0.27, 0.3, 2)])
