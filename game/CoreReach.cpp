@@ -82,10 +82,12 @@ void Core::ToggleTouch(bool on) {
 
 // The stage stands still while the player cannot play it: the start screen waits for the first
 // touch; a popup that switched the steering off, the ball collection or the chest room covers it.
+// The level-complete screen holds nothing: its stage is over and hidden, and the bowl's shower
+// rains into the bowl under it.
 void Core::FollowPlayHold() {
   plk::Time::Hold(plk::Clock::Play, "start screen", Shown(startScreen));
-  const bool covered = (touchLayer && !touchLayer->gameObject().activeSelf()) || Shown(ballMenu) ||
-                       Shown(pickChestPopup);
+  const bool steeringOff = touchLayer && !touchLayer->gameObject().activeSelf() && !Shown(levelComplete);
+  const bool covered = steeringOff || Shown(ballMenu) || Shown(pickChestPopup);
   plk::Time::Hold(plk::Clock::Play, "popup", covered);
 }
 
@@ -162,6 +164,7 @@ void Core::HideStage() {
 
 void Core::OpenBowl(const std::string& mode) {
   if (bowl) bowl->Open(mode);
+  FollowPlayHold();  // the level-complete screen opens it, shown by now
 }
 
 void Core::CloseBowl() {
