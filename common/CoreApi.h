@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 namespace plk {
@@ -138,6 +139,10 @@ class CoreApi : public plk::Component {
   // Leans the stage in play about z (degrees, the steering's sign): the start screen's hand shows
   // a drag with it. Steering itself goes through the touch layer.
   virtual void LeanStage(float degrees) = 0;
+  // How low on screen the gates' value labels over the stage in play reach: the bottom edge of
+  // the lowest one, the label at the goal's mouth, measured up from the screen's bottom in the
+  // units of `screen` (its size). False with no stage or no label in front of the camera.
+  virtual bool GoalLabelBottom(plk::Vec2 screen, float& bottom) const = 0;
   virtual void ToggleStartScreen(bool on) = 0;
   virtual void ToggleTouch(bool on) = 0;
   virtual void ToggleMeter(bool on) = 0;

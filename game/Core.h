@@ -116,6 +116,7 @@ class Core : public CoreApi, public plk::PurchaseListener {
   void ShakeCamera() override;
   bool StartScreenShown() const override;
   void LeanStage(float degrees) override;
+  bool GoalLabelBottom(plk::Vec2 screen, float& bottom) const override;
   void ToggleStartScreen(bool on) override;
   void ToggleTouch(bool on) override;
   // Holds the play clock (platform/Time.h) while nothing of the stage can be played; once a

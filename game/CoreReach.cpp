@@ -1,5 +1,8 @@
 // The controller's side of the calls that the feature folders make across each other: each one
 // is carried out here, where every folder is known.
+#include <algorithm>
+#include <vector>
+
 #include "analytics/GA.h"
 #include "analytics/TJ.h"
 #include "collection/BallMenu.h"
@@ -10,6 +13,9 @@
 #include "monetisation/StoreCore.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
+#include "playfield/Doubler.h"
 #include "playfield/Bowl.h"
 #include "playfield/CamShakeSimple.h"
 #include "playfield/MeterManager.h"
@@ -43,6 +49,27 @@ void Core::LeanStage(float degrees) {
   stage.SetLocalEulerAngles({e.x, e.y, degrees});
 }
 
+bool Core::GoalLabelBottom(plk::Vec2 screen, float& bottom) const {
+  const plk::Camera* camera = mainCamera ? mainCamera->GetComponent<plk::Camera>() : nullptr;
+  if (!world || !camera) return false;
+  std::vector<Doubler*> gates;
+  world->gameObject().GetComponentsInChildren(gates, true);
+  // A label faces the camera: its lower edge lies half a line below its centre, along the camera's up.
+  const plk::Vec3 up = mainCamera->rotation() * plk::Vec3{0, 1, 0};
+  bool found = false;
+  for (const Doubler* g : gates) {
+    const plk::TextMesh* label = g->doubleTxt;
+    if (!label || !label->gameObject().activeInHierarchy()) continue;
+    const plk::Vec3 s = label->gameObject().lossyScale();
+    const float half = label->characterSize * std::max({s.x, s.y, s.z}) / 2;
+    plk::Vec2 at;
+    if (!camera->WorldToScreenPoint(label->gameObject().position() - up * half, screen, at)) continue;
+    bottom = found ? std::min(bottom, at.y) : at.y;
+    found = true;
+  }
+  return found;
+}
+
 void Core::ToggleStartScreen(bool on) {
   if (startScreen) startScreen->Toggle(on);
   FollowPlayHold();
@@ -55,10 +82,12 @@ void Core::ToggleTouch(bool on) {
 
 // The stage stands still while the player cannot play it: the start screen waits for the first
 // touch; a popup that switched the steering off, the ball collection or the chest room covers it.
+// The level-complete screen holds nothing: its stage is over and hidden, and the bowl's shower
+// rains into the bowl under it.
 void Core::FollowPlayHold() {
   plk::Time::Hold(plk::Clock::Play, "start screen", Shown(startScreen));
-  const bool covered = (touchLayer && !touchLayer->gameObject().activeSelf()) || Shown(ballMenu) ||
-                       Shown(pickChestPopup);
+  const bool steeringOff = touchLayer && !touchLayer->gameObject().activeSelf() && !Shown(levelComplete);
+  const bool covered = steeringOff || Shown(ballMenu) || Shown(pickChestPopup);
   plk::Time::Hold(plk::Clock::Play, "popup", covered);
 }
 
@@ -135,6 +164,7 @@ void Core::HideStage() {
 
 void Core::OpenBowl(const std::string& mode) {
   if (bowl) bowl->Open(mode);
+  FollowPlayHold();  // the level-complete screen opens it, shown by now
 }
 
 void Core::CloseBowl() {

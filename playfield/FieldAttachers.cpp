@@ -89,29 +89,68 @@ void AddWindArrows(GameObject& zone, const PieceDef& d, ForceArrow& chase, const
   }
 }
 
-// A padlock standing up over the zone with its count in white on the body, and over the zone's
-// face a dark track whose gold fill grows from one end as balls arrive.
+// A padlock's shackle: a thick U in the xy plane opening downwards, its legs `leg` tall and its
+// arch of centre radius `reach`, the band `band` wide and `depth` thick (along z), centred on z 0.
+std::shared_ptr<const plk::gfx::MeshData> ShackleMesh(float reach, float leg, float band, float depth) {
+  std::vector<Vec3> path, out;  // the band's centre line and the way out from the U's middle
+  path.push_back({-reach, 0, 0});
+  out.push_back({-1, 0, 0});
+  constexpr int kArc = 14;
+  for (int i = 0; i <= kArc; ++i) {
+    const float a = 3.14159265f * (1 - static_cast<float>(i) / kArc);
+    const Vec3 n{std::cos(a), std::sin(a), 0};
+    path.push_back({reach * n.x, leg + reach * n.y, 0});
+    out.push_back(n);
+  }
+  path.push_back({reach, 0, 0});
+  out.push_back({1, 0, 0});
+  plk::gfx::MeshBuilder b;
+  const Vec3 front{0, 0, -depth / 2}, back{0, 0, depth / 2};
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const Vec3 o0 = path[i] + out[i] * (band / 2), o1 = path[i + 1] + out[i + 1] * (band / 2);
+    const Vec3 i0 = path[i] - out[i] * (band / 2), i1 = path[i + 1] - out[i + 1] * (band / 2);
+    b.AddFlatQuad(i0 + front, o0 + front, o1 + front, i1 + front);
+    b.AddFlatQuad(i1 + back, o1 + back, o0 + back, i0 + back);
+    b.AddFlatQuad(o0 + back, o1 + back, o1 + front, o0 + front);
+    b.AddFlatQuad(i0 + front, i1 + front, i1 + back, i0 + back);
+  }
+  return std::make_shared<const plk::gfx::MeshData>(b.Take());
+}
+
+// A padlock lying on the zone face up to the camera, its shackle up the slope: a gold body with
+// the count in white, a steel shackle, and round both a dark rim so it reads on any board. Over
+// the zone's face a dark track, whose gold fill grows from one end as balls arrive.
 void AddLock(GameObject& zone, const PieceDef& d, LockZone& lock) {
-  float w = std::clamp(std::min(d.size.x, d.size.z) * 1.5f, 0.1f, 0.16f);
+  const float w = std::clamp(std::min(d.size.x, d.size.z) * 1.5f, 0.1f, 0.16f);
+  const float bodyH = w * 0.8f, thick = w * 0.3f;            // the body's height (up the slope) and thickness
+  const float reach = w * 0.27f, band = w * 0.16f, leg = w * 0.22f;
+  const float rim = w * 0.07f;
   GameObject* holder = Child(zone, "LockHolder");
-  holder->SetLocalPosition({0, w * 0.5f, 0});
+  // Turned a quarter about x: its up runs up the slope, its front faces away from the board; the
+  // whole outline is centred on the zone.
+  const float top = bodyH / 2 + leg + reach + band / 2;
+  holder->SetLocalPosition({0, d.size.y + thick / 2, -(top - bodyH / 2) / 2});
+  holder->SetLocalEulerAngles({90, 0, 0});
   auto gold = std::make_shared<plk::gfx::Material>(plk::Color{1.0f, 0.74f, 0.08f, 1}, 0.85f);
   gold->SetColor("_EmissionColor", {0.3f, 0.17f, 0.0f, 1});
-  auto steel = std::make_shared<plk::gfx::Material>(plk::Color{0.86f, 0.88f, 0.94f, 1}, 0.9f);
+  auto steel = std::make_shared<plk::gfx::Material>(plk::Color{0.62f, 0.66f, 0.76f, 1}, 0.9f);
+  auto ink = Unlit({0.1f, 0.06f, 0.22f, 1}, false);
   auto* body = Child(*holder, "Body")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, gold);
-  body->meshScale = {w, w * 0.8f, w * 0.35f};
-  const float bar = w * 0.16f, arch = w * 0.66f;
-  for (float side : {-1.0f, 1.0f}) {
-    auto* leg = Child(*holder, "Shackle")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, steel);
-    leg->meshScale = {bar, arch * 0.7f, bar};
-    leg->meshOffset = {side * (arch - bar) / 2, w * 0.4f + arch * 0.35f, 0};
-  }
-  auto* top = Child(*holder, "Shackle")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, steel);
-  top->meshScale = {arch, bar, bar};
-  top->meshOffset = {0, w * 0.4f + arch * 0.7f, 0};
+  body->meshScale = {w, bodyH, thick};
+  auto* bodyRim = Child(*holder, "BodyRim")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, ink);
+  bodyRim->meshScale = {w + rim * 2, bodyH + rim * 2, thick * 0.6f};
+  bodyRim->meshOffset = {0, 0, thick * 0.3f};
+  // The shackle's legs reach into the body, so it never floats off it while the holder pulses.
+  GameObject* shackle = Child(*holder, "Shackle");
+  shackle->SetLocalPosition({0, bodyH * 0.3f, 0});
+  shackle->AddComponent<plk::MeshRenderer>(ShackleMesh(reach, leg + bodyH * 0.2f, band, band), steel);
+  GameObject* shackleRim = Child(*holder, "ShackleRim");
+  shackleRim->SetLocalPosition({0, bodyH * 0.3f, thick * 0.3f});
+  shackleRim->AddComponent<plk::MeshRenderer>(ShackleMesh(reach, leg + bodyH * 0.2f, band + rim * 2, thick * 0.6f),
+                                              ink);
   GameObject* label = Child(*holder, "Count");
-  label->SetLocalPosition({0, -w * 0.02f, -w * 0.2f});
-  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.85f);
+  label->SetLocalPosition({0, -bodyH * 0.04f, -thick * 0.6f});
+  auto* text = label->AddComponent<plk::TextMesh>(std::to_string(d.lockZone->lockAmt), w * 0.75f);
   text->color = {1, 1, 1, 1};
   text->outlineColor = {0.42f, 0.2f, 0.0f, 1};
   text->outlineWidth = 0.16f;
@@ -191,16 +230,26 @@ void AddPortalRing(GameObject& pad, const PieceDef& d, const plk::Color& c) {
   sparks->AddComponent<plk::ParticleEmitter>(swirl)->playOnAwake = true;
 }
 
-// A key shines: its gold glows, a warm halo lies under it and gold twinkles rise round it.
+// A key shines: its gold glows over a rim of ink (so it reads on a pale board and its own halo), a
+// warm halo lies under it and gold twinkles rise round it.
 void AddKeyShine(GameObject& key, const PieceDef& d, Key& k) {
   std::vector<plk::MeshRenderer*> looks;
   key.GetComponentsInChildren(looks, true);
-  for (plk::MeshRenderer* r : looks) r->material().SetColor("_EmissionColor", {0.45f, 0.3f, 0.02f, 1});
-  const float reach = std::max(d.size.x, d.size.y);
-  GameObject* halo = Child(key, "Halo");
-  halo->SetLocalPosition({0, kAboveSurface, 0});
+  const float reach = std::max(d.size.x, d.size.y), rim = reach * 0.08f;
+  auto ink = Unlit({0.1f, 0.06f, 0.22f, 1}, false);
+  for (plk::MeshRenderer* r : looks) {
+    r->material().SetColor("_EmissionColor", {0.45f, 0.3f, 0.02f, 1});
+    auto* edge = Child(r->gameObject(), "Rim")->AddComponent<plk::MeshRenderer>(r->mesh(), ink);
+    edge->meshScale = r->meshScale + Vec3{rim * 2, 0, rim * 2};
+    edge->meshOffset = r->meshOffset + Vec3{0, -r->meshScale.y * 0.6f, 0};
+  }
+  // Under the model, flat on the board: it turns with the model's look and never tilts.
+  GameObject& under = k.look ? *k.look : key;
+  const float scale = under.localScale().y;
+  GameObject* halo = Child(under, "Halo");
+  halo->SetLocalPosition({0, (kAboveSurface - k.lookLift) / scale, 0});
   auto* h = halo->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Cylinder, Unlit({1.0f, 0.82f, 0.2f, 0.55f}, true));
-  h->meshScale = {reach * 1.5f, 0.001f, reach * 1.5f};
+  h->meshScale = {reach * 1.2f, 0.001f, reach * 1.2f};
   plk::gfx::ParticleSettings twinkle =
       DriftingSparks(7, reach * 0.6f, 8, {{1, 0.95f, 0.65f, 1}, {1, 1, 1, 1}, {1, 0.8f, 0.25f, 1}});
   twinkle.speedMin = 0.03f;
@@ -276,11 +325,14 @@ void RegisterFieldAttachers() {
     AddLock(o, d, *lock);
   });
   StageBuilder::RegisterAttacher("Key", [](GameObject& o, const PieceDef& d, StageBuildContext&) {
-    if (GameObject* model = o.FindChild("KeyModel")) model->SetLocalEulerAngles({-90, 0, 0});  // stand it up
     GameObject* poof = Child(o, "Poof");
     auto* emitter = poof->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Poof);
     Key* key = o.AddComponent<Key>();
     key->collectedPoof = emitter;
+    if (GameObject* model = o.FindChild("KeyModel")) {
+      key->look = model;
+      key->lookLift = model->localPosition().y;
+    }
     AddKeyShine(o, d, *key);
   });
 }

@@ -37,7 +37,16 @@ void Key::Awake() {
 
 void Key::Update() {
   plk::GameObject& o = gameObject();
-  o.SetLocalEulerAngles({kTiltX, 0, o.localEulerAngles().z + static_cast<float>(rotateSpd)});
+  const float turn = o.localEulerAngles().z + static_cast<float>(rotateSpd);
+  o.SetLocalEulerAngles({kTiltX, 0, turn});
+  // The key turns about its z, which lies along the slope; seen from the camera square to the
+  // board that would show its edge and swing it through the board. Its look undoes that and turns
+  // the same angle about the board's normal instead, so the player always sees a whole key.
+  if (look) {
+    const plk::Quat undo = o.localRotation().Conjugate();
+    look->SetLocalRotation(undo * plk::Quat::Euler(0, -turn, 0));
+    look->SetLocalPosition(undo * plk::Vec3{0, lookLift, 0});
+  }
 }
 
 void Key::TriggerCollected() {

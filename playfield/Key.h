@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 
 namespace plk {
+class GameObject;
 class ParticleEmitter;
 }
 
@@ -16,6 +17,10 @@ class Key final : public plk::Component {
 
   plk::ParticleEmitter* collectedPoof = nullptr;
   plk::ParticleEmitter* twinkle = nullptr;  // gold twinkles round it while it waits
+  // What shows of the key (the model over its halo): it lies face up to the camera and turns
+  // about the board's normal as the key turns, held `lookLift` above the key's base.
+  plk::GameObject* look = nullptr;
+  float lookLift = 0;
   bool isCollected = false;
   int32_t rotateSpd = 1;  // degrees per frame: 1 while waiting, 10 while it shrinks away
 

@@ -35,6 +35,7 @@ constexpr float kDishLip = 0.06f;            // of the radius: the dish mesh's r
 constexpr float kDishGoalAboveRim = 0.03f;   // stage units: a ball resting on the lip still overlaps
 constexpr float kGateLabel = 0.14f;          // stage units: the gate's value label, line height
 constexpr int kPreciousGate = 100;           // and up: a gold-white label and glints
+constexpr float kKeyLook = 1.4f;             // the key is drawn larger than its trigger, to read from afar
 
 std::map<std::string, StageBuilder::Attacher>& Attachers() {
   static std::map<std::string, StageBuilder::Attacher> a;
@@ -345,6 +346,7 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       AddTriggerBox(o, d, false);
       GameObject* look = Child(o, "KeyModel");
       look->SetLocalPosition({0, s.y / 2, 0});
+      look->SetLocalScale({kKeyLook, kKeyLook, kKeyLook});
       auto mat = MaterialFor(d.color, Finish::Glossy);
       auto* bow = Child(*look, "bow")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Cylinder, mat);
       bow->meshScale = {s.x * 0.5f, 0.012f, s.x * 0.5f};
@@ -352,6 +354,12 @@ GameObject* BuildShape(GameObject& o, const PieceDef& d, World& world) {
       auto* shaft = Child(*look, "shaft")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, mat);
       shaft->meshScale = {s.x * 0.12f, 0.012f, s.y * 0.6f};
       shaft->meshOffset = {0, 0, -s.y * 0.2f};
+      // Two teeth on the bit, so it reads as a key and not a pin.
+      for (float at : {-0.45f, -0.3f}) {
+        auto* tooth = Child(*look, "tooth")->AddComponent<plk::MeshRenderer>(plk::gfx::BuiltinMesh::Box, mat);
+        tooth->meshScale = {s.x * 0.16f, 0.012f, s.y * 0.09f};
+        tooth->meshOffset = {s.x * 0.12f, 0, s.y * at};
+      }
       break;
     }
     case PieceKind::Sign: {

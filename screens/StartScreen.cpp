@@ -1,5 +1,7 @@
 #include "screens/StartScreen.h"
 
+#include <algorithm>
+
 #include "common/BallTypes.h"
 #include "common/CoreApi.h"
 #include "common/CoreTuning.h"
@@ -10,6 +12,7 @@
 #include "common/pd.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
@@ -19,6 +22,8 @@ using plk::GameObject;
 namespace K = ScreenKit;
 
 namespace {
+constexpr float kLabelGap = 24;  // canvas units between a gate label's lower edge and the caption
+
 GameObject* ButtonBase() {
   return gv::core ? gv::core->BallsMenuButtonBase() : nullptr;
 }
@@ -26,6 +31,7 @@ GameObject* ButtonBase() {
 
 void StartScreen::Toggle(bool on) {
   gameObject().SetActive(on);
+  if (on) PlaceHint();
   if (on && pointer) pointer->SetActive(HandWanted());
   if (on) LateUpdate();
   else Lean(0);
@@ -100,15 +106,28 @@ void StartScreen::LateUpdate() {
   Lean(-0.5f * CoreTuning::Get().rotation_max * share);
 }
 
+void StartScreen::PlaceHint() {
+  if (!caption || !pointer) return;
+  const plk::Canvas* canvas = gameObject().GetComponentInParent<plk::Canvas>();
+  float y = kCaptionY, labelBottom = 0;
+  if (canvas && gv::core && gv::core->GoalLabelBottom(canvas->size(), labelBottom)) {
+    const float halfHeight = K::kHeadingSize * 0.8f * 0.5f;
+    y = std::min(y, labelBottom - canvas->size().y / 2 - kLabelGap - halfHeight);
+  }
+  caption->SetLocalPosition({0, y, 0});
+  const plk::Vec3 p = pointer->localPosition();
+  pointer->SetLocalPosition({p.x, y - kHandBelow, p.z});
+}
+
 StartScreen* StartScreen::Build(GameObject* canvas) {
   GameObject* root = UiBuilder::Stretched("StartScreen", canvas);
   root->SetActive(false);
   StartScreen* s = root->AddComponent<StartScreen>();
   s->hint = UiBuilder::Stretched("Hint", root);
-  K::Title("Tap", s->hint, {0, -480}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f);
-  // The caption clears the stage's goal; the hand drags sideways under it, where no stage has a
-  // gate; its fingertip presses on a soft glow.
-  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, -640}, {200, 200});
+  s->caption = &K::Title("Tap", s->hint, {0, kCaptionY}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f)->gameObject();
+  // The caption clears the stage's gate labels (PlaceHint); the hand drags sideways under it,
+  // where no stage has a gate; its fingertip presses on a soft glow.
+  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, kCaptionY - kHandBelow}, {200, 200});
   plk::Image* glow = K::Icon("Glow", s->pointer, "", {-8, 80}, 90, {1, 1, 1, 0.3f});
   glow->shape = plk::UiShape::Circle;
   K::Icon("Hand", s->pointer, "handPointer", {0, 0}, 170);

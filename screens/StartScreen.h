@@ -15,10 +15,13 @@ class StartScreen : public plk::Component {
   static constexpr int kHandLevels = 2;        // the hand shows on levels 1 and 2
   static constexpr float kHandSwing = 240;     // canvas units either side of the centre
   static constexpr float kHandLeg = 1.1f;      // seconds from one side to the other
+  static constexpr float kCaptionY = -480;     // canvas units below the centre, where a stage allows
+  static constexpr float kHandBelow = 160;     // the hand's centre under the caption's
 
   plk::Text* scoreTxt = nullptr;
   plk::GameObject* pointer = nullptr;  // the hand
   plk::GameObject* hint = nullptr;  // the caption and the pointer: shown only with no popup above
+  plk::GameObject* caption = nullptr;  // "HOLD AND DRAG TO STEER"
 
 
   void Open();
@@ -39,5 +42,7 @@ class StartScreen : public plk::Component {
 
  private:
   void Lean(float degrees);
+  // Puts the caption (and the hand under it) clear below the lowest gate label of the stage.
+  void PlaceHint();
   float lean_ = 0;  // degrees the hand leans the board now
 };

@@ -4,6 +4,7 @@
 #include "collection/BallMenu.h"
 #include "platform/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "playfield/Bowl.h"
 #include "screens/ChestPopup.h"
 #include "screens/DoubleMultipliers.h"
 #include "screens/LevelComplete.h"
@@ -71,6 +72,26 @@ TEST_F(PlayHoldTest, EveryPopupThatBlocksPlayHoldsTheStageUntilItCloses) {
     Run(0.5);
     EXPECT_GT(X(b), x + 0.3f) << "play goes on when it closes";
     core_->CancelInvoke("ForcedFireComplete");
+  }
+}
+
+// The level-complete screen covers a stage that is over: the bowl opens under it and its shower
+// falls into it, on a boss as on a normal level.
+TEST_F(PlayHoldTest, TheBowlRainsUnderTheLevelCompleteScreen) {
+  for (bool boss : {false, true}) {
+    SCOPED_TRACE(boss ? "boss" : "normal level");
+    StartPlaying(boss);
+    core_->StartScreenClosed();
+    core_->levelComplete->Open();
+    Run(0.5);  // the first balls of the shower are out
+    ASSERT_FALSE(core_->bowl->balls.empty());
+    Ball* first = core_->bowl->balls.front().Get();
+    ASSERT_NE(first, nullptr);
+    const float y = first->gameObject().localPosition().y;
+    Run(0.5);
+    EXPECT_LT(first->gameObject().localPosition().y, y - 0.01f) << "the ball falls";
+    EXPECT_FALSE(plk::Time::playHeld());
+    core_->levelComplete->Close();
   }
 }
 

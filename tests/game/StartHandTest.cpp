@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/render/Camera.h"
@@ -7,6 +9,7 @@
 #include "playfield/World.h"
 #include "screens/StartScreen.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/OnScreen.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ class StartHandTest : public GameTest {
     Run(0.05);
     plk::Input::PointerUp(270 + px, 480);
     Run(0.05);
+  }
+  const plk::Camera* MainCamera() const {
+    return core_->mainCamera ? core_->mainCamera->GetComponent<plk::Camera>() : nullptr;
+  }
+  std::vector<Doubler*> Gates(World& w) const {
+    std::vector<Doubler*> gates;
+    w.gameObject().GetComponentsInChildren(gates, true);
+    return gates;
   }
 };
 
@@ -66,11 +77,10 @@ TEST_F(StartHandTest, TheHandDragsBelowEveryGateOfTheStagesItShowsOn) {
     Run(2);
     OpenStart(level);
     ASSERT_TRUE(HandShown());
-    const plk::Camera* camera = core_->mainCamera ? core_->mainCamera->GetComponent<plk::Camera>() : nullptr;
+    const plk::Camera* camera = MainCamera();
     ASSERT_NE(camera, nullptr);
     const float handTop = plk::RectTransform::Of(*core_->startScreen->pointer).worldBounds().yMax;
-    std::vector<Doubler*> gates;
-    w->gameObject().GetComponentsInChildren(gates, true);
+    const std::vector<Doubler*> gates = Gates(*w);
     ASSERT_FALSE(gates.empty());
     for (const Doubler* g : gates) {
       plk::Vec2 at;
@@ -78,6 +88,40 @@ TEST_F(StartHandTest, TheHandDragsBelowEveryGateOfTheStagesItShowsOn) {
       EXPECT_GT(at.y, handTop + 20) << g->gameObject().name();
     }
   }
+}
+
+// The caption's box lies wholly below the gates' value labels, the lowest of which stands at the
+// goal's mouth, and the hand stays under the caption.
+void ExpectCaptionClearsLabels(const Core& core) {
+  World* w = core.world.Get();
+  ASSERT_TRUE(w && core.mainCamera);
+  float labelsBottom = on_screen::kScreen.y;
+  std::vector<Doubler*> gates;
+  w->gameObject().GetComponentsInChildren(gates, true);
+  for (const Doubler* g : gates) labelsBottom = std::min(labelsBottom, on_screen::Label(*core.mainCamera, *g->doubleTxt).yMin);
+  const plk::UiRect caption = plk::RectTransform::Of(*core.startScreen->caption).worldBounds();
+  EXPECT_LT(caption.yMax, labelsBottom);
+  EXPECT_LT(plk::RectTransform::Of(*core.startScreen->pointer).worldBounds().yMax, caption.yMin);
+}
+
+TEST_F(StartHandTest, TheCaptionClearsTheGoalLabelOnEveryFirstStage) {
+  StartAndAccept();
+  for (int design = 0; design <= 17; ++design) {
+    const std::string path = "World" + std::to_string(design) + "a";
+    SCOPED_TRACE(path);
+    core_->PlayStagePath(path, 0);
+    Run(0.5);
+    OpenStart(0);
+    ExpectCaptionClearsLabels(*core_);
+  }
+  // A mouth lower than any shipped stage's: the caption and the hand move down with it.
+  core_->PlayStagePath("World0a", 0);
+  Run(0.5);
+  plk::GameObject* mouth = core_->world->gameObject().FindChild("mouth");
+  ASSERT_NE(mouth, nullptr);
+  mouth->SetLocalPosition(mouth->localPosition() + plk::Vec3{0, 0, -0.2f});
+  OpenStart(0);
+  ExpectCaptionClearsLabels(*core_);
 }
 
 }  // namespace

@@ -90,6 +90,25 @@ TEST_F(KeyTest, SpinsOneDegreeAFrameThenTenWhileItShrinks) {
   EXPECT_NEAR(key->gameObject().localEulerAngles().z, 23, 1e-3);
 }
 
+// Seen from a camera square to the board, the key's look stays face up, turning about the board's
+// normal, and held the same height over the key's base, whichever way the key object has turned.
+TEST_F(KeyTest, ItsLookLiesFaceUpOverTheBoardAsItTurns) {
+  Key* key = MakeShownKey();
+  plk::GameObject* look = scene().CreateObject("look", &key->gameObject());
+  key->look = look;
+  key->lookLift = 0.03f;
+  for (int turn = 0; turn < 4; ++turn) {
+    Frames(45);
+    SCOPED_TRACE(key->gameObject().localEulerAngles().z);
+    const plk::Vec3 up = look->rotation() * plk::Vec3{0, 1, 0};
+    EXPECT_NEAR(up.y, 1, 1e-4);
+    EXPECT_NEAR(look->position().y - key->gameObject().position().y, 0.03f, 1e-4);
+    EXPECT_NEAR(look->position().x, key->gameObject().position().x, 1e-4);
+  }
+  const plk::Vec3 needle = look->rotation() * plk::Vec3{0, 0, 1};
+  EXPECT_NEAR(needle.z, -1, 1e-3) << "half a turn after 180 frames, as the key itself";
+}
+
 class KeyDisplayTest : public plk::SceneTest {
  protected:
   void SetUp() override {

@@ -65,7 +65,7 @@ def d1(v):
     p = mirror_ab("taper", 0.475, -0.45, 0.33, -0.82)
     p += [bar("barL", -0.2, 0.3, 0.36, -20), bar("barR", 0.22, -0.05, 0.36, 20)]
     p += tier("top", 0.55, [(0.22, 0.3, 3)])
-    p.append(key(-0.38, 0.05))
+    p.append(key(-0.36, -0.1))  # under the x3 on the left, not behind its label
     if v == "a":
         p += tier("mid", 0.15, [(-0.25, 0.34, 3)])
         p += tier("low", -0.5, [(0, 0.56, 4)])
@@ -188,7 +188,7 @@ def d6(v):
     p.append(lock("lock", 0, -0.2, 0.69, amount))
     p += tier("top", 0.55, [(-0.25, 0.3, 3), (0.25, 0.3, 2)])
     p += tier("mid", 0.3, [(0.25, 0.3, 3)])
-    p.append(key(0.42, 0.6))
+    p.append(key(0.48, 0.4))  # between the tiers: just over the x2 its label would hide it
     if v == "a":
         p += tier("low", -0.6, [(-0.15, 0.6, 5)])
         idea = "Feed the lock: the waist holds 3 balls; make them at the x3 before it, then the x5 below."
@@ -211,7 +211,7 @@ def d7(v):
     p.append(portal_exit("out", 0.3, 0.1))
     p += tier("top", 0.6, [(-0.3, 0.3, 2)])
     p += tier("right", -0.1, [(0.27, 0.38, 3)])
-    p.append(key(-0.35, -0.05))
+    p.append(key(-0.35, -0.05) if v == "b" else key(-0.35, 0.08))  # up from a and c's left gate and its label
     if v == "a":
         p += tier("low", -0.7, [(0, 0.8, 5)])
         p += tier("left", -0.1, [(-0.27, 0.3, 2)])
@@ -235,7 +235,7 @@ def d8(v):
     p += [bumper("bumpL", -0.22, 0.3), bumper("bumpR", 0.24, 0.25), bumper("bumpM", 0.08, -0.12, 0.07)]
     p += tier("top", 0.55, [(0.2, 0.28, 3)])
     p += tier("mid", 0.0, [(-0.32, 0.3, 3)])
-    p.append(key(0.38, -0.05))
+    p.append(key(0.38, -0.05) if v != "c" else key(0.45, -0.22))  # clear of c's right x3 and its label
     if v == "a":
         p += tier("low", -0.3, [(-0.15, 0.36, 5)])
         idea = "Pinball: x3 off the right bumper, x3 down the left side, and the x5 between the flippers."
