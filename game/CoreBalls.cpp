@@ -200,8 +200,13 @@ size_t Core::SettledBalls() const {
 }
 
 void Core::KillBalls() {
+  // Switched off at once: a destroyed ball lingers until the frame ends and would still collide,
+  // knocking the ball a new stage drops in the same frame off its line.
   for (const plk::Handle<Ball>& h : balls)
-    if (Ball* b = h.Get()) plk::Scene::Destroy(&b->gameObject());
+    if (Ball* b = h.Get()) {
+      b->gameObject().SetActive(false);
+      plk::Scene::Destroy(&b->gameObject());
+    }
   balls = {};
 }
 

@@ -43,7 +43,8 @@ def lanes(prefix, xs, ztop, zbot):
 # 0: the Galton board. Pegs scatter the stream; the tilt gathers it onto the gates.
 def d0(v):
     L, W = 1.8, 1.1
-    p = peg_field("peg", -0.42, 0.42, 0.3, -0.25, 5, 7)
+    # The middle column is left out: a ball left alone runs straight down between the pegs.
+    p = [q for q in peg_field("peg", -0.42, 0.42, 0.3, -0.25, 5, 7) if abs(q["at"][0]) > 0.05]
     p += tier("top", 0.55, [(-0.28, 0.32, 3)])
     if v == "a":
         p += tier("low", -0.55, [(-0.22, 0.56, 5), (0.3, 0.36, 2)])
