@@ -8,7 +8,7 @@
 
 class CoreApi;
 namespace plk {
-class Text;
+class TextTarget;
 }
 class FBRef;
 
@@ -64,8 +64,9 @@ class gv {
     std::function<int32_t(int32_t, int32_t)> randomRange;  // uniform integer in [lo, hi)
     std::function<TimePoint()> utcNow;
     std::function<void(const std::string&)> loadLanguage;  // parse the text set, refresh the screen
-    // Puts a text under the string service by key (again, with the new key, where it already is).
-    std::function<void(plk::Text*, const std::string&)> localizeText;
+    // Puts a text (a UI text or a world text) under the string service by key (again, with the
+    // new key, where it already is).
+    std::function<void(plk::TextTarget*, const std::string&)> localizeText;
   };
   static Links links;
 

@@ -31,6 +31,7 @@
 #include "platform/Harness.h"
 #include "platform/Json.h"
 #include "platform/Tween.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -77,15 +78,18 @@ Json IntVector(const std::vector<int32_t>& v) {
 Json LocalizerSection() {
   Json texts = Json::Array();
   for (const TextReference& r : Localizer::TextReferences) {
-    auto* t = static_cast<plk::Text*>(r.reference.Get());
+    plk::TextTarget* target = r.reference.Get();
+    auto* t = dynamic_cast<plk::Text*>(target);
+    auto* w = dynamic_cast<plk::TextMesh*>(target);
+    const plk::FontFace face = t ? t->font : w ? w->face : plk::FontFace{};
     Json o = Json::Object();
     o.Set("key", r.key);
     o.Set("num", r.num);
-    o.Set("text", t ? t->text : std::string());
-    o.Set("font", t ? t->font.file : std::string());
-    o.Set("face", static_cast<int64_t>(t ? t->font.faceIndex : 0));
-    o.Set("characterSpacing", static_cast<double>(t ? t->characterSpacing : 0));
-    o.Set("lineSpacing", static_cast<double>(t ? t->lineSpacing : 0));
+    o.Set("text", t ? t->text : w ? w->text : std::string());
+    o.Set("font", face.file);
+    o.Set("face", static_cast<int64_t>(face.faceIndex));
+    o.Set("characterSpacing", static_cast<double>(target ? target->CharacterSpacing() : 0));
+    o.Set("lineSpacing", static_cast<double>(target ? target->LineSpacing() : 0));
     texts.push_back(std::move(o));
   }
   Json j = Json::Object();

@@ -118,8 +118,13 @@ void BindStringService() {
   Localizer::Bind(std::move(hooks));
   // Filled at once, not when the component starts: a text keyed as its screen opens never shows
   // a frame of English.
-  gv::links.localizeText = [](plk::Text* text, const std::string& key) {
-    if (text) LocalizedText::Attach(text, key)->Apply();
+  gv::links.localizeText = [](plk::TextTarget* target, const std::string& key) {
+    if (auto* text = dynamic_cast<plk::Text*>(target)) {
+      LocalizedText::Attach(text, key)->Apply();
+    } else if (target) {  // a world text: registered as it is, its English kept until a table loads
+      if (Localizer::KeyData.empty()) Localizer::SetReference(target, key, "");
+      else Localizer::str(target, key);
+    }
   };
   gv::links.loadLanguage = [](const std::string& code) {
     try {

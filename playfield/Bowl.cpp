@@ -145,6 +145,9 @@ void Bowl::TweenValue() {
 void Bowl::ShowPrice() {
   if (!bowlPrice) return;
   bowlPrice->SetActive(true);
+  // Keyed as it shows: from then on a language switch refills it.
+  if (auto* badge = bowlPrice->GetComponent<plk::TextMesh>(); badge && gv::links.localizeText)
+    gv::links.localizeText(badge, "LEVEL_BONUS");
   plk::Tween::Scale(bowlPrice, {2, 2, 2}, 0);
   plk::Tween::Scale(bowlPrice, {1, 1, 1}, 0.3, TweenOpts::Eased(plk::Ease::InQuad));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/TweenOpts.h"
+#include "common/gv.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -53,6 +54,7 @@ plk::GameObject* ExtraBallSign::Create(plk::GameObject* parent) {
   text->outlineColor = {0.45f, 0.15f, 0.0f, 1};
   text->outlineWidth = 0.14f;
   text->faceCamera = true;
+  if (gv::links.localizeText) gv::links.localizeText(text, "EXTRA_BALL_SIGN");
   sign->blaster = root->AddComponent<plk::ParticleEmitter>(plk::ParticlePreset::Sparks);
   return root;
 }

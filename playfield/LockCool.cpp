@@ -10,7 +10,10 @@
 
 void LockCool::BeginMe() {
   gameObject().SetActive(true);
-  if (lockTxt) lockTxt->text = wowStr[static_cast<size_t>(gv::coolCount)];
+  if (lockTxt) {
+    lockTxt->text = wowStr[static_cast<size_t>(gv::coolCount)];
+    if (gv::links.localizeText) gv::links.localizeText(lockTxt, wowKeys[static_cast<size_t>(gv::coolCount)]);
+  }
   if (lockHolder) {
     plk::Vec3 p = lockHolder->localPosition();
     lockHolder->SetLocalPosition({p.x, 0.09f, p.z});

@@ -17,7 +17,8 @@ class LockCool : public plk::Component {
   plk::GameObject* lockHolder = nullptr;
   plk::TextMesh* lockTxt = nullptr;
   std::string savedTextColor;
-  std::vector<std::string> wowStr{"NICE!", "COOL!", "WOW!", "GREAT!", "YAY!"};
+  std::vector<std::string> wowStr{"NICE!", "COOL!", "WOW!", "GREAT!", "YAY!"};  // until a table loads
+  std::vector<std::string> wowKeys{"NICE", "COOL", "WOW", "GREAT", "YAY"};
   std::vector<std::string> wowColors{"FF7EB6", "FFF215", "62FF14", "14FFE1", "CAF65E"};
 
   void BeginMe();

@@ -18,7 +18,8 @@ void NiceJobAward::Show() {
   for (size_t i = 0; i < blaster.size(); ++i)
     Invoke("PlayBlaster", kBlasterGap * static_cast<double>(i), [this] { PlayBlaster(); });
   if (!amazingTxt) return;
-  amazingTxt->text = wowStr[static_cast<size_t>(plk::Random::Range(0, static_cast<int>(wowStr.size())))];
+  const auto word = static_cast<size_t>(plk::Random::Range(0, static_cast<int>(wowStr.size())));
+  K::Keyed(amazingTxt, wowKeys[word], wowStr[word]);
   amazingTxt->color =
       Util::GetColor(wowColors[static_cast<size_t>(plk::Random::Range(0, static_cast<int>(wowColors.size())))], 1);
   plk::GameObject* t = &amazingTxt->gameObject();

@@ -19,7 +19,8 @@ class NiceJobAward : public plk::Component {
   plk::Text* amazingTxt = nullptr;
   std::vector<UiBurst*> blaster;
   int32_t blasterLoc = 0;
-  std::vector<std::string> wowStr{"NICE!", "COOL!", "WOW!", "GREAT!", "AMAZING!"};
+  std::vector<std::string> wowStr{"NICE!", "COOL!", "WOW!", "GREAT!", "AMAZING!"};  // until a table loads
+  std::vector<std::string> wowKeys{"NICE", "COOL", "WOW", "GREAT", "AMAZING"};
   std::vector<std::string> wowColors{"FF7EB6", "FFF215", "62FF14", "14FFE1", "CAF65E"};
 
   void Show();

@@ -26,6 +26,8 @@ ROWS = [
     ("LVL_NUMBER", "LVL {number}", "NIV. {number}", "LVL {number}", "NV. {number}", "УР. {number}", "第{number}关", "Lv.{number}", "Lv.{number}"),
     ("GATE_VALUE", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x", "{number}x"),
     ("EXTRA_BALL", "EXTRA BALL!", f"BALLE BONUS{NB}!", "EXTRABALL!", "¡BOLA EXTRA!", "ДОП. ШАР!", "额外一球！", "ボール追加！", "추가 공!"),
+    ("EXTRA_BALL_SIGN", "EXTRA BALL", "BALLE BONUS", "EXTRABALL", "BOLA EXTRA", "ДОП. ШАР", "额外一球", "ボール追加", "추가 공"),
+    ("LEVEL_BONUS", "LEVEL BONUS", "BONUS DE NIVEAU", "LEVELBONUS", "BONO DE NIVEL", "БОНУС УРОВНЯ", "关卡奖励", "レベルボーナス", "레벨 보너스"),
     ("SKIP_LEVEL", "SKIP LEVEL", "PASSER LE NIVEAU", "LEVEL ÜBERSPRINGEN", "SALTAR NIVEL", "ПРОПУСТИТЬ", "跳过关卡", "レベルをスキップ", "레벨 건너뛰기"),
     ("LOADING", "LOADING...", "CHARGEMENT...", "LÄDT...", "CARGANDO...", "ЗАГРУЗКА...", "加载中...", "読み込み中...", "로딩 중..."),
     # Praise words

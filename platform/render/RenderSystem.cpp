@@ -236,7 +236,7 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
 
   for (const ParticleEmitter* e : m.emitters) e->AppendTo(out);
   for (const TextMesh* t : m.texts) {
-    gfx::Font* font = t->font ? t->font : font_;
+    gfx::Font* font = t->font ? t->font : FontFor(t->face.file, t->face.faceIndex);
     if (!font || t->text.empty()) continue;
     const GameObject& o = t->gameObject();
     const Vec3 s = o.lossyScale();

@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/TextTarget.h"
 
 namespace plk {
 
@@ -10,7 +11,8 @@ namespace gfx { class Font; }
 
 // World-space text at its object's pose: gate labels ("2x"), lock counters, "+1", praise words.
 // The text faces -z of its object (readable from a camera looking along +z) unless faceCamera.
-class TextMesh : public Component {
+// The string service drives it as it drives a UI text: its words, the language's face, spacing.
+class TextMesh : public Component, public TextTarget {
  public:
   TextMesh() = default;
   explicit TextMesh(std::string t, float height = 0.1f) : text(std::move(t)), characterSize(height) {}
@@ -23,8 +25,16 @@ class TextMesh : public Component {
   float characterSpacing = 0;  // hundredths of the height
   bool faceCamera = false;
   bool onTop = true;           // drawn over the geometry in front of it
-  // Null uses the RenderSystem's default font.
+  // Null draws in `face`; an empty face is the RenderSystem's default font.
   gfx::Font* font = nullptr;
+  FontFace face;
+
+  void SetText(const std::string& t) override { text = t; }
+  void SetFont(const FontFace& f) override { face = f; }
+  float CharacterSpacing() const override { return characterSpacing; }
+  float LineSpacing() const override { return 0; }  // one line
+  void SetCharacterSpacing(float spacing) override { characterSpacing = spacing; }
+  void SetLineSpacing(float) override {}
 };
 
 }  // namespace plk

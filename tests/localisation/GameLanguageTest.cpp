@@ -5,6 +5,7 @@
 #include "localisation/Fonts.h"
 #include "localisation/LocalizedText.h"
 #include "localisation/Localizer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
 #include "screens/StartScreen.h"
 #include "tests/game/GameFixture.h"
@@ -13,9 +14,20 @@ namespace {
 
 class GameLanguageTest : public GameTest {
  protected:
-  std::vector<plk::Text*> Registered() const {
-    std::vector<plk::Text*> out;
-    for (const TextReference& r : Localizer::TextReferences) out.push_back(static_cast<plk::Text*>(r.reference.Get()));
+  // What each registered text shows now, a screen's text or a world text.
+  struct Shown {
+    std::string text;
+    plk::FontFace font;
+    float characterSpacing = 0, lineSpacing = 0;
+  };
+  std::vector<Shown> Registered() const {
+    std::vector<Shown> out;
+    for (const TextReference& r : Localizer::TextReferences) {
+      plk::TextTarget* target = r.reference.Get();
+      if (auto* t = dynamic_cast<plk::Text*>(target)) out.push_back({t->text, t->font, t->characterSpacing, t->lineSpacing});
+      else if (auto* w = dynamic_cast<plk::TextMesh*>(target)) out.push_back({w->text, w->face, w->characterSpacing, 0});
+      else out.emplace_back();
+    }
     return out;
   }
   static std::string Value(const std::string& lang, const std::string& key) {
@@ -41,7 +53,7 @@ TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWit
   ASSERT_EQ(Localizer::TextReferences.size(), registered);
   const std::vector<std::string> englishShown = [&] {
     std::vector<std::string> t;
-    for (plk::Text* x : Registered()) t.push_back(x->text);
+    for (const Shown& x : Registered()) t.push_back(x.text);
     return t;
   }();
   const int saves = Saves();
@@ -54,13 +66,13 @@ TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWit
   ASSERT_FALSE(japanese.Empty());  // the CJK face is installed by ./dev
   for (size_t i = 0; i < Localizer::TextReferences.size(); ++i) {
     const TextReference& r = Localizer::TextReferences[i];
-    plk::Text* t = Registered()[i];
+    const Shown t = Registered()[i];
     SCOPED_TRACE(r.key);
-    EXPECT_EQ(t->text, Localizer::AddNum(Localizer::GetString(r.key), r.num));
-    changed += t->text != englishShown[i];
-    EXPECT_EQ(t->font, japanese);
-    EXPECT_EQ(t->characterSpacing, 0);
-    EXPECT_EQ(t->lineSpacing, 0);
+    EXPECT_EQ(t.text, Localizer::AddNum(Localizer::GetString(r.key), r.num));
+    changed += t.text != englishShown[i];
+    EXPECT_EQ(t.font, japanese);
+    EXPECT_EQ(t.characterSpacing, 0);
+    EXPECT_EQ(t.lineSpacing, 0);
   }
   EXPECT_GE(changed, 3);
   EXPECT_EQ(levelLabel->text, Localizer::AddNum(Value("ja", "LEVEL_NUMBER"), "12"));
@@ -68,8 +80,8 @@ TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWit
   gv::SetLanguage("eng");
   EXPECT_EQ(Localizer::TextReferences.size(), registered);  // refills, never re-registers
   for (size_t i = 0; i < Localizer::TextReferences.size(); ++i) {
-    EXPECT_EQ(Registered()[i]->text, englishShown[i]);
-    EXPECT_EQ(Registered()[i]->font, Fonts::Load(Fonts::Base));
+    EXPECT_EQ(Registered()[i].text, englishShown[i]);
+    EXPECT_EQ(Registered()[i].font, Fonts::Load(Fonts::Base));
   }
   EXPECT_EQ(levelLabel->text, "Level 12");
   EXPECT_EQ(levelLabel->characterSpacing, 4);

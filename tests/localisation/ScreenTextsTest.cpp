@@ -11,10 +11,19 @@
 #include "common/BallTypes.h"
 #include "common/gv.h"
 #include "common/pd.h"
+#include "localisation/Fonts.h"
 #include "localisation/LocalizedText.h"
+#include "platform/FileIO.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/gfx/DrawList.h"
+#include "platform/gfx/Font.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
+#include "playfield/Bowl.h"
+#include "playfield/LockCool.h"
 #include "screens/NewBallPopup.h"
 #include "tests/game/GameFixture.h"
 
@@ -45,6 +54,52 @@ TEST_F(GameTest, EveryScreenTextWithWordsIsUnderTheStringService) {
       left.push_back(t->text + "  (" + t->gameObject().parent()->name() + ")");
   for (const std::string& s : left) ADD_FAILURE() << "not from the string tables: \"" << s << "\"";
 }
+// The words of play written in the world (a lock blast's praise, the bowl's badge) speak the
+// player's language, follow a switch while they show, and are drawn in a face that has their
+// glyphs: the window's default face is Latin only here, so a CJK word drawn in it would be boxes.
+TEST_F(GameTest, WorldTextsOfPlayFollowTheLanguageInTheirOwnFace) {
+  StartAndAccept();
+  core_->bowl->ShowPrice();
+  plk::TextMesh* badge = core_->bowl->bowlPrice->GetComponent<plk::TextMesh>();
+  ASSERT_NE(badge, nullptr);
+  gv::coolCount = 0;
+  plk::GameObject* blast = plk::Resources::Instantiate("LockCool");
+  ASSERT_NE(blast, nullptr);
+  LockCool* praise = blast->GetComponent<LockCool>();
+  praise->BeginMe();
+
+  struct Case {
+    const char* language;
+    const char* praise;
+    const char* badge;
+  };
+  const Case cases[] = {{"de", "SCHÖN!", "LEVELBONUS"}, {"ja", "ナイス！", "レベルボーナス"}, {"eng", "NICE!", "LEVEL BONUS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    gv::SetLanguage(c.language);
+    EXPECT_EQ(praise->lockTxt->text, c.praise);
+    EXPECT_EQ(badge->text, c.badge);
+    EXPECT_EQ(badge->face, Fonts::Load(Fonts::ForLanguage(c.language)));
+  }
+
+  gv::SetLanguage("ja");
+  praise->BeginMe();  // the next blast, in the language in force
+  EXPECT_EQ(praise->lockTxt->text, "クール！");
+  if (!plk::FileIO::Exists(Fonts::kLatinFontFile) || !plk::FileIO::Exists(Fonts::kCjkFontFile))
+    GTEST_SKIP() << "the game's faces are not installed";
+  std::unique_ptr<plk::gfx::Font> latin = plk::gfx::Font::Load(Fonts::kLatinFontFile);
+  ASSERT_FALSE(latin->HasGlyph(U'ク'));
+  plk::RenderSystem system;
+  system.SetDefaultFont(latin.get());
+  plk::gfx::DrawList frame;
+  system.Build(*scene_, 540, 960, frame);
+  const plk::gfx::WorldText* drawn = nullptr;
+  for (const plk::gfx::WorldText& t : frame.Texts())
+    if (t.text == "クール！") drawn = &t;
+  ASSERT_NE(drawn, nullptr);
+  for (char32_t glyph : {U'ク', U'ー', U'ル', U'！'}) EXPECT_TRUE(drawn->font->HasGlyph(glyph)) << uint32_t(glyph);
+}
+
 // The section names are written by code when a screen fills in, after the start has put the
 // screens' English captions under the service: each must be keyed, whether the language changes
 // while it shows or before it opens.

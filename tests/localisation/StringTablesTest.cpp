@@ -54,6 +54,7 @@ TEST(StringTables, EnglishHoldsTheScreensOwnTexts) {
       {"^CHESTS", "CHESTS"},                   {"^NICE", "NICE!"},                 {"^COOL", "COOL!"},
       {"^WOW", "WOW!"},                        {"^GREAT", "GREAT!"},               {"^YAY", "YAY!"},
       {"^AMAZING", "AMAZING!"},                {"^PROCESSING", "Processing..."},
+      {"^LEVEL_BONUS", "LEVEL BONUS"},         {"^EXTRA_BALL_SIGN", "EXTRA BALL"},
       {"^CONSENT_PERSONALISED_ON", "See ads tailored by your interests"},
       {"^CONSENT_PERSONALISED_OFF", "Don't see ads personalised by your interests"},
       {"^CONSENT_WELCOME_TITLE", "Welcome to Plinkra!"},
