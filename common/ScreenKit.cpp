@@ -223,4 +223,10 @@ void Keyed(plk::Text* t, const std::string& key, const std::string& english) {
   t->text = english;
   if (gv::links.localizeText) gv::links.localizeText(t, key);
 }
+
+void KeyedNumber(plk::Text* t, const std::string& key, const std::string& english, int64_t number) {
+  if (!t) return;
+  t->text = english;
+  if (gv::links.localizeNumbered) gv::links.localizeNumbered(t, key, std::to_string(number));
+}
 }  // namespace ScreenKit

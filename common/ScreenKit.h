@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -92,4 +93,6 @@ plk::TweenOptions Eased(plk::Ease ease, double delay = 0);
 // Shows `english` in `t` and puts it under the string service by `key`, so that it shows in the
 // player's language and follows a switch.
 void Keyed(plk::Text* t, const std::string& key, const std::string& english);
+// The same for an entry with a number in it: `english` is what it shows before a table loads.
+void KeyedNumber(plk::Text* t, const std::string& key, const std::string& english, int64_t number);
 }  // namespace ScreenKit

@@ -67,6 +67,8 @@ class gv {
     // Puts a text (a UI text or a world text) under the string service by key (again, with the
     // new key, where it already is).
     std::function<void(plk::TextTarget*, const std::string&)> localizeText;
+    // The same for an entry with a number in it ("LVL {number}"), filled with `number`.
+    std::function<void(plk::TextTarget*, const std::string& key, const std::string& number)> localizeNumbered;
   };
   static Links links;
 

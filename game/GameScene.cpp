@@ -126,6 +126,16 @@ void BindStringService() {
       else Localizer::str(target, key);
     }
   };
+  gv::links.localizeNumbered = [](plk::TextTarget* target, const std::string& key, const std::string& number) {
+    if (auto* text = dynamic_cast<plk::Text*>(target)) {
+      LocalizedText* l = LocalizedText::Attach(text, key);
+      l->num = number;
+      l->Apply();
+    } else if (target) {
+      if (Localizer::KeyData.empty()) Localizer::SetReference(target, key, number);
+      else Localizer::str(target, key, number);
+    }
+  };
   gv::links.loadLanguage = [](const std::string& code) {
     try {
       Localizer::ParseXML(code);

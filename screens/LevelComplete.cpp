@@ -88,8 +88,9 @@ void LevelComplete::Open() {
   if (save) {
     if (save->ballXP > 3) save->ballXP = 0;
     if (save->keys <= 2) save->ballXP = Util::AddClamped(save->ballXP, 1);
-    if (newBallLvl) newBallLvl->text = "LVL " + std::to_string(int64_t{save->currentLevel} + 4 - save->ballXP);
-    if (currentLvlTxt) currentLvlTxt->text = "LVL " + std::to_string(int64_t{save->currentLevel} + 1);
+    const int64_t newBallAt = int64_t{save->currentLevel} + 4 - save->ballXP, next = int64_t{save->currentLevel} + 1;
+    K::KeyedNumber(newBallLvl, "LVL_NUMBER", "LVL " + std::to_string(newBallAt), newBallAt);
+    K::KeyedNumber(currentLvlTxt, "LVL_NUMBER", "LVL " + std::to_string(next), next);
   }
   K::Show(arrow, false);
   K::TakeEscape(backEntry_, gameObject(), arrow);  // "next" declines the coins ad

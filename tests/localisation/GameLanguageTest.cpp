@@ -7,6 +7,7 @@
 #include "localisation/Localizer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
+#include "screens/LevelComplete.h"
 #include "screens/StartScreen.h"
 #include "tests/game/GameFixture.h"
 
@@ -86,6 +87,28 @@ TEST_F(GameLanguageTest, SwitchingToJapaneseAndBackRefillsEveryRegisteredTextWit
   EXPECT_EQ(levelLabel->text, "Level 12");
   EXPECT_EQ(levelLabel->characterSpacing, 4);
   EXPECT_EQ(levelLabel->lineSpacing, -10);
+}
+
+// The level-complete screen's level numbers are entries with a number in them: shown in the
+// player's language when the screen opens, and again after a switch while it shows.
+TEST_F(GameLanguageTest, LevelNumbersFollowTheLanguage) {
+  Start();
+  Run(0.5);
+  LevelComplete* lc = core_->levelComplete;
+  lc->Open();
+  const std::string english = lc->currentLvlTxt->text;
+  ASSERT_EQ(english.rfind("LVL ", 0), 0u) << english;
+  const std::string number = english.substr(4);
+  gv::SetLanguage("fr");
+  EXPECT_EQ(lc->currentLvlTxt->text, "NIV. " + number);
+  EXPECT_EQ(lc->newBallLvl->text.rfind("NIV. ", 0), 0u) << lc->newBallLvl->text;
+  gv::SetLanguage("ja");
+  EXPECT_EQ(lc->currentLvlTxt->text, "Lv." + number);
+  gv::SetLanguage("eng");
+  EXPECT_EQ(lc->currentLvlTxt->text, english);
+  gv::SetLanguage("ru");
+  lc->Open();  // the next level's screen, opened in Russian
+  EXPECT_EQ(lc->currentLvlTxt->text, "УР. " + std::to_string(std::stoi(number) + 1));
 }
 
 TEST_F(GameLanguageTest, TheLanguageComesFromTheSaveRecordAndABrokenTableLeavesTheTextsAlone) {
