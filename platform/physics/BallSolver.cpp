@@ -133,10 +133,14 @@ void BallSolver::SolveRow(Row& r) {
   const Vec3 pt = r.t1 * (l1 - r.lt1) + r.t2 * (l2 - r.lt2);
   r.lt1 = l1;
   r.lt2 = l2;
-  A.v += pt * A.inverseMass;
-  A.w += Cross(r.ra, pt) * A.inverseInertia;
-  B.v -= pt * B.inverseMass;
-  B.w -= Cross(r.rb, pt) * B.inverseInertia;
+  Push(r, A, B, pt);
+}
+
+void BallSolver::Push(const Row& r, Body& a, Body& b, Vec3 p) {
+  a.v += p * a.inverseMass;
+  a.w += Cross(r.ra, p) * a.inverseInertia;
+  b.v -= p * b.inverseMass;
+  b.w -= Cross(r.rb, p) * b.inverseInertia;
 }
 
 void BallSolver::SolveRange(uint32_t begin, uint32_t end, bool forward) {
@@ -239,15 +243,8 @@ void BallSolver::Solve() {
   // The impulses carried over from the last step, given at once.
   for (const Row& r : sorted_) {
     if (r.ln == 0 && r.lt1 == 0 && r.lt2 == 0) continue;
-    Body& A = bodies_[r.a];
-    const Vec3 p = r.n * r.ln + r.t1 * r.lt1 + r.t2 * r.lt2;
-    A.v += p * A.inverseMass;
-    A.w += Cross(r.ra, p) * A.inverseInertia;
-    if (r.b != kStill) {
-      Body& B = bodies_[r.b];
-      B.v -= p * B.inverseMass;
-      B.w -= Cross(r.rb, p) * B.inverseInertia;
-    }
+    Body none{};
+    Push(r, bodies_[r.a], r.b == kStill ? none : bodies_[r.b], r.n * r.ln + r.t1 * r.lt1 + r.t2 * r.lt2);
   }
   const uint32_t slabs = slabs_, shifted = shifted_;
   for (int it = 0; it < settings_.iterations; ++it) {

@@ -49,8 +49,6 @@ class BallSolver {
   // Gives back the buffers sized for the largest step so far.
   void ReleaseMemory();
 
-  size_t Bodies() const { return bodies_.size(); }
-  size_t Contacts() const { return rows_.size(); }
   Vec3 Velocity(uint32_t body) const { return bodies_[place_[body]].v; }
   Vec3 Spin(uint32_t body) const { return bodies_[place_[body]].w; }
 
@@ -77,6 +75,8 @@ class BallSolver {
     Vec3 friction;  // the friction impulse as a vector, whatever directions the rows take next
   };
   void SolveRow(Row& r);
+  // Gives a and b (b: none when it is still) the impulse p at the contact, through its arms.
+  static void Push(const Row& r, Body& a, Body& b, Vec3 p);
   const Warm* FindWarm(uint64_t key) const;
   void KeepWarm();
   void SolveRange(uint32_t begin, uint32_t end, bool forward);

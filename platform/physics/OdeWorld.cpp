@@ -58,6 +58,7 @@ void ToOde(const Quat& q, dQuaternion out) {
 }
 Vec3 FromOdeVec(const dReal* v) { return {float(v[0]), float(v[1]), float(v[2])}; }
 uint32_t ColliderOf(dGeomID g) { return uint32_t(reinterpret_cast<uintptr_t>(dGeomGetData(g))); }
+uint32_t BodySlot(dBodyID b) { return uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b))); }
 
 struct OdeGeom {
   dGeomID geom = nullptr;
@@ -380,9 +381,6 @@ class OdeWorld final : public WorldBase {
 
   void EngineSetGravity(Vec3 g) override {
     dWorldSetGravity(world_, g.x, g.y, g.z);
-    gravity_[0] = g.x;
-    gravity_[1] = g.y;
-    gravity_[2] = g.z;
     gravityDir_ = g.LengthSq() > 0 ? g.Normalized() : Vec3{0, -1, 0};
   }
 
@@ -430,7 +428,7 @@ class OdeWorld final : public WorldBase {
   void Hit(dBodyID sleeper, dBodyID by) {
     dBodyEnable(sleeper);
     if (by && !dBodyIsKinematic(by) && !IsSlow(by))
-      splashes_.push_back(uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(sleeper))));
+      splashes_.push_back(BodySlot(sleeper));
   }
 
   // Wakes the sleeping balls within kSplashRadii of its radius of each ball hit hard this
@@ -753,7 +751,6 @@ class OdeWorld final : public WorldBase {
     const ColliderRecord& c = Collider(r.colliders[0]);
     return geoms_[r.colliders[0]].gridSlot >= 0 && c.def.localPose.position == Vec3{};
   }
-  static uint32_t BodySlot(dBodyID b) { return uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b))); }
 
   // The awake balls and their contacts through our solver, then moved on by it; they sit out
   // ODE's step, disabled, so that it steps only what is left (kinematic pieces, other bodies and
@@ -785,12 +782,13 @@ class OdeWorld final : public WorldBase {
     settings.maxCorrectingVel = float(kMaxCorrectingVel);
     settings.iterations = Def().solverIterations;
     solver_.Reset(settings, h);
-    const dReal* g = gravity_;
+    dVector3 g;
+    dWorldGetGravity(world_, g);
     for (size_t i = 0; i < gridGeoms_.size(); ++i) {
       dBodyID b = sphereBodies_[i];
       if (!b || !dBodyIsEnabled(b) || !SolverBall(b)) continue;
       const uint32_t slot = BodySlot(b);
-      if (odeOwned_[slot] || solverIndex_[slot] != BallSolver::kStill) continue;
+      if (odeOwned_[slot]) continue;
       dMass m;
       dBodyGetMass(b, &m);
       const dReal inverseMass = m.mass > 0 ? 1 / m.mass : 0;
@@ -809,8 +807,8 @@ class OdeWorld final : public WorldBase {
       solvedBodies_.push_back(b);
     }
     for (const Pending& p : pending_) {
-      const bool ownA = p.a && !dBodyIsKinematic(p.a) && !odeOwned_[BodySlot(p.a)];
-      const bool ownB = p.b && !dBodyIsKinematic(p.b) && !odeOwned_[BodySlot(p.b)];
+      const bool ownA = dynamic(p.a) && !odeOwned_[BodySlot(p.a)];
+      const bool ownB = dynamic(p.b) && !odeOwned_[BodySlot(p.b)];
       const bool odeA = dynamic(p.a) && !ownA, odeB = dynamic(p.b) && !ownB;
       if (odeA || odeB || (!ownA && !ownB)) {
         dJointID j = dJointCreateContact(world_, contacts_, &p.contact);
@@ -837,24 +835,23 @@ class OdeWorld final : public WorldBase {
     const dReal sign = aIsBall ? 1 : -1;
     const Vec3 n{float(c.normal[0] * sign), float(c.normal[1] * sign), float(c.normal[2] * sign)};
     const Vec3 at = FromOdeVec(c.pos);
-    const uint32_t a = solverIndex_[BodySlot(ball)];
-    uint32_t b = BallSolver::kStill;
-    Vec3 still;
-    if (other && !dBodyIsKinematic(other)) {
-      b = solverIndex_[BodySlot(other)];
-    } else if (other) {
-      dVector3 u;
-      dBodyGetPointVel(other, c.pos[0], c.pos[1], c.pos[2], u);
-      still = FromOdeVec(u);
-    }
-    // The approach speed before this step's forces, which decides a bounce.
     auto pointVel = [&](dBodyID body) {
       if (!body) return Vec3{};
       dVector3 u;
       dBodyGetPointVel(body, c.pos[0], c.pos[1], c.pos[2], u);
       return FromOdeVec(u);
     };
-    const float before = Dot(n, pointVel(ball) - pointVel(other));
+    const Vec3 otherVel = pointVel(other);
+    const uint32_t a = solverIndex_[BodySlot(ball)];
+    uint32_t b = BallSolver::kStill;
+    Vec3 still;  // a still or kinematic piece's velocity at the point
+    if (other && !dBodyIsKinematic(other)) {
+      b = solverIndex_[BodySlot(other)];
+    } else {
+      still = otherVel;
+    }
+    // The approach speed before this step's forces, which decides a bounce.
+    const float before = Dot(n, pointVel(ball) - otherVel);
     const dSurfaceParameters& s = p.contact.surface;
     const bool bounces = (s.mode & dContactBounce) != 0;
     // The same two balls, or the same ball, piece and contact of their pair, from step to step.
@@ -879,11 +876,11 @@ class OdeWorld final : public WorldBase {
     const dReal* p = dBodyGetPosition(b);
     dBodySetPosition(b, p[0] + h * v.x, p[1] + h * v.y, p[2] + h * v.z);
     const dReal* q = dBodyGetQuaternion(b);
-    const dReal dq[4] = {0.5 * (-w.x * q[1] - w.y * q[2] - w.z * q[3]), 0.5 * (w.x * q[0] + w.y * q[3] - w.z * q[2]),
-                         0.5 * (-w.x * q[3] + w.y * q[0] + w.z * q[1]), 0.5 * (w.x * q[2] - w.y * q[1] + w.z * q[0])};
+    const dVector3 spin = {w.x, w.y, w.z};
+    dReal dq[4];
+    dDQfromW(dq, spin, q);
     dQuaternion turned = {q[0] + h * dq[0], q[1] + h * dq[1], q[2] + h * dq[2], q[3] + h * dq[3]};
-    const dReal len = std::sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2] + turned[3] * turned[3]);
-    for (dReal& e : turned) e /= len;
+    dNormalize4(turned);
     dBodySetQuaternion(b, turned);
     const dReal linThreshold = dBodyGetLinearDampingThreshold(b), angThreshold = dBodyGetAngularDampingThreshold(b);
     if (v.LengthSq() > linThreshold * linThreshold) v = v * float(1 - dBodyGetLinearDamping(b));
@@ -964,7 +961,7 @@ class OdeWorld final : public WorldBase {
   // A dynamic body in contact with still geometry at the start of this sub-step: the solver
   // keeps it out of that geometry, so its sweep leaves that geometry alone.
   void NoteStillTouch(dBodyID b, dGeomID g) {
-    const uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b)));
+    const uint32_t index = BodySlot(b);
     if (touches_.size() <= index) touches_.resize(index + 1);
     StillTouches& t = touches_[index];
     if (t.substep != substep_) t = {substep_, 0, {}};
@@ -973,7 +970,7 @@ class OdeWorld final : public WorldBase {
 
   // A dynamic body touching another this sub-step: one of a heap, which may sleep on its own.
   void NoteHeapTouch(dBodyID b) {
-    const uint32_t index = uint32_t(reinterpret_cast<uintptr_t>(dBodyGetData(b)));
+    const uint32_t index = BodySlot(b);
     if (heapTouch_.size() <= index) heapTouch_.resize(index + 1, 0);
     heapTouch_[index] = substep_;
   }
@@ -1131,7 +1128,6 @@ class OdeWorld final : public WorldBase {
   std::vector<uint8_t> slept_;  // by body slot: asleep at the last look
   std::vector<uint64_t> heapTouch_;  // by body slot: the last sub-step it touched another dynamic body
   Vec3 gravityDir_{0, -1, 0};
-  dReal gravity_[3] = {0, 0, 0};
   bool ownSolver_ = false;
   std::vector<Pending> pending_;
   BallSolver solver_;
