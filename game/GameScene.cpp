@@ -107,6 +107,20 @@ gv::TimePoint HeadlessNow() {
 }  // namespace
 
 namespace {
+// Puts a UI text or a world text under the string service by key, filled at once; with a
+// number, the entry's number too (without one a UI text keeps the number it was matched with).
+void KeyText(plk::TextTarget* target, const std::string& key, const std::string* number) {
+  if (auto* text = dynamic_cast<plk::Text*>(target)) {
+    LocalizedText* l = LocalizedText::Attach(text, key);
+    if (number) l->num = *number;
+    l->Apply();
+  } else if (target) {  // a world text: registered as it is, its English kept until a table loads
+    const std::string num = number ? *number : std::string();
+    if (Localizer::KeyData.empty()) Localizer::SetReference(target, key, num);
+    else Localizer::str(target, key, num);
+  }
+}
+
 // The string service reads and switches the save record's language; a switch reloads the table
 // and refills every registered text. A broken table leaves the texts as they are.
 void BindStringService() {
@@ -118,23 +132,9 @@ void BindStringService() {
   Localizer::Bind(std::move(hooks));
   // Filled at once, not when the component starts: a text keyed as its screen opens never shows
   // a frame of English.
-  gv::links.localizeText = [](plk::TextTarget* target, const std::string& key) {
-    if (auto* text = dynamic_cast<plk::Text*>(target)) {
-      LocalizedText::Attach(text, key)->Apply();
-    } else if (target) {  // a world text: registered as it is, its English kept until a table loads
-      if (Localizer::KeyData.empty()) Localizer::SetReference(target, key, "");
-      else Localizer::str(target, key);
-    }
-  };
+  gv::links.localizeText = [](plk::TextTarget* target, const std::string& key) { KeyText(target, key, nullptr); };
   gv::links.localizeNumbered = [](plk::TextTarget* target, const std::string& key, const std::string& number) {
-    if (auto* text = dynamic_cast<plk::Text*>(target)) {
-      LocalizedText* l = LocalizedText::Attach(text, key);
-      l->num = number;
-      l->Apply();
-    } else if (target) {
-      if (Localizer::KeyData.empty()) Localizer::SetReference(target, key, number);
-      else Localizer::str(target, key, number);
-    }
+    KeyText(target, key, &number);
   };
   gv::links.loadLanguage = [](const std::string& code) {
     try {
