@@ -188,8 +188,13 @@ void BM_PlayStage(benchmark::State& state) {
     state.ResumeTiming();
     std::vector<double> total, physics, logic, build;
     int peakLive = 0, peakBatches = 0, minBatches = 1 << 30;
+    double substeps = 0, awake = 0, contacts = 0;
     for (; frame < kMaxFrames && !gv::levelDone; ++frame) {
       const PlayedGame::Split s = game->Frame();
+      const plk::StepStats st = game->physics->lastStepStats();
+      substeps += st.substeps;
+      awake += st.awakeBodies;
+      contacts += st.contacts;
       total.push_back(s.total());
       physics.push_back(s.physics);
       logic.push_back(s.logic);
@@ -209,6 +214,10 @@ void BM_PlayStage(benchmark::State& state) {
     state.counters["frame_med"] = Percentile(total, 0.5);
     state.counters["frame_p95"] = Percentile(total, 0.95);
     state.counters["frame_max"] = Percentile(total, 1.0);
+    const double frames = std::max<double>(1, static_cast<double>(total.size()));
+    state.counters["substeps_mean"] = substeps / frames;
+    state.counters["awake_mean"] = awake / frames;
+    state.counters["contacts_mean"] = contacts / frames;
     state.counters["physics_med"] = Percentile(physics, 0.5);
     state.counters["logic_med"] = Percentile(logic, 0.5);
     state.counters["build_med"] = Percentile(build, 0.5);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,7 +10,9 @@ namespace plk {
 class GameObject;
 
 // Base of every behaviour attached to a scene object. The scene calls the reactions below; a
-// reaction that is not overridden costs nothing but a virtual call.
+// reaction that is not overridden costs nothing but a virtual call, and the frame's Update and
+// LateUpdate not even that after the first: their empty bodies note that the component has
+// none, and the frame passes it by.
 class Component : public Object {
  public:
   ~Component() override;
@@ -39,8 +42,8 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { lacks_ |= kUpdate; }
+  virtual void LateUpdate() { lacks_ |= kLateUpdate; }
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(GameObject& /*other*/) {}
   virtual void OnTriggerStay(GameObject& /*other*/) {}
@@ -49,6 +52,13 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+
+  // The reactions of the list above that this component was found to have no body for.
+  enum Hook : uint8_t {
+    kUpdate = 1,
+    kLateUpdate = 2,
+  };
+  bool Lacks(Hook h) const { return (lacks_ & h) != 0; }
 
  private:
   friend class GameObject;
@@ -59,6 +69,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyPending_ = false;
+  uint8_t lacks_ = 0;  // Hook bits: the empty base ran, so the scene no longer calls it
 };
 
 }  // namespace plk

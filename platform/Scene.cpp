@@ -145,12 +145,16 @@ GameObject* Scene::Find(const std::string& name) const {
   return nullptr;
 }
 
-void Scene::CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld) {
+void Scene::CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld, bool frameOnly) {
   if (!o->activeSelf_ || o->destroyPending_) return;
   if (skipHeld && o->playClock_) return;  // held play: the stage's reactions stand still
-  for (auto& c : o->components_)
-    if (c->enabled_ && !c->destroyPending_) out.push_back(c.get());
-  for (auto& ch : o->children_) CollectActive(ch.get(), out, skipHeld);
+  for (auto& c : o->components_) {
+    if (!c->enabled_ || c->destroyPending_) continue;
+    // The frame skips a started component with neither an Update nor a LateUpdate of its own.
+    if (frameOnly && c->started_ && c->Lacks(Component::kUpdate) && c->Lacks(Component::kLateUpdate)) continue;
+    out.push_back(c.get());
+  }
+  for (auto& ch : o->children_) CollectActive(ch.get(), out, skipHeld, frameOnly);
 }
 
 void Scene::ForEachActive(const std::function<void(Component*)>& fn) {
@@ -202,7 +206,7 @@ void Scene::Tick(double dt) {
   // Start for components that have not started, then Update.
   scratch_.clear();
   const bool playHeld = Time::playHeld();
-  for (auto& r : roots_) CollectActive(r.get(), scratch_, playHeld);
+  for (auto& r : roots_) CollectActive(r.get(), scratch_, playHeld, true);
   std::vector<Component*> list;
   list.swap(scratch_);
   for (Component* c : list)
@@ -211,7 +215,7 @@ void Scene::Tick(double dt) {
       c->Start();
     }
   for (Component* c : list)
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c->started_ && !c->Lacks(Component::kUpdate) && c->isActiveAndEnabled()) c->Update();
 
   scheduler_.Run(frame);
 
@@ -229,7 +233,7 @@ void Scene::Tick(double dt) {
   Tween::Update();
 
   for (Component* c : list)
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c->started_ && !c->Lacks(Component::kLateUpdate) && c->isActiveAndEnabled()) c->LateUpdate();
 
   for (auto& h : hooks_)
     if (h.lateFrame) h.lateFrame();

@@ -59,7 +59,7 @@ class Scene {
 
  private:
   friend class GameObject;
-  void CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld = false);
+  void CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld = false, bool frameOnly = false);
   void FlushDestroyed();
   void DestroyNow(GameObject* o);
   void DetachRoot(GameObject* o, std::unique_ptr<GameObject>* out);

@@ -41,6 +41,7 @@ class Button : public Component, public PointerHandler {
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
   void OnPointerEnterExit(bool inside) override;
+  bool FollowsEnterExit() const override { return true; }
   void OnEnable() override;
   void OnDisable() override;
 

@@ -25,6 +25,9 @@ class PointerHandler {
   virtual void OnPointerUp(const PointerEvent&) {}             // at the release, or when a drag takes over
   virtual void OnPointerClick(const PointerEvent&) {}          // released over the same object, no drag
   virtual void OnPointerEnterExit(bool /*inside*/) {}          // the held pointer crossed the object's edge
+  // Whether OnPointerEnterExit does anything: a press on a handler without it skips the hit test
+  // at every move of the held pointer.
+  virtual bool FollowsEnterExit() const { return false; }
 
   virtual void OnInitializePotentialDrag(const PointerEvent&) {}  // at the press
   virtual void OnBeginDrag(const PointerEvent&) {}                // once the pointer moved past the threshold

@@ -263,8 +263,12 @@ void UiSystem::Move(Vec2 p) {
   const PointerEvent ev{p, gPress.pressPosition, p - gPress.lastPosition};
   gPress.lastPosition = p;
   if (GameObject* pressed = gPress.pressed.Get()) {
-    ForHandlers(pressed, true, [&](PointerHandler* h) { h->OnPointerMoveWhileDown(ev); });
-    bool inside = HandlerUnder(p, true) == gPress.pressed.Get();
+    bool follows = false;
+    ForHandlers(pressed, true, [&](PointerHandler* h) {
+      h->OnPointerMoveWhileDown(ev);
+      follows = follows || h->FollowsEnterExit();
+    });
+    const bool inside = follows ? HandlerUnder(p, true) == gPress.pressed.Get() : gPress.inside;
     if (inside != gPress.inside) {
       gPress.inside = inside;
       ForHandlers(gPress.pressed.Get(), true, [&](PointerHandler* h) { h->OnPointerEnterExit(inside); });

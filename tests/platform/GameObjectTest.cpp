@@ -124,6 +124,46 @@ TEST_F(GameObjectTest, ActivationOrderAndDeferredDestruction) {
   EXPECT_EQ(Handle<GameObject>(fresh).Get(), fresh);
 }
 
+// The frame passes by the components with no Update or LateUpdate of their own once it has
+// seen that, and keeps calling the ones that have either.
+TEST_F(GameObjectTest, FrameReactionsReachWhatHasThem) {
+  struct Counts {
+    int starts = 0, updates = 0, lates = 0;
+  };
+  struct UpdateOnly : Component {
+    Counts* n = nullptr;
+    void Start() override { ++n->starts; }
+    void Update() override { ++n->updates; }
+  };
+  struct LateOnly : Component {
+    Counts* n = nullptr;
+    void Start() override { ++n->starts; }
+    void LateUpdate() override { ++n->lates; }
+  };
+  struct StartOnly : Component {
+    Counts* n = nullptr;
+    void Start() override { ++n->starts; }
+  };
+  Counts counts;
+  GameObject* o = scene().CreateObject("o");
+  o->AddComponent<StartOnly>()->n = &counts;
+  o->AddComponent<UpdateOnly>()->n = &counts;
+  o->AddComponent<LateOnly>()->n = &counts;
+  Frames(3);
+  EXPECT_EQ(counts.starts, 3);
+  EXPECT_EQ(counts.updates, 3);
+  EXPECT_EQ(counts.lates, 3);
+  // One added later still starts, and a switched-off one is called again once back on.
+  scene().CreateObject("late", o)->AddComponent<StartOnly>()->n = &counts;
+  o->GetComponent<LateOnly>()->SetEnabled(false);
+  Frames(1);
+  o->GetComponent<LateOnly>()->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(counts.starts, 4);
+  EXPECT_EQ(counts.updates, 5);
+  EXPECT_EQ(counts.lates, 4);
+}
+
 TEST_F(GameObjectTest, ComponentLookupInParentAndChildren) {
   GameObject* chest = scene().CreateObject("chest");
   Probe* p = chest->AddComponent<Probe>();
