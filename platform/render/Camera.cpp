@@ -7,9 +7,28 @@
 
 namespace plk {
 
+namespace {
+// The camera marked main that the last look found: the sound's pan and the frame ask for it
+// many times a frame, and a look walks the whole scene.
+Handle<Camera> gMain;
+Scene* gMainScene = nullptr;
+
+bool StillMain(Camera* c, Scene* scene) {
+  if (!c || !c->isMain || scene != gMainScene || !c->isActiveAndEnabled()) return false;
+  const GameObject* root = &c->gameObject();
+  while (root->parent()) root = root->parent();
+  if (root->destroyPending()) return false;
+  for (const auto& r : scene->roots())
+    if (r.get() == root) return true;
+  return false;
+}
+}  // namespace
+
 Camera* Camera::main() {
   Scene* scene = Scene::Current();
   if (!scene) return nullptr;
+  // With more than one camera marked main, the one found first stays main while it lasts.
+  if (Camera* c = gMain.Get(); StillMain(c, scene)) return c;
   Camera* first = nullptr;
   std::vector<Camera*> found;
   for (auto& root : scene->roots()) {
@@ -18,7 +37,11 @@ Camera* Camera::main() {
     root->GetComponentsInChildren<Camera>(found);
     for (Camera* c : found) {
       if (!c->enabled()) continue;
-      if (c->isMain) return c;
+      if (c->isMain) {
+        gMain = c;
+        gMainScene = scene;
+        return c;
+      }
       if (!first) first = c;
     }
   }

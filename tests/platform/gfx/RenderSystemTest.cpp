@@ -42,6 +42,30 @@ class RenderSystemTest : public SceneTest {
   gfx::DrawList list;
 };
 
+// The main camera is remembered between looks, and the memory follows what happens to it.
+TEST_F(RenderSystemTest, MainCameraFollowsItsCameraBeingSwitchedOffHiddenAndDestroyed) {
+  GameObject* holder = scene().CreateObject("Holder");
+  Camera* marked = scene().CreateObject("Marked", holder)->AddComponent<Camera>();
+  marked->isMain = true;
+  Camera* other = scene().CreateObject("Other")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), marked);
+  EXPECT_EQ(Camera::main(), marked);
+  marked->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), other);
+  marked->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), marked);
+  holder->SetActive(false);
+  EXPECT_EQ(Camera::main(), other);
+  holder->SetActive(true);
+  marked->isMain = false;
+  other->isMain = true;
+  EXPECT_EQ(Camera::main(), other);
+  Scene::Destroy(&other->gameObject());
+  EXPECT_EQ(Camera::main(), marked) << "an object being destroyed is no longer looked through";
+  Frames(1);
+  EXPECT_EQ(Camera::main(), marked);
+}
+
 TEST_F(RenderSystemTest, DrawsActiveRenderersAtTheirWorldPoseWithTheMainCamera) {
   auto red = std::make_shared<gfx::Material>(Color{1, 0, 0, 1});
   GameObject* parent = scene().CreateObject("Parent");
