@@ -101,5 +101,6 @@ plk::GameObject* TextSpam::Create(plk::GameObject* parent) {
   t->textRef->outlineWidth = 0.12f;
   t->textRef->characterSpacing = 2;
   t->textRef->faceCamera = true;
+  t->textRef->sortingOrder = -1;  // under the gate labels: the fountain never hides what to aim at
   return root;
 }

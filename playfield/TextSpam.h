@@ -14,7 +14,7 @@ class TextSpam : public plk::Component {
   static constexpr float kHeight = -1.0f;  // world y of the text on a normal stage
   static constexpr float kBossHeight = -2.142f;
   static constexpr double kLife = 0.9;
-  static constexpr float kJitterX = 0.28f;  // world units either side of the ball
+  static constexpr float kJitterX = 0.2f;  // world units either side of the ball
   static constexpr float kDriftMin = 0.12f;  // extra rise of the label over its life, world units
   static constexpr float kDriftMax = 0.3f; 
   // The label starts this far up the screen (world z) from its ball, and up to kSpreadZ further:
@@ -24,7 +24,7 @@ class TextSpam : public plk::Component {
   static constexpr float kLiftZ = 0.13f;
   static constexpr float kSpreadZ = 0.12f;
   static constexpr float kBossLift = 1.5f;
-  static constexpr float kSize = 0.085f;     // line height, world units: a flood reads as a fountain
+  static constexpr float kSize = 0.078f;     // line height, world units: a flood reads as a fountain
   static constexpr float kEndScale = 0.55f;  // of its full size when it dies, shrinking as it rises
 
   plk::TextMesh* textRef = nullptr;

@@ -25,6 +25,9 @@ class TextMesh : public Component, public TextTarget {
   float characterSpacing = 0;  // hundredths of the height
   bool faceCamera = false;
   bool onTop = true;           // drawn over the geometry in front of it
+  // World texts draw in ascending order, in scene order within one: a cloud of small texts at -1
+  // stays under the labels that the player reads.
+  int sortingOrder = 0;
   // Null draws in `face`; an empty face is the RenderSystem's default font.
   gfx::Font* font = nullptr;
   FontFace face;

@@ -188,6 +188,14 @@ TEST_F(RenderSystemTest, EmittersTextsAndLightReachTheList) {
     EXPECT_EQ(list.Texts()[0].text, "2x");
     EXPECT_NEAR(list.Texts()[0].height, 0.2f, 1e-6f);  // with the object's scale
     EXPECT_NEAR(list.Texts()[0].position.y, 1, 1e-6f);
+    // Texts of a lower sorting order draw first, under the others, wherever they are in the scene.
+    scene().CreateObject("Score")->AddComponent<TextMesh>("+1")->sortingOrder = -1;
+    scene().CreateObject("Later")->AddComponent<TextMesh>("5x");
+    Build();
+    ASSERT_EQ(list.Texts().size(), 3u);
+    EXPECT_EQ(list.Texts()[0].text, "+1");
+    EXPECT_EQ(list.Texts()[1].text, "2x");
+    EXPECT_EQ(list.Texts()[2].text, "5x");
   }
   EXPECT_GT(list.Billboards().size(), 0u);
   EXPECT_EQ(list.Billboards().size(), sparks->particleCount());
