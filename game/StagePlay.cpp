@@ -19,8 +19,10 @@ struct State {
   int32_t peak = 0;
   int32_t scored = 0;
   // Wall-clock milliseconds of each frame in play: the tick (physics and game logic), nothing
-  // drawn in the headless run.
+  // drawn in the headless run. Kept in order as they come, with their sum, so that a script
+  // waiting on the play, which reads the summary every frame, does not sort them every frame.
   std::vector<float> frameMs;
+  double frameSum = 0;
   std::chrono::steady_clock::time_point lastFrame{};
 };
 State state;
@@ -46,8 +48,11 @@ void StagePlay::Start(Core& core, const std::string& path, uint64_t seed) {
 void StagePlay::Frame() {
   if (state.result != "playing") return;
   const auto now = std::chrono::steady_clock::now();
-  if (state.lastFrame != std::chrono::steady_clock::time_point{})
-    state.frameMs.push_back(std::chrono::duration<float, std::milli>(now - state.lastFrame).count());
+  if (state.lastFrame != std::chrono::steady_clock::time_point{}) {
+    const float ms = std::chrono::duration<float, std::milli>(now - state.lastFrame).count();
+    state.frameMs.insert(std::upper_bound(state.frameMs.begin(), state.frameMs.end(), ms), ms);
+    state.frameSum += ms;
+  }
   state.lastFrame = now;
   Core* core = GameCore();
   if (!core) return;
@@ -73,12 +78,12 @@ plk::Json StagePlay::Summary() {
   if (plk::Time::held()) holds.push_back(std::string("ad"));
   for (const std::string& h : plk::Time::playHolds()) holds.push_back(h);
   j.Set("holds", std::move(holds));
-  std::vector<float> ms = state.frameMs;
-  std::sort(ms.begin(), ms.end());
+  const std::vector<float>& ms = state.frameMs;
   auto at = [&ms](double q) { return ms.empty() ? 0.0 : static_cast<double>(ms[static_cast<size_t>(q * (ms.size() - 1))]); };
   j.Set("frameMedianMs", at(0.5));
   j.Set("frameP95Ms", at(0.95));
   j.Set("frameMaxMs", at(1.0));
+  j.Set("frameMeanMs", ms.empty() ? 0.0 : state.frameSum / static_cast<double>(ms.size()));
   return j;
 }
 

@@ -18,7 +18,7 @@ class StagePlay {
   static void Frame();
   // `path`, `result` ("none", "playing", "won", "lost", "unfinished"), `scored`, `peak` (live balls at once),
   // `seconds` (game seconds from the drop to the outcome, or so far), and the wall-clock frame
-  // times of the play in milliseconds: `frameMedianMs`, `frameP95Ms`, `frameMaxMs`.
+  // times of the play in milliseconds: `frameMedianMs`, `frameP95Ms`, `frameMaxMs`, `frameMeanMs`.
   static plk::Json Summary();
   static void Reset();
   // Stage index within its level from the path's letter: a 0, b 1, c 2; bosses 0.

@@ -60,7 +60,11 @@ def line(path, bot, none):
     p95 = max(p.get("frameP95Ms", 0) for p in bot + none)
     b, n = median([p["scored"] for p in bot]), median([p["scored"] for p in none])
     ratio = b / max(1, n)
-    return f"{path:9s} bot {cell(bot)} | none {cell(none)} | x{ratio:4.1f} p95 {p95:5.2f}ms"
+    # How many times faster than real time the harness played the bot's plays: 1/60 s a frame
+    # over the frame's mean wall time (physics and logic).
+    means = [p["frameMeanMs"] for p in bot if p.get("frameMeanMs", 0) > 0]
+    speed = 1000.0 / 60.0 / (sum(means) / len(means)) if means else 0
+    return f"{path:9s} bot {cell(bot)} | none {cell(none)} | x{ratio:4.1f} p95 {p95:5.2f}ms harness {speed:4.0f}x"
 
 
 def main():
