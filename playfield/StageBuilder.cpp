@@ -83,6 +83,7 @@ std::shared_ptr<const plk::PhysicsMesh> PhysicsMesh(const plk::gfx::MeshData& m,
   p->vertices.reserve(m.vertices.size());
   for (const auto& v : m.vertices) p->vertices.push_back(v.position + offset);
   p->indices = m.indices;
+  p->closed = m.closed;
   return p;
 }
 

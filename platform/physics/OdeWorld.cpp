@@ -187,9 +187,10 @@ class OdeWorld final : public WorldBase {
           g.indices.push_back(d.mesh->indices[mirrored ? i + 2 : i + 1]);
           g.indices.push_back(d.mesh->indices[mirrored ? i + 1 : i + 2]);
         }
-        // ODE's triangles touch only what is in front of them; a mesh collides from both sides,
-        // so that an open surface (a dish, a funnel's wall) holds what lies on its back too.
-        for (size_t i = 0, n = g.indices.size(); i < n; i += 3)
+        // ODE's triangles touch only what is in front of them; an open mesh collides from both
+        // sides, so that a surface (a dish) holds what lies on its back too. A solid's surface
+        // (a funnel's wall with its thickness) faces out everywhere already.
+        for (size_t i = 0, n = d.mesh->closed ? 0 : g.indices.size(); i < n; i += 3)
           g.indices.insert(g.indices.end(), {g.indices[i], g.indices[i + 2], g.indices[i + 1]});
         g.meshData = dGeomTriMeshDataCreate();
         dGeomTriMeshDataBuildSingle(g.meshData, g.vertices.data(), 3 * sizeof(float), int(g.vertices.size() / 3),

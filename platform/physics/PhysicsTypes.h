@@ -73,6 +73,9 @@ struct PhysicsMaterial {
 struct MeshData {
   std::vector<Vec3> vertices;
   std::vector<uint32_t> indices;
+  // The surface of a solid, counter-clockwise seen from outside: a triangle mesh of it collides
+  // from the outside only. An open surface (a dish) collides from both sides.
+  bool closed = false;
 };
 
 struct ColliderDef {

@@ -470,15 +470,20 @@ TEST_P(PhysicsWorldTest, ShapesCollideWithTheirScale) {
   auto cube = std::make_shared<MeshData>();
   cube->vertices = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
   cube->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+  // The same cube as a solid's surface: its faces point out, so it collides from outside only.
+  auto solid = std::make_shared<MeshData>(*cube);
+  solid->closed = true;
   struct Case {
     const char* label;
     ShapeType shape;
+    std::shared_ptr<MeshData> mesh;
   };
-  const Case cases[] = {{"box", ShapeType::Box},
-                        {"sphere", ShapeType::Sphere},
-                        {"capsule", ShapeType::Capsule},
-                        {"convex mesh", ShapeType::ConvexMesh},
-                        {"triangle mesh", ShapeType::TriangleMesh}};
+  const Case cases[] = {{"box", ShapeType::Box, cube},
+                        {"sphere", ShapeType::Sphere, cube},
+                        {"capsule", ShapeType::Capsule, cube},
+                        {"convex mesh", ShapeType::ConvexMesh, cube},
+                        {"triangle mesh", ShapeType::TriangleMesh, cube},
+                        {"closed triangle mesh", ShapeType::TriangleMesh, solid}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     world = CreatePhysicsWorld(GetParam());
@@ -490,7 +495,7 @@ TEST_P(PhysicsWorldTest, ShapesCollideWithTheirScale) {
     shape.halfExtents = {1, 1, 1};
     shape.radius = 1;
     shape.height = 2;
-    shape.mesh = cube;
+    shape.mesh = c.mesh;
     shape.scale = {0.1f, 0.1f, 0.1f};
     world->CreateCollider(body, shape);
     BodyId ball = SpawnBall(*world, {0, 0.3f, 0});
