@@ -7,7 +7,6 @@
 //          on the stage's children, the stage and obstacles moved by their transforms, the
 //          wind read from trigger reactions; the whole scene frame is timed (transform sync,
 //          step, pose write-back, reactions, every component's Update).
-// Beside: the Scene stage with a mesh renderer on each ball and its DrawList built each frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,8 +23,6 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
 #include "tests/platform/physics/BoardScene.h"
 
 using namespace plk;
@@ -151,10 +148,8 @@ struct SceneStage {
   GameObject* spinner;
   GameObject* slider;
   Respawner respawn;
-  std::shared_ptr<gfx::Material> material = std::make_shared<gfx::Material>();
 
-  // drawn: each ball has a model object with a ball's mesh renderer, as the game's balls do.
-  explicit SceneStage(int count, bool drawn = false) {
+  explicit SceneStage(int count) {
     Time::Reset();
     PhysicsSystem::Install(scene);
     stage = scene.CreateObject("stage");
@@ -194,11 +189,6 @@ struct SceneStage {
       auto* ball = o->AddComponent<BenchBall>();
       ball->rb = rb;
       ball->respawn = &respawn;
-      if (drawn) {
-        GameObject* model = scene.CreateObject("model", o);
-        model->SetLocalScale({0.05f, 0.05f, 0.05f});
-        model->AddComponent<MeshRenderer>(gfx::BuiltinMesh::Ball, material);
-      }
     }
   }
   // A box collider of full size 2 * half on a child of the stage.
@@ -260,54 +250,6 @@ void Interleaved(benchmark::State& state) {
   state.counters["ratio"] = s / r;
 }
 
-// The frame of a drawn stage both ways, a frame of each in turn (which first alternating): the
-// scene's frame, then its DrawList at 540 x 960, against the DrawList left to the frame's physics
-// step, built on a job thread beside the engine's step (run with PLINKRA_THREADS=2 or more).
-// Counters: the per-frame medians in ms, their ratio, the DrawList build alone.
-void Beside(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  SceneStage stage(int(state.range(0)), true);
-  RenderSystem render;
-  gfx::DrawList list;
-  int frame = 0;
-  for (; frame < kWarmupFrames; ++frame) stage.Frame(frame);
-  std::vector<double> afterMs, besideMs, buildMs, awayMs;
-  bool afterFirst = true;
-  for (auto _ : state) {
-    for (int k = 0; k < 2; ++k) {
-      const auto t0 = Clock::now();
-      if ((k == 0) == afterFirst) {
-        stage.Frame(frame++);
-        const auto t1 = Clock::now();
-        render.Build(stage.scene, 540, 960, list);
-        const auto t2 = Clock::now();
-        afterMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-        buildMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-      } else {
-        bool built = false;
-        stage.scene.LeaveBesideStep([&] {
-          const auto b0 = Clock::now();
-          built = render.BuildAway(stage.scene, 540, 960, list);
-          awayMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - b0).count());
-        });
-        stage.Frame(frame++);
-        stage.scene.TakeBesideStep();
-        if (!built) render.Build(stage.scene, 540, 960, list);
-        besideMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      }
-      benchmark::DoNotOptimize(list.Meshes().data());
-    }
-    afterFirst = !afterFirst;
-  }
-  state.counters["after_ms"] = Median(afterMs);
-  state.counters["beside_ms"] = Median(besideMs);
-  state.counters["ratio"] = Median(besideMs) / Median(afterMs);
-  state.counters["build_ms"] = Median(buildMs);
-  state.counters["away_ms"] = awayMs.empty() ? 0 : Median(awayMs);
-}
-
-BENCHMARK(Beside)->Name("PhysicsScene/Beside")->Arg(200)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)
-    ->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(Interleaved)->Name("PhysicsScene/Interleaved")->Arg(2000)->Unit(benchmark::kMillisecond)
     ->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(Run, RawScene)->Name("PhysicsScene/Raw")->Arg(2000)->Unit(benchmark::kMillisecond)

@@ -125,24 +125,6 @@ struct PlayedGame {
     return s;
   }
 
-  // The same frame with the DrawList left to the physics step, as a window with job threads
-  // builds it: beside the engine's step, of the scene before it; a frame without a step builds it
-  // after the tick. The whole frame in ms; `beside` tells whether the list was built beside.
-  double BesideFrame(bool* beside) {
-    using Clock = std::chrono::steady_clock;
-    bool built = false;
-    const auto t0 = Clock::now();
-    scene->LeaveBesideStep([this, &built] { built = render.BuildAway(*scene, kW, kH, list); });
-    GameScene::BeforeFrame(*scene);
-    scene->Tick(plk::kHeadlessFrameSeconds);
-    scene->TakeBesideStep();
-    if (!built) render.Build(*scene, kW, kH, list);
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(list.Meshes().data());
-    *beside = built;
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
-  }
-
   PlayedGame(StageDef stage, bool bot) : def(std::move(stage)) {
     plk::Log::SetEcho(false);
     const auto folder = std::filesystem::temp_directory_path() / "plinkra-bench-play";
@@ -277,46 +259,13 @@ void BM_PlayFramePile(benchmark::State& state) {
   state.counters["heap_kb_per_ball"] = static_cast<double>(heapGrowth) / liveGrowth;
   game.reset();
 }
-// The pile's cases: 200 and 2,000 balls pouring in, 2,000 at rest; 120 frames, three times.
-void PileCases(benchmark::internal::Benchmark* b) {
-  b->Args({200, 0})->Args({2000, 0})->Args({2000, 10})->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3)
-      ->ReportAggregatesOnly(true);
-}
-BENCHMARK(BM_PlayFramePile)->Apply(PileCases);
-
-// The pile's frame both ways in one run: each iteration is two frames of the same play, one with
-// the DrawList built after the tick and one with it built beside the next physics step (on a job
-// thread; run with PLINKRA_THREADS=2 or more), in turns which comes first. Counters: the medians
-// of each way's frames in ms, their ratio, and the share of frames whose list was built beside.
-void BM_PlayFrameBeside(benchmark::State& state) {
-  static std::unique_ptr<PlayedGame> game;
-  game.reset();
-  game = std::make_unique<PlayedGame>(ShowerDef(false), false);
-  const size_t target = static_cast<size_t>(state.range(0));
-  for (int i = 0; i < 60 * 90 && game->Balls() < target; ++i) game->Frame();
-  for (int64_t i = 0; i < 60 * state.range(1); ++i) game->Frame();
-  std::vector<double> after, beside;
-  int besideBuilt = 0;
-  bool afterFirst = true;
-  for (auto _ : state) {
-    for (int k = 0; k < 2; ++k) {
-      if ((k == 0) == afterFirst) {
-        after.push_back(game->Frame().total());
-      } else {
-        bool built = false;
-        beside.push_back(game->BesideFrame(&built));
-        besideBuilt += built;
-      }
-    }
-    afterFirst = !afterFirst;
-  }
-  state.counters["balls"] = static_cast<double>(game->Live());
-  state.counters["after_ms"] = Percentile(after, 0.5);
-  state.counters["beside_ms"] = Percentile(beside, 0.5);
-  state.counters["ratio"] = Percentile(beside, 0.5) / Percentile(after, 0.5);
-  state.counters["built_beside"] = beside.empty() ? 0 : static_cast<double>(besideBuilt) / static_cast<double>(beside.size());
-  game.reset();
-}
-BENCHMARK(BM_PlayFrameBeside)->Apply(PileCases);
+BENCHMARK(BM_PlayFramePile)
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({2000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -61,21 +59,6 @@ class Pool {
   }
   int threads() const { return int(workers_.size()) + 1; }
 
-  // Hands `fn` to the first worker free; Wait() returns once it has run.
-  void Start(const std::function<void()>& fn) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      task_ = &fn;
-      taskDone_ = false;
-      tasks_.fetch_add(1, std::memory_order_release);
-    }
-    wake_.notify_all();
-  }
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return taskDone_; });
-  }
-
   void Run(size_t chunks, const std::function<void(size_t)>& fn) {
     bool sleeping = false;
     {
@@ -100,30 +83,16 @@ class Pool {
 
  private:
   void Serve() {
-    uint64_t seen = 0, seenTasks = 0;
+    uint64_t seen = 0;
     for (;;) {
       // Batches come close together (a solver's iterations): a worker looks for the next one for
       // a moment before it sleeps, since waking it takes longer than many a batch lasts.
-      for (int i = 0; i < spins_ && batch_.load(std::memory_order_acquire) == seen &&
-                      tasks_.load(std::memory_order_acquire) == seenTasks;
-           ++i)
-        Relax();
+      for (int i = 0; i < spins_ && batch_.load(std::memory_order_acquire) == seen; ++i) Relax();
       std::unique_lock<std::mutex> lock(mutex_);
       ++sleepers_;
-      wake_.wait(lock, [&] { return stopping_ || batch_.load() != seen || task_ != nullptr; });
+      wake_.wait(lock, [&] { return stopping_ || batch_.load() != seen; });
       --sleepers_;
       if (stopping_) return;
-      if (const std::function<void()>* task = std::exchange(task_, nullptr)) {
-        seenTasks = tasks_.load();
-        lock.unlock();
-        insideChunk = true;  // its own parallel loops run in place: the pool may be busy with the caller's
-        (*task)();
-        insideChunk = false;
-        lock.lock();
-        taskDone_ = true;
-        done_.notify_all();
-        continue;  // a batch begun meanwhile is found on the next round
-      }
       seen = batch_.load();
       const std::function<void(size_t)>* fn = fn_;
       const size_t chunks = chunks_;
@@ -164,67 +133,14 @@ class Pool {
   size_t chunks_ = 0;
   std::atomic<size_t> next_{0}, left_{0};
   std::atomic<uint64_t> batch_{0};
-  const std::function<void()>* task_ = nullptr;  // started, not yet taken by a worker
-  std::atomic<uint64_t> tasks_{0};               // tasks started, for the workers' look before sleeping
-  bool taskDone_ = true;
   int active_ = 0;    // workers inside Work
   int sleepers_ = 0;  // workers waiting on wake_ (or about to)
   bool stopping_ = false;
 };
 
-// One thread of its own for Beside's side job, apart from the pool: it takes the cores' idle
-// time while the caller's work runs loops of its own on the pool.
-class Side {
- public:
-  Side() : thread_([this] { Serve(); }) {}
-  ~Side() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  void Start(const std::function<void()>& fn) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      task_ = &fn;
-      done_ = false;
-    }
-    wake_.notify_all();
-  }
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return done_; });
-  }
-
- private:
-  void Serve() {
-    insideChunk = true;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || task_; });
-      if (stopping_) return;
-      const std::function<void()>* task = std::exchange(task_, nullptr);
-      lock.unlock();
-      (*task)();
-      lock.lock();
-      done_ = true;
-      finished_.notify_all();
-    }
-  }
-  std::mutex mutex_;
-  std::condition_variable wake_, finished_;
-  const std::function<void()>* task_ = nullptr;
-  bool done_ = true;
-  bool stopping_ = false;
-  std::thread thread_;
-};
-
 struct State {
   int threads = DefaultThreads();
   std::unique_ptr<Pool> pool;
-  std::unique_ptr<Side> side;
   std::mutex mutex;  // one batch at a time
 };
 
@@ -254,38 +170,6 @@ void Jobs::ParallelFor(size_t chunks, const std::function<void(size_t)>& fn) {
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.pool) s.pool = std::make_unique<Pool>(s.threads);
   s.pool->Run(chunks, fn);
-}
-
-void Jobs::Beside(const std::function<void()>& side, const std::function<void()>& work) {
-  State& s = S();
-  if (s.threads == 1 || insideChunk) {
-    side();
-    work();
-    return;
-  }
-  static const bool own = [] {
-    const char* e = std::getenv("PLINKRA_BESIDE_THREAD");
-    return e && std::string(e) == "own";
-  }();
-  if (own) {
-    {
-      std::lock_guard<std::mutex> lock(s.mutex);
-      if (!s.side) s.side = std::make_unique<Side>();
-    }
-    s.side->Start(side);
-    work();
-    s.side->Wait();
-    return;
-  }
-  Pool* pool;
-  {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.pool) s.pool = std::make_unique<Pool>(s.threads);
-    pool = s.pool.get();
-  }
-  pool->Start(side);
-  work();
-  pool->Wait();
 }
 
 }  // namespace plk

@@ -17,11 +17,6 @@ class Jobs {
   // fn(0) .. fn(chunks - 1), spread over the threads; returns once every call has returned.
   // Called from inside a chunk it runs on the calling thread.
   static void ParallelFor(size_t chunks, const std::function<void(size_t)>& fn);
-  // `side` on a worker while the caller runs `work`; returns once both have. `work` may call
-  // ParallelFor (its chunks then go to the other threads, and the worker joins in once `side` is
-  // done); `side` runs its own ParallelFor calls in place. The two must share nothing that either
-  // writes. On one thread: `side`, then `work`.
-  static void Beside(const std::function<void()>& side, const std::function<void()>& work);
 };
 
 }  // namespace plk

@@ -2,7 +2,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -46,13 +45,6 @@ class Scene {
   // Fixed physics steps of Time::fixedDeltaTime, with the accumulator.
   void AddHooks(FrameHooks hooks) { hooks_.push_back(std::move(hooks)); }
 
-  // Work that only reads the scene (a window's draw list), left for the next physics step: the
-  // physics system runs it on a job thread beside the engine's own step, which touches nothing
-  // of the scene, and waits for it before it writes the step's results back. The first step to
-  // come takes it; a frame without a step leaves it where its owner takes it back.
-  void LeaveBesideStep(std::function<void()> job) { besideStep_ = std::move(job); }
-  std::function<void()> TakeBesideStep() { return std::exchange(besideStep_, {}); }
-
   Scheduler& scheduler() { return scheduler_; }
   Sequence& StartSequence(Component* owner);
   void StopSequences(Component* owner);
@@ -79,7 +71,6 @@ class Scene {
   std::vector<ObjectId> pendingComponentDestroy_;
   std::vector<std::unique_ptr<Sequence>> sequences_;
   std::vector<FrameHooks> hooks_;
-  std::function<void()> besideStep_;
   std::vector<Component*> scratch_;
   Scheduler scheduler_;
   double accumulator_ = 0;

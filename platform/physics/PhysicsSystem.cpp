@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "platform/GameObject.h"
-#include "platform/Jobs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
@@ -412,17 +411,7 @@ class PhysicsSystem::Impl {
   void Step(double dt) {
     const auto t0 = std::chrono::steady_clock::now();
     SyncIn();
-    if (std::function<void()> beside = scene.TakeBesideStep()) {
-      // The job (the window's draw list of the scene as it stands) reads objects, transforms and
-      // components, and writes only its own list, the render system's caches, the canvases'
-      // layout and Camera::aspect, none of which the engine's step reads. The step reads and
-      // writes only the world's own records (bodies, contacts, the ball grid and solver, trigger
-      // and contact events); its results reach the scene in SyncOut, after the join, as do the
-      // events in Deliver. SyncIn has read the scene before the job starts.
-      Jobs::Beside(beside, [&] { world->Step(float(dt)); });
-    } else {
-      world->Step(float(dt));
-    }
+    world->Step(float(dt));
     peakContacts = std::max(peakContacts, world->LastStepStats().contacts);
     SyncOut();
     stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

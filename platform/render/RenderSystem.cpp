@@ -31,8 +31,6 @@ struct RenderSystem::Impl {
   std::unordered_map<const gfx::MeshData*, Uploaded> meshes;
   gfx::MeshId nextHeadlessId = 1000;  // above the built-in meshes
   int buildsSinceSweep = 0;
-  bool away = false;    // BuildAway: the renderer may not be called
-  bool missed = false;  // BuildAway needed the renderer
 
   // Frees the uploads of generated meshes nothing holds any more (a stage unloaded).
   void SweepMeshes() {
@@ -118,7 +116,6 @@ std::string RenderSystem::SpritePath(const std::string& name) {
 
 gfx::TextureId RenderSystem::SpriteTexture(const std::string& name) {
   if (!impl_->renderer) return 0;
-  if (impl_->away && !impl_->sprites.count(name)) return impl_->missed = true, 0;
   auto [it, added] = impl_->sprites.try_emplace(name, 0);
   if (added) {
     const std::string path = SpritePath(name);
@@ -160,7 +157,6 @@ gfx::MeshId RenderSystem::MeshIdFor(const std::shared_ptr<const gfx::MeshData>& 
   if (!data) return 0;
   auto it = impl_->meshes.find(data.get());
   if (it != impl_->meshes.end() && !it->second.data.expired()) return it->second.id;
-  if (impl_->away && impl_->renderer) return impl_->missed = true, 0;
   if (it != impl_->meshes.end() && impl_->renderer) impl_->renderer->DestroyMesh(it->second.id);
   const gfx::MeshId id = impl_->renderer ? impl_->renderer->CreateMesh(*data) : impl_->nextHeadlessId++;
   impl_->meshes[data.get()] = {data, id};
@@ -200,14 +196,6 @@ void RenderSystem::Impl::Walk(RenderSystem& self, const GameObject& o, const Mat
   for (auto& ch : o.children()) Walk(self, *ch, world);
 }
 
-bool RenderSystem::BuildAway(Scene& scene, int w, int h, gfx::DrawList& out) {
-  impl_->away = true;
-  impl_->missed = false;
-  Build(scene, w, h, out);
-  impl_->away = false;
-  return !impl_->missed;
-}
-
 void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   out.Clear();
   stats_ = {};
@@ -218,7 +206,7 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   m.camera = nullptr;
   m.light = nullptr;
   ++m.builds;
-  if (++m.buildsSinceSweep >= 300 && !m.away) {
+  if (++m.buildsSinceSweep >= 300) {
     m.buildsSinceSweep = 0;
     m.SweepMeshes();
     std::erase_if(m.fonts, [&](const auto& f) { return m.builds > f.second.lastUsed + Impl::kFontIdleBuilds; });

@@ -70,10 +70,6 @@ class RenderSystem {
 
   // Fills `out` for the drawable size; clears it first.
   void Build(Scene& scene, int pixelWidth, int pixelHeight, gfx::DrawList& out);
-  // The same away from the renderer's thread, which it does not call: nothing is uploaded, loaded
-  // into the renderer or freed. False when the frame needed that (a mesh or a sprite not drawn
-  // before): the list is then incomplete and must be built again with Build.
-  bool BuildAway(Scene& scene, int pixelWidth, int pixelHeight, gfx::DrawList& out);
   const RenderSystemStats& stats() const { return stats_; }
 
   // The id a generated mesh draws with (uploads it once per renderer).

@@ -8,7 +8,6 @@
 
 #include "platform/AppFocus.h"
 #include "platform/Harness.h"
-#include "platform/Jobs.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/gfx/Font.h"
@@ -61,10 +60,6 @@ class SdlPresenter final : public Presenter {
     // keeps the offscreen target and its copy (for comparing).
     const char* direct = std::getenv("PLINKRA_DRAW_TO_WINDOW");
     rs.drawToWindow = !(direct && std::string(direct) == "0");
-    // With job threads the draw list is built beside the next physics step (see Present);
-    // PLINKRA_BUILD_BESIDE_STEP=0 builds it after the frame's tick, as on one thread.
-    const char* beside = std::getenv("PLINKRA_BUILD_BESIDE_STEP");
-    besideStep_ = Jobs::Threads() > 1 && !(beside && std::string(beside) == "0");
     renderer_ = gfx::Renderer::Create(*window_, rs);
     if (!renderer_) return *error = "the renderer could not start on " + window_->GlDescription(), false;
     font_ = gfx::Font::Load(kLatinFont);
@@ -109,17 +104,7 @@ class SdlPresenter final : public Presenter {
     if (statFrames_++ == 0) firstFrame_ = start;
     else if (frameMs_.size() < 100000) frameMs_.push_back(std::chrono::duration<double, std::milli>(start - lastFrame_).count());
     lastFrame_ = start;
-    // The list of a frame with a physics step was built on a job thread beside the step, of the
-    // scene as it stood before it (the tick before, and this frame's events, script and game
-    // code up to the step); a frame without a step, or whose list needed the renderer, builds it
-    // now.
-    scene.TakeBesideStep();  // left for a step that did not come
-    const bool away = builtAway_;
-    builtAway_ = false;
-    if (!away) system_.Build(scene, window_->Width(), window_->Height(), list_);
-    listAway_ = away;
-    if (away) ++awayLists_;
-    scene_ = &scene;
+    system_.Build(scene, window_->Width(), window_->Height(), list_);
     const auto built = Clock::now();
     renderer_->Render(list_);
     const gfx::RenderStats& rs = renderer_->Stats();
@@ -132,31 +117,18 @@ class SdlPresenter final : public Presenter {
     if (stats_[kRender].size() < 100000) {
       auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
       stats_[kGame].push_back(ms(start - pumped_));
-      stats_[kBuild].push_back(away ? awayMs_ : ms(built - start));
+      stats_[kBuild].push_back(ms(built - start));
       stats_[kRender].push_back(ms(rendered - built));
       stats_[kPresent].push_back(ms(Clock::now() - rendered));
       if (lastCpuMs_ > 0) stats_[kCpu].push_back(cpu - lastCpuMs_);
       for (int p = 0; p < gfx::RenderStats::kPassCount; ++p) stats_[kPasses + p].push_back(rs.passMs[p]);
     }
     lastCpuMs_ = cpu;
-    if (besideStep_)
-      scene.LeaveBesideStep([this, &scene] {
-        const auto t0 = Clock::now();
-        builtAway_ = system_.BuildAway(scene, window_->Width(), window_->Height(), list_);
-        awayMs_ = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      });
   }
 
   // The frame on screen; one drawn straight into the window is drawn again into the target to be read.
-  // A list built beside the last step is built again: a shot shows the scene as it is.
   bool Screenshot(const std::string& pngPath) override {
-    if (listAway_ && scene_) {
-      system_.Build(*scene_, window_->Width(), window_->Height(), list_);
-      listAway_ = false;
-      renderer_->RenderToTarget(list_);
-    } else if (renderer_->DrawsToWindow()) {
-      renderer_->RenderToTarget(list_);
-    }
+    if (renderer_->DrawsToWindow()) renderer_->RenderToTarget(list_);
     return renderer_->Screenshot(pngPath);
   }
 
@@ -170,12 +142,6 @@ class SdlPresenter final : public Presenter {
   int statFrames_ = 0;  // since the statistics were last reset
   int shadowMaps_ = 0;   // frames of those that drew the shadow map
   int drawCalls_ = 0;
-  bool besideStep_ = false;  // the list is left for the next physics step to build
-  bool builtAway_ = false;   // set by that job: the list it built is complete
-  double awayMs_ = 0;        // and how long it took
-  bool listAway_ = false;    // the list on screen was built beside the step
-  int awayLists_ = 0;        // frames of the statistics whose list was
-  Scene* scene_ = nullptr;   // the scene last presented, for a shot
   double lastCpuMs_ = 0;
   std::chrono::steady_clock::time_point pumped_;  // this frame's PumpEvents: the game's frame follows
   // CPU time of every thread of the process (the game's and the software renderer's), in ms.
@@ -194,7 +160,6 @@ class SdlPresenter final : public Presenter {
   void ResetFrameStats() {
     statFrames_ = 0;
     shadowMaps_ = 0;
-    awayLists_ = 0;
     frameMs_.clear();
     for (auto& v : stats_) v.clear();
     lastCpuMs_ = 0;
@@ -208,10 +173,10 @@ class SdlPresenter final : public Presenter {
     int n = std::snprintf(line, sizeof line,
                   "Presenter: %d frames in %.2f s (%.1f fps), frame ms median %.2f, p95 %.2f; median ms game %.2f, build "
                   "%.2f, Render() %.2f, present %.2f, CPU of all threads %.2f; shadow map drawn in %d frames; %d draw calls "
-                  "in the last frame; %d lists built beside the physics step",
+                  "in the last frame",
                   statFrames_, seconds, seconds > 0 ? double(statFrames_ - 1) / seconds : 0, Median(frameMs_),
                   Percentile(frameMs_, 0.95), Median(stats_[kGame]), Median(stats_[kBuild]), Median(stats_[kRender]),
-                  Median(stats_[kPresent]), Median(stats_[kCpu]), shadowMaps_, drawCalls_, awayLists_);
+                  Median(stats_[kPresent]), Median(stats_[kCpu]), shadowMaps_, drawCalls_);
     if (Median(stats_[kPasses + int(gfx::RenderStats::kResolve)]) > 0 && n > 0 && size_t(n) < sizeof line)
       std::snprintf(line + n, sizeof line - size_t(n),
                     "; passes CPU ms background %.2f, shadow %.2f, opaque %.2f, transparent %.2f, overlay %.2f, resolve %.2f",

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,10 +83,8 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       GameScene::BeforeFrame(*scene_);
       scene_->Tick(plk::kHeadlessFrameSeconds);
-      if (afterFrame_) afterFrame_();
     }
   }
-  std::function<void()> afterFrame_;  // after each frame of Run, as a window presents it
   // Starts and accepts the consent popup as it opens.
   void StartAndAccept() {
     Start();

@@ -5,8 +5,6 @@
 #include "common/gv.h"
 #include "platform/Jobs.h"
 #include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/render/RenderSystem.h"
 #include "playfield/Ball.h"
 #include "playfield/StageBuilder.h"
 #include "playfield/StageLoader.h"
@@ -40,9 +38,7 @@ class ParallelPlayTest : public GameTest {
   };
   // The same start and the same stage, played on `threads` threads until the heap holds 1,200
   // live balls and half a second more.
-  // drawn: after each frame a window's DrawList is left to the next physics step, which builds
-  // it on a job thread beside the engine's step.
-  Run_ Play(int threads, bool drawn = false) {
+  Run_ Play(int threads) {
     plk::Jobs::SetThreads(threads);
     Stop();
     std::filesystem::remove_all(folder_);  // a first start each time
@@ -56,28 +52,15 @@ class ParallelPlayTest : public GameTest {
     plk::Resources::Register(gv::GetWorldPath(0, true),
                              [def](plk::GameObject* parent) { return StageBuilder::Build(def, parent); });
     core_->DebugLoad(0, true);
-    plk::RenderSystem render;
-    plk::gfx::DrawList list;
-    if (drawn)
-      afterFrame_ = [&] {
-        scene_->LeaveBesideStep([&] {
-          render.BuildAway(*scene_, 540, 960, list);
-          ++builds_;
-          meshes_ = list.Meshes().size();
-        });
-      };
     for (int frame = 0; frame < 60 * 30 && core_->CheckBalls() < 1200; ++frame) Run(1.0 / 60);
     Run(0.5);
     Run_ out;
     out.live = core_->CheckBalls();
     for (const auto& h : core_->balls)
       if (Ball* b = h.Get()) out.balls.push_back(b->gameObject().position());
-    afterFrame_ = nullptr;
     return out;
   }
   int saved_ = plk::Jobs::Threads();
-  int builds_ = 0;
-  size_t meshes_ = 0;  // in the last list built beside a step
 };
 
 TEST_F(ParallelPlayTest, AHeapPlaysTheSameOnOneThreadAsOnFour) {
@@ -89,19 +72,6 @@ TEST_F(ParallelPlayTest, AHeapPlaysTheSameOnOneThreadAsOnFour) {
   int differ = 0;
   for (size_t i = 0; i < one.balls.size(); ++i) differ += !(one.balls[i] == four.balls[i]);
   EXPECT_EQ(differ, 0) << "every ball where it was on one thread";
-}
-
-// The window's DrawList read beside each physics step on another thread: the play is the same.
-TEST_F(ParallelPlayTest, ADrawListBuiltBesideTheStepLeavesThePlayAsItWas) {
-  const Run_ one = Play(1);
-  const Run_ drawn = Play(4, true);
-  EXPECT_GT(builds_, 60 * 5);
-  EXPECT_GT(meshes_, 1000u) << "the balls are in the list";
-  EXPECT_EQ(drawn.live, one.live);
-  ASSERT_EQ(drawn.balls.size(), one.balls.size());
-  int differ = 0;
-  for (size_t i = 0; i < one.balls.size(); ++i) differ += !(one.balls[i] == drawn.balls[i]);
-  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

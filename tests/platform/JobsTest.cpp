@@ -52,32 +52,6 @@ TEST_F(JobsTest, BatchesBackToBackEachRunTheirOwnChunks) {
   }
 }
 
-// A side job beside work that runs loops of its own on the pool, back to back: each runs once,
-// every chunk of the work's loops runs once, and the side's own loop runs in place.
-TEST_F(JobsTest, BesideRunsBothOnceWhileTheWorkUsesThePool) {
-  for (int threads : {1, 2, 4}) {
-    SCOPED_TRACE(threads);
-    plk::Jobs::SetThreads(threads);
-    for (int round = 0; round < 2000; ++round) {
-      std::atomic<int> side{0}, sideChunks{0}, work{0};
-      std::array<std::atomic<int>, 6> chunks{};
-      plk::Jobs::Beside(
-          [&] {
-            side.fetch_add(1);
-            plk::Jobs::ParallelFor(3, [&](size_t) { sideChunks.fetch_add(1); });
-          },
-          [&] {
-            work.fetch_add(1);
-            for (int loop = 0; loop < 3; ++loop) plk::Jobs::ParallelFor(2, [&](size_t i) { chunks[i + 2 * loop].fetch_add(1); });
-          });
-      ASSERT_EQ(side.load(), 1);
-      ASSERT_EQ(sideChunks.load(), 3);
-      ASSERT_EQ(work.load(), 1);
-      for (auto& c : chunks) ASSERT_EQ(c.load(), 1) << "round " << round;
-    }
-  }
-}
-
 // The game scene's board, steered, with 1,500 balls raining onto it (enough for the parallel
 // narrow phase), one second of play; every pose bit for bit.
 std::vector<plk::Pose> Play(int threads) {
