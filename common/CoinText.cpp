@@ -1,5 +1,6 @@
 #include "common/CoinText.h"
 
+#include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
@@ -24,15 +25,22 @@ void CoinText::SetAmt(int32_t amt) {
   txt->gameObject().SetLocalPosition({total * 0.5f - width * 0.5f, 0, 0});
 }
 
-CoinText* CoinText::Build(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float height) {
+CoinText* CoinText::Build(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float height, Icon icon) {
   plk::GameObject* o = UiBuilder::Element(name, parent, pos, {height * 8, height * 1.3f});
   CoinText* c = o->AddComponent<CoinText>();
-  plk::Image* icon = UiBuilder::Panel("Coin", o, {0, 0}, {height * 1.1f, height * 1.1f}, {1, 1, 1, 1});
-  icon->icon = "coin";
-  icon->raycastTarget = false;
-  c->coin = &icon->gameObject();
-  c->txt = UiBuilder::Label("Amount", o, {0, 0}, {height * 6, height * 1.3f}, "0", height, kGoldText);
-  c->txt->outlineColor = kOutline;
+  if (icon == Icon::Ball) {
+    c->coin = ScreenKit::BallIcon("Ball", o, {0, 0}, height * 1.1f);
+  } else {
+    plk::Image* image = UiBuilder::Panel("Coin", o, {0, 0}, {height * 1.1f, height * 1.1f}, {1, 1, 1, 1});
+    image->icon = "coin";
+    image->raycastTarget = false;
+    c->coin = &image->gameObject();
+  }
+  // Gold in gold and brown; a count of balls in the stage score's white and ink.
+  const bool balls = icon == Icon::Ball;
+  c->txt = UiBuilder::Label("Amount", o, {0, 0}, {height * 6, height * 1.3f}, "0", height,
+                            balls ? ScreenKit::kWhite : kGoldText);
+  c->txt->outlineColor = balls ? ScreenKit::kInk : kOutline;
   c->txt->outlineWidth = 0.18f;
   c->txt->wordWrap = false;
   c->SetAmt(0);

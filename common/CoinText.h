@@ -19,6 +19,9 @@ class CoinText : public plk::Component {
 
   void SetAmt(int32_t amt);
 
+  // What stands left of the digits: the coin for gold, a ball for a count of balls.
+  enum class Icon { Coin, Ball };
   // A centred amount at `pos` (canvas units), `height` tall.
-  static CoinText* Build(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float height);
+  static CoinText* Build(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float height,
+                         Icon icon = Icon::Coin);
 };

@@ -95,6 +95,22 @@ plk::Image* Icon(const std::string& name, GameObject* parent, const std::string&
   return img;
 }
 
+GameObject* BallIcon(const std::string& name, GameObject* parent, plk::Vec2 pos, float size) {
+  GameObject* o = UiBuilder::Element(name, parent, pos, {size, size});
+  const float k = size / 80;  // drawn at 80 across
+  auto circle = [o, k](const char* n, plk::Vec2 p, float d, plk::Color c) {
+    plk::Image* img = UiBuilder::Panel(n, o, {p.x * k, p.y * k}, {d * k, d * k}, c);
+    img->shape = plk::UiShape::Circle;
+    img->raycastTarget = false;
+  };
+  circle("Rim", {0, 0}, 80, kInk);
+  circle("Body", {0, 0}, 68, {0.93f, 0.2f, 0.3f, 1});
+  circle("Shade", {5, -6}, 50, {0.78f, 0.1f, 0.2f, 1});
+  circle("Core", {-3, 3}, 44, {0.98f, 0.3f, 0.38f, 1});
+  circle("Shine", {-14, 15}, 20, {1, 1, 1, 0.9f});
+  return o;
+}
+
 GameObject* GiftBox(const std::string& name, GameObject* parent, plk::Vec2 pos, float size) {
   const plk::Color body{1.0f, 0.37f, 0.64f, 1}, lid{0.93f, 0.25f, 0.52f, 1}, ribbon = kGold;
   GameObject* o = UiBuilder::Element(name, parent, pos, {size, size});

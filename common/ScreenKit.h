@@ -58,6 +58,9 @@ plk::Image* Icon(const std::string& name, plk::GameObject* parent, const std::st
                  float size, plk::Color tint = kWhite);
 // A gift box built from shapes: body, lid, gold ribbon and bow, `size` across.
 plk::GameObject* GiftBox(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float size);
+// A red ball built from circles (an ink rim, its body, a shade, a shine), `size` across: what
+// stands beside a count of balls, as the coin stands beside gold.
+plk::GameObject* BallIcon(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float size);
 // A chunky pill button that sends `command`: lip below, face, caption, and an optional icon on
 // the left (the video marker on ad buttons).
 plk::GameObject* PillButton(const std::string& command, plk::GameObject* parent, plk::Vec2 pos, plk::Vec2 size,

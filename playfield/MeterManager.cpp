@@ -1,6 +1,7 @@
 #include "playfield/MeterManager.h"
 
 #include "common/CoreApi.h"
+#include "common/ScreenKit.h"
 #include "common/TweenOpts.h"
 #include "common/UiBuilder.h"
 #include "common/Util.h"
@@ -204,11 +205,6 @@ MeterManager* MeterManager::Build(GameObject& barObject) {
   m->scoreHolder = TopAnchored("ScoreHolder", &barObject, 300, {400, 150});
   m->scoreTxt = BoldLabel("ScoreText", m->scoreHolder, {0, 0}, {400, 150}, "0", 120);
   // A ball left of the count says what it counts (the gold has its coin): red, shaded, with a shine.
-  m->scoreBall = UiBuilder::Element("ScoreBall", m->scoreHolder, {-kScoreBallGap - 37, 0}, {80, 80});
-  Circle("Rim", m->scoreBall, {0, 0}, 80, kInk);
-  Circle("Body", m->scoreBall, {0, 0}, 68, {0.93f, 0.2f, 0.3f, 1});
-  Circle("Shade", m->scoreBall, {5, -6}, 50, {0.78f, 0.1f, 0.2f, 1});
-  Circle("Core", m->scoreBall, {-3, 3}, 44, {0.98f, 0.3f, 0.38f, 1});
-  Circle("Shine", m->scoreBall, {-14, 15}, 20, {1, 1, 1, 0.9f});
+  m->scoreBall = ScreenKit::BallIcon("ScoreBall", m->scoreHolder, {-kScoreBallGap - 37, 0}, 80);
   return m;
 }

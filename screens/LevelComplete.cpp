@@ -258,7 +258,8 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   lc->starBurst = K::StarBurst(root, {0, 560}, 520);
   lc->title0Txt = K::Title("Title0", root, {0, 700}, "LEVEL", K::kTitleSize);
   lc->title1Txt = K::Title("Title1", root, {0, 570}, "COMPLETE", K::kTitleSize * 0.9f, K::kGold);
-  lc->coinTxt = CoinText::Build("Score", root, {0, 410}, 84);
+  // The level's score: the balls its stages scored, with a ball beside it (the coins come below).
+  lc->coinTxt = CoinText::Build("Score", root, {0, 410}, 84, CoinText::Icon::Ball);
 
   GameObject* bar = UiBuilder::Element("BallLevelBar", root, {0, 250}, {820, 200});
   lc->ballLevelBar = bar;
