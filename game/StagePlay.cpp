@@ -79,7 +79,7 @@ plk::Json StagePlay::Summary() {
   for (const std::string& h : plk::Time::playHolds()) holds.push_back(h);
   j.Set("holds", std::move(holds));
   const std::vector<float>& ms = state.frameMs;
-  auto at = [&ms](double q) { return ms.empty() ? 0.0 : static_cast<double>(ms[static_cast<size_t>(q * (ms.size() - 1))]); };
+  auto at = [&](double q) { return ms.empty() ? 0.0 : static_cast<double>(ms[static_cast<size_t>(q * (ms.size() - 1))]); };
   j.Set("frameMedianMs", at(0.5));
   j.Set("frameP95Ms", at(0.95));
   j.Set("frameMaxMs", at(1.0));
