@@ -235,6 +235,7 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   if (m.items.empty()) out.lighting.shadowStrength = 0;
 
   for (const ParticleEmitter* e : m.emitters) e->AppendTo(out);
+  if (m.camera && !m.camera->drawsWorldTexts) m.texts.clear();
   for (const TextMesh* t : m.texts) {
     gfx::Font* font = t->font ? t->font : FontFor(t->face.file, t->face.faceIndex);
     if (!font || t->text.empty()) continue;
