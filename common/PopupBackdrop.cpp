@@ -21,10 +21,17 @@ PopupBackdrop::~PopupBackdrop() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-bool PopupBackdrop::AnyShown() {
+namespace {
+bool AnyShownWhere(bool coveringOnly) {
   const plk::Scene* scene = plk::Scene::Current();
   for (const PopupBackdrop* b : Live()) {
+    if (coveringOnly && !b->coversStage) continue;
     if (b->isActiveAndEnabled() && b->gameObject().scene() == scene) return true;
   }
   return false;
 }
+}  // namespace
+
+bool PopupBackdrop::AnyShown() { return AnyShownWhere(false); }
+
+bool PopupBackdrop::AnyCoveringShown() { return AnyShownWhere(true); }

@@ -7,6 +7,7 @@
 #include "analytics/TJ.h"
 #include "collection/BallMenu.h"
 #include "collection/BallsMenuBtn.h"
+#include "common/PopupBackdrop.h"
 #include "game/Core.h"
 #include "monetisation/Ads.h"
 #include "monetisation/GDPRManager.h"
@@ -142,6 +143,9 @@ bool Core::RewardScreenShown() const {
 }
 
 void Core::LateUpdate() {
+  // Under a popup's dim the stage's bright labels and "+1"s would read through: it hides them.
+  plk::Camera* camera = mainCamera ? mainCamera->GetComponent<plk::Camera>() : nullptr;
+  if (camera) camera->drawsWorldTexts = !PopupBackdrop::AnyCoveringShown() && !ConsentShown();
   if (!Shown(levelComplete) && !Shown(chestPopup) && !Shown(pickChestPopup)) return;
   if (meterManager && meterManager->gameObject().activeSelf()) meterManager->Toggle(false);
   if (ballsMenuBtn && ballsMenuBtn->gameObject().activeSelf()) ballsMenuBtn->Toggle(false);

@@ -60,7 +60,8 @@ constexpr float kSmallestBody = 24;
 GameObject* Screen(const char* name, GameObject* board, const Words& title, const Words& body,
                    float bodyHeight = 580, float largest = kBodySize) {
   GameObject* w = UiBuilder::Stretched(name, board);
-  Keyed(UiBuilder::Label("Title", w, {0, 495}, {820, 150}, title.english, 56, kInk), title);
+  // Centred a little above the body's top, so a title that wraps to two lines keeps clear of it.
+  Keyed(UiBuilder::Label("Title", w, {0, 510}, {820, 150}, title.english, 56, kInk), title);
   plk::Text* text = Keyed(UiBuilder::Label("Body", w, {0, 420 - bodyHeight / 2}, {800, bodyHeight}, body.english,
                                            largest, kSoftInk, plk::TextAlign::UpperCenter),
                           body);

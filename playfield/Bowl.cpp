@@ -201,7 +201,7 @@ Bowl* Bowl::Build(plk::Scene& scene) {
   b->coinTxt->outlineWidth = 0.075f;  // a crisp edge: a heavier one fills the digits' counters
 
   b->bowlPrice = scene.CreateObject("BowlPrice", root);
-  b->bowlPrice->SetLocalPosition({0, kModelHeight + 0.26f, -0.14f});
+  b->bowlPrice->SetLocalPosition({0, kModelHeight + 0.36f, -0.14f});  // clear of the rim and its heap
   plk::TextMesh* badge = b->bowlPrice->AddComponent<plk::TextMesh>("LEVEL BONUS", 0.07f);
   badge->color = {1, 1, 1, 1};
   badge->outlineColor = {0.1f, 0.35f, 0.7f, 1};

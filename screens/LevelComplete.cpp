@@ -8,6 +8,7 @@
 #include "common/CoreTuning.h"
 #include "common/KeyDisplay.h"
 #include "common/PopIn.h"
+#include "common/PopupBackdrop.h"
 #include "common/ScreenKit.h"
 #include "common/UiBuilder.h"
 #include "common/UiBurst.h"
@@ -254,7 +255,9 @@ LevelComplete* LevelComplete::Build(GameObject* canvas) {
   root->SetActive(false);
   LevelComplete* lc = root->AddComponent<LevelComplete>();
   // Light enough for the bowl's value and badge below to keep their colours.
-  K::Backdrop(root)->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.3f};
+  plk::Image* dim = K::Backdrop(root);
+  dim->color = {K::kDim.r, K::kDim.g, K::kDim.b, 0.3f};
+  dim->gameObject().GetComponent<PopupBackdrop>()->coversStage = false;
   lc->starBurst = K::StarBurst(root, {0, 560}, 520);
   lc->title0Txt = K::Title("Title0", root, {0, 700}, "LEVEL", K::kTitleSize);
   lc->title1Txt = K::Title("Title1", root, {0, 570}, "COMPLETE", K::kTitleSize * 0.9f, K::kGold);

@@ -19,6 +19,10 @@
 using plk::GameObject;
 namespace K = ScreenKit;
 
+namespace {
+constexpr float kRevealDim = 1;  // the new ball shows on its own
+}  // namespace
+
 void NewBallPopup::Open() {
   gameObject().SetActive(true);
   if (arrow) arrow->SetActive(false);
@@ -71,7 +75,9 @@ NewBallPopup* NewBallPopup::Build(GameObject* canvas) {
   root->SetActive(false);
   NewBallPopup* p = root->AddComponent<NewBallPopup>();
   root->AddComponent<PopIn>();  // the whoosh as it shows
-  K::Backdrop(root, K::kDimFull);
+  // Opaque: it opens over the chest room or the collection, whose own title and prize
+  // would read through a lighter dim round its title and ball.
+  K::Backdrop(root, kRevealDim);
   K::StarBurst(root, {0, 260}, 520);
   K::Title("Title", root, {0, 720}, "NEW BALL!", K::kTitleSize);
   p->picture = BallImage::Build("Ball", root, {0, 260}, 340);

@@ -14,6 +14,14 @@ class RemoveAdsBar : public plk::Component {
       if (f) f->SetActive(false);
   }
 
+  // The remove-ads strip on screen: the shown frame's, null while the bar or every frame is hidden.
+  plk::GameObject* ShownStrip() const {
+    if (!gameObject().activeInHierarchy()) return nullptr;
+    for (plk::GameObject* f : {phone, phoneOld, tablet, androidPhoneNew})
+      if (f && f->activeSelf()) return f->FindChild("Strip");
+    return nullptr;
+  }
+
   // The bar and its four frames under `canvas`, all hidden.
   static RemoveAdsBar* Build(plk::GameObject* canvas);
 };

@@ -14,8 +14,10 @@
 #include "platform/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/MaxOverlay.h"
+#include "screens/RemoveAdsBar.h"
 #include "screens/RemoveAdsPopup.h"
 
 using plk::GameObject;
@@ -23,6 +25,8 @@ namespace K = ScreenKit;
 
 namespace {
 constexpr float kLabelGap = 24;  // canvas units between a gate label's lower edge and the caption
+constexpr float kHandMinScale = 0.4f;  // the hand shrinks no further to fit above the remove-ads strip
+constexpr float kHandGap = 12;  // canvas units the hand's box keeps from the caption and the strip
 
 GameObject* ButtonBase() {
   return gv::core ? gv::core->BallsMenuButtonBase() : nullptr;
@@ -101,6 +105,7 @@ bool StartScreen::IsTopScreen() {
 // steering's limit; under a popup the board rests level.
 void StartScreen::LateUpdate() {
   if (hint) hint->SetActive(IsTopScreen());
+  PlaceHand();  // the remove-ads bar may have come or gone since the caption was placed
   const bool demo = hint && hint->activeInHierarchy() && pointer && pointer->activeSelf();
   const float share = demo ? pointer->localPosition().x / kHandSwing : 0;
   Lean(-0.5f * CoreTuning::Get().rotation_max * share);
@@ -115,8 +120,33 @@ void StartScreen::PlaceHint() {
     y = std::min(y, labelBottom - canvas->size().y / 2 - kLabelGap - halfHeight);
   }
   caption->SetLocalPosition({0, y, 0});
+  PlaceHand();
+}
+
+void StartScreen::PlaceHand() {
+  if (!caption || !pointer) return;
+  const float captionY = caption->localPosition().y;
+  const float ceiling = captionY - plk::RectTransform::Of(*caption).sizeDelta().y / 2 - kHandGap;
+  const float half = plk::RectTransform::Of(*pointer).sizeDelta().y / 2;
+  float centre = captionY - kHandBelow, scale = 1, floor = 0;
+  if (StripTop(floor)) {
+    floor += kHandGap;
+    scale = std::clamp((ceiling - floor) / (2 * half), kHandMinScale, 1.0f);
+    centre = std::max(centre, floor + half * scale);
+  }
   const plk::Vec3 p = pointer->localPosition();
-  pointer->SetLocalPosition({p.x, y - kHandBelow, p.z});
+  pointer->SetLocalPosition({p.x, centre, p.z});
+  K::SetScale(pointer, scale);
+}
+
+bool StartScreen::StripTop(float& top) const {
+  RemoveAdsBar* bar = gv::core ? gv::core->removeAdsBar : nullptr;
+  plk::GameObject* strip = bar ? bar->ShownStrip() : nullptr;
+  const plk::Canvas* canvas = gameObject().GetComponentInParent<plk::Canvas>();
+  if (!strip || !canvas) return false;
+  const float screenTop = plk::RectTransform::Of(*strip).worldBounds().yMax;
+  top = canvas->ScreenToCanvas({0, screenTop}).y - canvas->size().y / 2;
+  return true;
 }
 
 StartScreen* StartScreen::Build(GameObject* canvas) {
@@ -126,10 +156,11 @@ StartScreen* StartScreen::Build(GameObject* canvas) {
   s->hint = UiBuilder::Stretched("Hint", root);
   s->caption = &K::Title("Tap", s->hint, {0, kCaptionY}, "HOLD AND DRAG TO STEER", K::kHeadingSize * 0.8f)->gameObject();
   // The caption clears the stage's gate labels (PlaceHint); the hand drags sideways under it,
-  // where no stage has a gate; its fingertip presses on a soft glow.
-  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, kCaptionY - kHandBelow}, {200, 200});
-  plk::Image* glow = K::Icon("Glow", s->pointer, "", {-8, 80}, 90, {1, 1, 1, 0.3f});
+  // where no stage has a gate; its fingertip presses on a soft glow. The pointer's box is the
+  // drawn hand's, fingertip to cuff (the icon draws in 0.81 of its size, a little above centre).
+  s->pointer = UiBuilder::Element("Pointer", s->hint, {0, kCaptionY - kHandBelow}, {200, 150});
+  plk::Image* glow = K::Icon("Glow", s->pointer, "", {-8, 73}, 90, {1, 1, 1, 0.3f});
   glow->shape = plk::UiShape::Circle;
-  K::Icon("Hand", s->pointer, "handPointer", {0, 0}, 170);
+  K::Icon("Hand", s->pointer, "handPointer", {0, -9}, 170);
   return s;
 }

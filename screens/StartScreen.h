@@ -44,5 +44,10 @@ class StartScreen : public plk::Component {
   void Lean(float degrees);
   // Puts the caption (and the hand under it) clear below the lowest gate label of the stage.
   void PlaceHint();
+  // The hand drags kHandBelow under the caption; over the remove-ads strip it rises into the gap
+  // between the two, its box touching neither, and shrinks when the gap is shorter than its box.
+  void PlaceHand();
+  // The top edge of the remove-ads strip on screen, in this screen's canvas units from its centre.
+  bool StripTop(float& top) const;
   float lean_ = 0;  // degrees the hand leans the board now
 };

@@ -158,9 +158,11 @@ mkdir -p "$out"
 render_one() {
   local name=$1 size=$2 opts=$3 extra=()
   [[ " $opts " == *" --script "* ]] && extra+=(--windowed)
+  # The picture lands in docs/shots/ only from a run that passed: a failed script keeps the last good one.
   # shellcheck disable=SC2086
   if timeout 420 "$root/build/plinkra" --window "$size" --seed 1 --fresh --data-dir "$tmp/$name" \
-       --screenshot "$out/$name.png" "${extra[@]}" $opts >"$tmp/$name.out" 2>&1 && [ -s "$out/$name.png" ]; then
+       --screenshot "$tmp/$name.png" "${extra[@]}" $opts >"$tmp/$name.out" 2>&1 && [ -s "$tmp/$name.png" ]; then
+    mv "$tmp/$name.png" "$out/$name.png"
     echo "shots: $name ($size)"
   else
     echo "shots: $name FAILED; its output:" >&2

@@ -17,6 +17,8 @@ class Camera : public Component {
   // null when there is none.
   static Camera* main();
   bool isMain = false;
+  // Draws the world-space texts (TextMesh) of the scene; off, the frame leaves them out.
+  bool drawsWorldTexts = true;
 
   // Set by the RenderSystem from the drawable size each frame; 9:16 until a window says otherwise.
   static inline float aspect = 540.0f / 960.0f;

@@ -235,6 +235,7 @@ void RenderSystem::Build(Scene& scene, int w, int h, gfx::DrawList& out) {
   if (m.items.empty()) out.lighting.shadowStrength = 0;
 
   for (const ParticleEmitter* e : m.emitters) e->AppendTo(out);
+  if (m.camera && !m.camera->drawsWorldTexts) m.texts.clear();
   std::stable_sort(m.texts.begin(), m.texts.end(),
                    [](const TextMesh* a, const TextMesh* b) { return a->sortingOrder < b->sortingOrder; });
   for (const TextMesh* t : m.texts) {

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "playfield/Doubler.h"
 #include "playfield/World.h"
+#include "screens/RemoveAdsBar.h"
 #include "screens/StartScreen.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/OnScreen.h"
@@ -122,6 +123,26 @@ TEST_F(StartHandTest, TheCaptionClearsTheGoalLabelOnEveryFirstStage) {
   mouth->SetLocalPosition(mouth->localPosition() + plk::Vec3{0, 0, -0.2f});
   OpenStart(0);
   ExpectCaptionClearsLabels(*core_);
+}
+
+// On every phone and tablet shape the hand's box drags between the caption and the remove-ads
+// strip, overlapping neither.
+TEST_F(StartHandTest, TheHandDragsClearOfTheRemoveAdsStrip) {
+  const plk::Vec2 windows[] = {{540, 960}, {480, 854}, {900, 1200}, {1440, 2560}, {360, 800}};
+  for (const plk::Vec2 window : windows) {
+    SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+    Start(int(window.x), int(window.y));
+    Run(0.5);  // the consent popup shows once the game scene is up
+    core_->gdprManager->PlayBtn();
+    Run(2);
+    ASSERT_TRUE(HandShown());
+    plk::GameObject* strip = core_->removeAdsBar->ShownStrip();
+    ASSERT_NE(strip, nullptr);
+    const float onePixel = 1;
+    const plk::UiRect hand = plk::RectTransform::Of(*core_->startScreen->pointer).worldBounds();
+    EXPECT_GE(hand.yMin + onePixel, plk::RectTransform::Of(*strip).worldBounds().yMax);
+    EXPECT_LE(hand.yMax, plk::RectTransform::Of(*core_->startScreen->caption).worldBounds().yMin + onePixel);
+  }
 }
 
 }  // namespace

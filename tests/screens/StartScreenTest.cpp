@@ -5,9 +5,13 @@
 #include "monetisation/GDPRManager.h"
 #include "platform/Tween.h"
 #include "platform/audio/Sfx.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "screens/DoubleMultipliers.h"
+#include "screens/LevelComplete.h"
 #include "screens/MaxOverlay.h"
 #include "screens/NeedGoldPopup.h"
+#include "screens/OutOfBalls.h"
 #include "screens/Processing.h"
 #include "screens/RemoveAdsPopup.h"
 #include "screens/StartScreen.h"
@@ -81,6 +85,36 @@ TEST_F(StartScreenTest, TheSteeringHintHidesUnderEveryPopupAndReturnsWhenItClose
     c.close();
     Run(0.1);
     EXPECT_TRUE(s.hint->activeInHierarchy());
+  }
+}
+
+// A popup's dim over the stage hides the stage's world texts (gate labels, "+1"s), which would
+// read through it; the level-complete screen's light dim keeps the bowl's value on show.
+TEST_F(StartScreenTest, PopupsOverTheStageHideItsWorldTextsButTheLevelCompleteScreenKeepsThem) {
+  struct Case {
+    const char* label;
+    std::function<void()> open, close;
+    bool textsShown;
+  };
+  const Case cases[] = {
+      {"settings window", [&] { core_->ButtonClick("settings"); }, [&] { core_->ButtonClick("settings"); }, false},
+      {"out-of-balls popup", [&] { core_->outOfBalls->Open(); }, [&] { core_->outOfBalls->Close(); }, false},
+      {"double-gates offer", [&] { core_->doubleMultipliers->Open(); }, [&] { core_->doubleMultipliers->Close(); },
+       false},
+      {"consent options", [&] { core_->gdprManager->BeginOptions(); }, [&] { core_->gdprManager->Hide(); }, false},
+      {"level complete", [&] { core_->levelComplete->Open(); }, [&] { core_->levelComplete->Close(); }, true},
+  };
+  StartPlaying();
+  const plk::Camera* camera = core_->mainCamera->GetComponent<plk::Camera>();
+  ASSERT_NE(camera, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(0.1);
+    EXPECT_TRUE(camera->drawsWorldTexts);
+    c.open();
+    Run(0.1);
+    EXPECT_EQ(camera->drawsWorldTexts, c.textsShown);
+    c.close();
   }
 }
 

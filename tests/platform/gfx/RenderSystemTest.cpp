@@ -188,6 +188,11 @@ TEST_F(RenderSystemTest, EmittersTextsAndLightReachTheList) {
     EXPECT_EQ(list.Texts()[0].text, "2x");
     EXPECT_NEAR(list.Texts()[0].height, 0.2f, 1e-6f);  // with the object's scale
     EXPECT_NEAR(list.Texts()[0].position.y, 1, 1e-6f);
+    Camera* camera = scene().CreateObject("Camera")->AddComponent<Camera>();
+    camera->drawsWorldTexts = false;
+    Build();
+    EXPECT_TRUE(list.Texts().empty()) << "a camera that draws no world texts";
+    camera->gameObject().SetActive(false);
     // Texts of a lower sorting order draw first, under the others, wherever they are in the scene.
     scene().CreateObject("Score")->AddComponent<TextMesh>("+1")->sortingOrder = -1;
     scene().CreateObject("Later")->AddComponent<TextMesh>("5x");
