@@ -15,6 +15,7 @@ Component::~Component() {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (on && owner_) owner_->MarkFrameLoud();
   if (!owner_ || !owner_->scene() || !owner_->activeInHierarchy()) return;
   if (on) {
     owner_->scene()->ActivateComponent(this);

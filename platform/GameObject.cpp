@@ -29,6 +29,7 @@ void GameObject::SetActive(bool on) {
   bool was = activeInHierarchy();
   activeSelf_ = on;
   ActivityChanged();
+  if (on) MarkFrameLoud();
   PropagateActivation(was);
 }
 
@@ -58,6 +59,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  MarkFrameLoud();
   if (scene_ && activeInHierarchy()) scene_->ActivateComponent(raw);
 }
 
@@ -95,6 +97,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   assert(self && "SetParent on an object no scene or parent owns");
   parent_ = newParent;
   ActivityChanged();
+  MarkFrameLoud();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
     if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);

@@ -134,11 +134,17 @@ class GameObject : public Object {
   void Touch();
   void SetSceneRecursive(Scene* s);
   void PropagateActivation(bool wasActive);
+  // Something under this object may have a reaction for the frame to call again: it and every
+  // ancestor are walked at the next frame (see Scene::CollectFrame).
+  void MarkFrameLoud() {
+    for (GameObject* o = this; o; o = o->parent_) o->frameQuiet_ = false;
+  }
 
   std::string name_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   bool playClock_ = false;
+  bool frameQuiet_ = false;  // the frame's last walk found nothing to call in this subtree
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

@@ -39,6 +39,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     roots_.push_back(std::move(object));
   }
   raw->Touch();
+  raw->MarkFrameLoud();
   if (raw->activeInHierarchy()) raw->PropagateActivation(false);
   return raw;
 }
@@ -145,16 +146,30 @@ GameObject* Scene::Find(const std::string& name) const {
   return nullptr;
 }
 
-void Scene::CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld, bool frameOnly) {
+void Scene::CollectActive(GameObject* o, std::vector<Component*>& out) {
   if (!o->activeSelf_ || o->destroyPending_) return;
-  if (skipHeld && o->playClock_) return;  // held play: the stage's reactions stand still
+  for (auto& c : o->components_)
+    if (c->enabled_ && !c->destroyPending_) out.push_back(c.get());
+  for (auto& ch : o->children_) CollectActive(ch.get(), out);
+}
+
+// The frame's walk: the components to start, update or late-update. A started component with
+// neither an Update nor a LateUpdate of its own is passed by, and so is a whole subtree the last
+// walk found nothing in, until something in it changes (a component added or enabled, an object
+// shown, added or moved: GameObject::MarkFrameLoud). Returns whether the subtree is walked again.
+bool Scene::CollectFrame(GameObject* o, std::vector<Component*>& out, bool skipHeld) {
+  if (o->frameQuiet_ || !o->activeSelf_ || o->destroyPending_) return false;
+  if (skipHeld && o->playClock_) return true;  // held play: the stage's reactions stand still
+  bool loud = false;
   for (auto& c : o->components_) {
     if (!c->enabled_ || c->destroyPending_) continue;
-    // The frame skips a started component with neither an Update nor a LateUpdate of its own.
-    if (frameOnly && c->started_ && c->Lacks(Component::kUpdate) && c->Lacks(Component::kLateUpdate)) continue;
+    if (c->started_ && c->Lacks(Component::kUpdate) && c->Lacks(Component::kLateUpdate)) continue;
     out.push_back(c.get());
+    loud = true;
   }
-  for (auto& ch : o->children_) CollectActive(ch.get(), out, skipHeld, frameOnly);
+  for (auto& ch : o->children_) loud = CollectFrame(ch.get(), out, skipHeld) || loud;
+  o->frameQuiet_ = !loud;
+  return loud;
 }
 
 void Scene::ForEachActive(const std::function<void(Component*)>& fn) {
@@ -206,7 +221,7 @@ void Scene::Tick(double dt) {
   // Start for components that have not started, then Update.
   scratch_.clear();
   const bool playHeld = Time::playHeld();
-  for (auto& r : roots_) CollectActive(r.get(), scratch_, playHeld, true);
+  for (auto& r : roots_) CollectFrame(r.get(), scratch_, playHeld);
   std::vector<Component*> list;
   list.swap(scratch_);
   for (Component* c : list)

@@ -59,7 +59,8 @@ class Scene {
 
  private:
   friend class GameObject;
-  void CollectActive(GameObject* o, std::vector<Component*>& out, bool skipHeld = false, bool frameOnly = false);
+  void CollectActive(GameObject* o, std::vector<Component*>& out);
+  bool CollectFrame(GameObject* o, std::vector<Component*>& out, bool skipHeld);
   void FlushDestroyed();
   void DestroyNow(GameObject* o);
   void DetachRoot(GameObject* o, std::unique_ptr<GameObject>* out);

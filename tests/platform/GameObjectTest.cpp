@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <functional>
+
 #include "tests/platform/SceneFixture.h"
 
 namespace plk {
@@ -162,6 +164,62 @@ TEST_F(GameObjectTest, FrameReactionsReachWhatHasThem) {
   EXPECT_EQ(counts.starts, 4);
   EXPECT_EQ(counts.updates, 5);
   EXPECT_EQ(counts.lates, 4);
+}
+
+// A subtree the frame found nothing to call in is passed by until something in it changes: each
+// way a reaction can arrive in such a subtree reaches the frame at once.
+TEST_F(GameObjectTest, AQuietSubtreeWakesForWhateverArrivesInIt) {
+  struct Ticker : Component {
+    int* n = nullptr;
+    void Update() override { ++*n; }
+  };
+  struct Plain : Component {};
+  GameObject* root = scene().CreateObject("root");
+  GameObject* mid = scene().CreateObject("mid", root);
+  GameObject* leaf = scene().CreateObject("leaf", mid);
+  for (GameObject* o : {root, mid, leaf}) o->AddComponent<Plain>();
+  GameObject* elsewhere = scene().CreateObject("elsewhere");
+  int ticks = 0;
+  auto ticker = [&ticks](GameObject* o) {
+    Ticker* t = o->AddComponent<Ticker>();
+    t->n = &ticks;
+    return t;
+  };
+  Frames(3);  // the subtree is quiet now
+  struct Case {
+    const char* label;
+    std::function<void()> arrive;
+  };
+  const Case cases[] = {
+      {"a component added deep inside", [&] { ticker(leaf); }},
+      {"an object created inside", [&] { ticker(scene().CreateObject("new", leaf)); }},
+      {"an object moved in from elsewhere", [&] { ticker(scene().CreateObject("mover", elsewhere))->gameObject().SetParent(leaf); }},
+      {"a component switched on inside", [&] {
+         Ticker* t = ticker(leaf);
+         t->SetEnabled(false);
+         Frames(3);
+         t->SetEnabled(true);
+       }},
+      {"an object shown again inside", [&] {
+         GameObject* hidden = scene().CreateObject("hidden", mid);
+         hidden->SetActive(false);
+         ticker(hidden);
+         Frames(3);
+         hidden->SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.arrive();
+    ticks = 0;
+    Frames(2);
+    EXPECT_EQ(ticks, 2);
+    // Back to quiet: the newcomers are switched off again.
+    std::vector<Ticker*> all;
+    root->GetComponentsInChildren<Ticker>(all);
+    for (Ticker* t : all) t->SetEnabled(false);
+    Frames(3);
+  }
 }
 
 TEST_F(GameObjectTest, ComponentLookupInParentAndChildren) {
