@@ -75,13 +75,45 @@ void Mixer::MixStereo(float* out, int frames) {
       v.position += v.step;
     }
   }
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [&](const Voice& v) { return v.position + 1 >= double(sounds_[size_t(v.id)].size()); }),
-                voices_.end());
+  AdvanceVoices(0);
   MixMusic(out, frames);
   const float master = muted_ ? 0.0f : volume_;
   // Soft limiter: transparent for quiet sums, never past the ceiling.
   for (int i = 0; i < 2 * frames; ++i) out[i] = kCeiling * std::tanh(out[i] * master / kCeiling);
+}
+
+// Steps the voices over `frames` output samples as MixStereo does, position by position, so that
+// each ends on the same sample; then drops the ended ones.
+void Mixer::AdvanceVoices(int frames) {
+  for (Voice& v : voices_) {
+    const size_t size = sounds_[size_t(v.id)].size();
+    for (int i = 0; i < frames; ++i) {
+      if (size_t(v.position) + 1 >= size) {
+        v.position = double(size);
+        break;
+      }
+      v.position += v.step;
+    }
+  }
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                               [&](const Voice& v) { return v.position + 1 >= double(sounds_[size_t(v.id)].size()); }),
+                voices_.end());
+}
+
+void Mixer::Advance(int frames) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!renderMusic_) {
+      if (paused_) return;
+      clock_ += uint64_t(frames);
+      AdvanceVoices(frames);
+      MixMusic(nullptr, frames);
+      return;
+    }
+  }
+  // A rendered loop keeps its own phase: it has to be synthesised to move on.
+  advanceScratch_.resize(size_t(2 * frames));
+  MixStereo(advanceScratch_.data(), frames);
 }
 
 // In short blocks, so a fade takes its time whatever the size of the caller's buffer.
@@ -90,7 +122,7 @@ void Mixer::MixMusic(float* out, int frames) {
   for (int at = 0; at < frames; at += kBlock) {
     const int n = std::min(kBlock, frames - at);
     const float step = float(n) / (kMusicFadeSeconds * float(rate_));
-    float* block = out + 2 * at;
+    float* block = out ? out + 2 * at : nullptr;
     if (music_) {
       const float to = std::min(1.0f, musicIn_ + step);
       if (renderMusic_) music_->Render(block, n, musicIn_ * kMusicGain, to * kMusicGain);

@@ -30,6 +30,9 @@ class Mixer {
   void MixStereo(float* out, int frames);
   // The same folded to mono.
   void Mix(float* out, int frames);
+  // Moves on by `frames` as MixStereo does, writing nothing: the voices end, and so the limits
+  // of Play decide, exactly as with the samples mixed. Music that is rendered is mixed and dropped.
+  void Advance(int frames);
 
   // Crossfades to another loop (None fades out); asking for the loop already playing does nothing.
   void SetMusic(MusicId id);
@@ -55,7 +58,8 @@ class Mixer {
   static Limit LimitFor(SoundId id);
 
  private:
-  void MixMusic(float* out, int frames);  // under the lock
+  void MixMusic(float* out, int frames);  // under the lock; `out` may be null when not rendered
+  void AdvanceVoices(int frames);          // under the lock
   struct Voice {
     SoundId id;
     double position;  // in source samples
@@ -77,6 +81,7 @@ class Mixer {
   MusicId musicId_ = MusicId::None;
   float musicIn_ = 0, musicOut_ = 0;  // the two loops' fade gains, 0..1
   bool renderMusic_ = true;
+  std::vector<float> advanceScratch_;  // Advance's output while music is rendered
   std::vector<float> mono_;
 };
 

@@ -20,7 +20,6 @@ struct State {
   // The silent output: the same mixer and limits, pulled along the game clock instead of a device.
   std::unique_ptr<audio::Mixer> silent;
   double silentClock = 0;
-  std::vector<float> scratch;
   std::vector<Sfx::PlayRecord> history;
 };
 
@@ -44,8 +43,7 @@ void CatchUpSilent() {
   s.silentClock = now;
   int frames = int(elapsed * s.silent->SampleRate());
   if (frames <= 0) return;
-  s.scratch.resize(size_t(frames));
-  s.silent->Mix(s.scratch.data(), frames);
+  s.silent->Advance(frames);
 }
 
 void SetPausedAll(bool paused) {

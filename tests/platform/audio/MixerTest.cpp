@@ -199,3 +199,37 @@ TEST(Mixer, PanPlacesASoundAndMuteAndPauseSilenceTheMusic) {
   m.SetPaused(false);
   EXPECT_GT(Peak(StereoFor(m, 1)), 0);
 }
+
+// The headless game's silent output moves its mixer on without synthesising a sample; its
+// voices must end on the same samples, so that it lets through exactly the plays a mixer that
+// mixes does, pitches, pauses and the music's fades included.
+TEST(Mixer, AdvancingWithoutSamplesLetsThroughWhatMixingDoes) {
+  Mixer mixed(24000), advanced(24000);
+  for (Mixer* m : {&mixed, &advanced}) {
+    m->SetMusicRendered(false);
+    m->SetMusic(MusicId::Play);
+  }
+  std::vector<float> out;
+  uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  int differ = 0, accepted = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const int frames = int(next() % 900);  // 0 to 37 ms between requests
+    out.resize(size_t(frames));
+    mixed.Mix(out.data(), frames);
+    advanced.Advance(frames);
+    const SoundId id = SoundId(next() % kSoundCount);
+    const float pitch = 0.5f + float(next() % 1000) / 500.0f;
+    const bool a = mixed.Play(id, 1, pitch), b = advanced.Play(id, 1, pitch);
+    differ += a != b;
+    accepted += a;
+    if (i == 1000 || i == 2000) {
+      for (Mixer* m : {&mixed, &advanced}) m->SetPaused(i == 1000);
+      for (Mixer* m : {&mixed, &advanced}) m->SetMusic(i == 1000 ? MusicId::Boss : MusicId::None);
+    }
+    ASSERT_EQ(mixed.ActiveVoices(), advanced.ActiveVoices()) << "request " << i;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(accepted, 300) << "the run exercises the limits, not only refusals";
+  EXPECT_EQ(mixed.Music(), advanced.Music());
+}
