@@ -87,6 +87,14 @@ void Mixer::MixStereo(float* out, int frames) {
 void Mixer::AdvanceVoices(int frames) {
   for (Voice& v : voices_) {
     const size_t size = sounds_[size_t(v.id)].size();
+    // A voice that cannot reach its end in these frames moves on in one sum. It is the same sum to
+    // the bit: its place is a whole number of steps from 0, and with a step of at least 1/256 and
+    // a sound under 2^20 samples every partial sum is exact in a double.
+    if (frames > 0 && v.step >= 1.0f / 256 && size < (size_t(1) << 20) &&
+        v.position + double(frames - 1) * double(v.step) + 1 < double(size)) {
+      v.position += double(frames) * double(v.step);
+      continue;
+    }
     for (int i = 0; i < frames; ++i) {
       if (size_t(v.position) + 1 >= size) {
         v.position = double(size);
