@@ -63,8 +63,8 @@ class TextFitTest : public GameTest {
 
 // Every text the screens are built with, shown or not, in each of the eight languages: its
 // glyphs stay inside its box (a long word shrinks the type rather than run over a button's end or
-// a card's edge) and clear of the icon on its button, with a gap.
-TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEveryLanguage) {
+// a card's edge) without shrinking to a smudge, and clear of the icon on its button, with a gap.
+TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxLegibleAndClearOfItsIconInEveryLanguage) {
   const char* const languages[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
   for (const char* code : languages) {
     SCOPED_TRACE(code);
@@ -82,6 +82,11 @@ TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEv
         const std::string what = PathOf(t->gameObject()) + ": \"" + t->text + "\"";
         EXPECT_LE(need.x, box.x + 1) << what;
         EXPECT_LE(need.y, box.y + 1) << what;
+        // Shrinking keeps a long word inside its box, but a caption that loses more than two
+        // fifths of its size and ends under the smallest size a screen sets (the ad badge's 24)
+        // reads as a smudge: the Russian skip caption did on its narrow pill.
+        const float drawn = t->FittedSize();
+        EXPECT_TRUE(drawn >= 0.6f * t->fontSize || drawn >= 24) << what << " drawn at " << drawn;
         if (const plk::GameObject* button = t->gameObject().parent()) {
           for (const auto& icon : button->children()) {
             if ((icon->name() != "Icon" && icon->name() != "Badge") || !icon->GetComponent<plk::Image>()) continue;
