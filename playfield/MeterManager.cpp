@@ -175,7 +175,10 @@ MeterManager* MeterManager::Build(GameObject& barObject) {
   m->bossSign = sign;
   Pill("SignPill", sign, {0, 0}, {230, 64}, kBossRed);
   Skull(sign, {-78, 0}, 50);
-  BoldLabel("SignText", sign, {22, 0}, {160, 56}, "NEXT", 38);
+  // Keyed apart from the buttons' NEXT: the sign says what comes, the buttons move on, and some
+  // languages word the two differently. Its box ends short of the skull (to -53), so a long word
+  // shrinks rather than run into it.
+  ScreenKit::Keyed(BoldLabel("SignText", sign, {22, 0}, {140, 56}, "NEXT", 38), "NEXT_UP", "NEXT");
   sign->SetActive(false);
 
   GameObject* gold = UiBuilder::Element("Gold", top, {-kEnd + 60, -118}, {250, 70});
