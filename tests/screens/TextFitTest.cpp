@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
 #include "platform/FileIO.h"
 #include "platform/gfx/Font.h"
 #include "platform/render/RenderSystem.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMeasure.h"
+#include "screens/NeedGoldPopup.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -102,6 +105,23 @@ TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxLegibleAndClearOfItsI
     }
     EXPECT_GT(checked, 60);
   }
+}
+
+// The need-gold popup opens over the collection, whose section dots show through its dim: the
+// Close link keeps half its own height clear of them and of the card above it.
+TEST_F(TextFitTest, NeedGoldCloseLinkStandsClearOfTheCardAndTheCollectionsDots) {
+  Start();
+  Run(0.1);
+  core_->ballMenu->gameObject().SetActive(true);
+  core_->needGold->Open();
+  Run(2);  // the link has sprung in
+  const plk::UiRect ink = InkBounds(*core_->needGold->closeBtn->GetComponentInChildren<plk::Text>(true));
+  const float gap = (ink.yMax - ink.yMin) * 0.5f;
+  auto apart = [&ink](const plk::UiRect& r) { return std::max(r.yMin - ink.yMax, ink.yMin - r.yMax); };
+  std::vector<plk::GameObject*> others{core_->needGold->gameObject().FindDeep("Card")};
+  for (const plk::Image* dot : core_->ballMenu->menuDots) others.push_back(&dot->gameObject());
+  ASSERT_EQ(others.size(), 5u);
+  for (plk::GameObject* o : others) EXPECT_GE(apart(plk::RectTransform::Of(*o).worldBounds()), gap) << o->name();
 }
 
 }  // namespace
