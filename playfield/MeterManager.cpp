@@ -38,7 +38,13 @@ void MeterManager::UpdateMeter(bool bounceTxt) {
   const World& world = *gv::core->world.Get();
   if (levelBar) levelBar->SetActive(!world.isBoss);
   if (bossDisplay) bossDisplay->SetActive(world.isBoss);
-  if (bossSign) bossSign->SetActive(gv::isBossNext());
+  if (bossSign) {
+    const bool show = gv::isBossNext();
+    // Keyed as it shows, as the bowl's badge is, and apart from the buttons' NEXT: the sign says
+    // what comes, the buttons move on, and some languages word the two differently.
+    if (show && !bossSign->activeSelf()) ScreenKit::Keyed(bossSignTxt, "NEXT_UP", "NEXT");
+    bossSign->SetActive(show);
+  }
   const SaveData* save = pd::saveData.get();
   const int64_t level = save ? save->currentLevel : 0;
   if (preLevel) preLevel->text = std::to_string(level + 1);
@@ -175,7 +181,8 @@ MeterManager* MeterManager::Build(GameObject& barObject) {
   m->bossSign = sign;
   Pill("SignPill", sign, {0, 0}, {230, 64}, kBossRed);
   Skull(sign, {-78, 0}, 50);
-  BoldLabel("SignText", sign, {22, 0}, {160, 56}, "NEXT", 38);
+  // The box ends short of the skull (to -53), so a long word shrinks rather than run into it.
+  m->bossSignTxt = BoldLabel("SignText", sign, {22, 0}, {140, 56}, "NEXT", 38);
   sign->SetActive(false);
 
   GameObject* gold = UiBuilder::Element("Gold", top, {-kEnd + 60, -118}, {250, 70});

@@ -31,6 +31,7 @@ class MeterManager : public plk::Component {
   plk::GameObject* bossDisplay = nullptr;
   plk::GameObject* levelBar = nullptr;
   plk::GameObject* bossSign = nullptr;
+  plk::Text* bossSignTxt = nullptr;
   plk::GameObject* largeMeter = nullptr;
   plk::Text* coinTxt = nullptr;  // the player's gold, beside the coin icon
   plk::GameObject* scoreHolder = nullptr;

@@ -32,7 +32,9 @@ void DebugMenu::RegisterResources() {
 
 void DebugMenu::BuildFrame(plk::GameObject* menu) {
   namespace K = ScreenKit;
-  K::Backdrop(menu, K::kDimFull);
+  // Opaque: the bottom buttons stand where the remove-ads bar does, and a piece of it seen
+  // between them would read as a third button.
+  K::Backdrop(menu, 1.0f);
   K::Title("StagesTitle", menu, {0, kStartY + 115}, "STAGES", K::kBodySize);
   // Under the boss rows and above the banner strip (the bottom 150 units), where a press reaches them.
   K::PillButton("debugBalls", menu, {-235, -735}, {420, 120}, "ALL BALLS", K::kGo, K::kGoDark);

@@ -39,13 +39,14 @@ NeedGoldPopup* NeedGoldPopup::Build(GameObject* canvas) {
   root->SetActive(false);
   NeedGoldPopup* p = root->AddComponent<NeedGoldPopup>();
   K::Backdrop(root);
-  GameObject* card = K::Card("Card", root, {0, 40}, {860, 900});
+  GameObject* card = K::Card("Card", root, {0, 90}, {860, 900});
   K::Title("Title", card, {0, 380}, "NEED MORE GOLD", K::kHeadingSize * 0.9f);
   K::Icon("Coins", card, "coin", {0, 140}, 260);
   p->getGoldAmtTxt = CoinText::Build("Amount", card, {0, -60}, 80);
   p->getGoldBtn = K::PillButton("ballMenuReward", card, {0, -250}, {640, 180}, "GET GOLD", K::kGo, K::kGoDark, "video");
-  // Below the card, between the collection's section dots (down to -541) and its buy buttons (from -600).
-  p->closeBtn = K::TextButton("closeNeedGold", root, {0, -572}, "Close");
+  // Midway between the card (down to -360) and the collection's section dots (from -499) that
+  // show through the backdrop, clear of both.
+  p->closeBtn = K::TextButton("closeNeedGold", root, {0, -430}, "Close");
   return p;
 }
 

@@ -32,8 +32,15 @@ SkipLevelBtn* SkipLevelBtn::Build(plk::GameObject* canvas) {
   root->SetActive(false);
   SkipLevelBtn* s = root->AddComponent<SkipLevelBtn>();
   s->skipContent = UiBuilder::Element("SkipContent", root, {0, 0}, {310, 250});
-  // The video marker rides on the button's left, as on every ad button.
-  K::PillButton("skipLevel", s->skipContent, {0, -30}, {300, 130}, "SKIP", K::kGold, K::kGoldDark, "video");
+  // The pill cannot grow towards the remove-ads bar, and at 300 across a marker inside it would
+  // leave a long word (the Russian one) a third of the face: the video marker rides as a tag on
+  // the upper-left rim instead, and the caption has the whole face.
+  plk::GameObject* b = K::PillButton("skipLevel", s->skipContent, {0, -30}, {300, 130}, "SKIP", K::kGold, K::kGoldDark);
+  const plk::Vec2 tagAt{-118, 78};
+  plk::Image* tag = UiBuilder::Panel("Badge", b, tagAt, {84, 84}, K::kWhite);
+  tag->shape = plk::UiShape::Circle;
+  tag->raycastTarget = false;
+  K::Icon("Icon", b, "video", tagAt, 64);
   return s;
 }
 

@@ -43,6 +43,9 @@ ROWS = [
     ("BOSS", "BOSS", "BOSS", "BOSS", "JEFE", "БОСС", "首领", "ボス", "보스"),
     ("DEFEATED", "DEFEATED", "VAINCU", "BESIEGT", "DERROTADO", "ПОВЕРЖЕН", "已击败", "撃破", "격파"),
     ("NEXT", "NEXT", "SUIVANT", "WEITER", "SIGUIENTE", "ДАЛЕЕ", "下一关", "次へ", "다음"),
+    # The HUD's sign that a boss level comes next. NEXT above is the button that moves on; its
+    # English is the same, so the sign is keyed in code (an English match takes the first row)
+    ("NEXT_UP", "NEXT", "SUIVANT", "NÄCHSTES", "SIGUIENTE", "ДАЛЕЕ", "下一关", "次へ", "다음"),
     ("NEXT_GIFT", "NEXT GIFT", "PROCHAIN CADEAU", "NÄCHSTES GESCHENK", "PRÓXIMO REGALO", "СЛЕДУЮЩИЙ ПОДАРОК", "下一个礼物", "次のプレゼント", "다음 선물"),
     ("TRIPLE_COINS", "x3 COINS", "PIÈCES x3", "MÜNZEN x3", "MONEDAS x3", "МОНЕТЫ x3", "金币x3", "コイン3倍", "코인 3배"),
     ("OPEN_CHESTS", "OPEN CHESTS", "OUVRIR LES COFFRES", "TRUHEN ÖFFNEN", "ABRIR COFRES", "ОТКРЫТЬ СУНДУКИ", "打开宝箱", "宝箱を開ける", "상자 열기"),

@@ -9,6 +9,7 @@
 #include "collection/MenuBlock.h"
 #include "common/BallType.h"
 #include "common/BallTypes.h"
+#include "common/FBRef.h"
 #include "common/gv.h"
 #include "common/pd.h"
 #include "localisation/Fonts.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "playfield/Bowl.h"
 #include "playfield/LockCool.h"
+#include "playfield/MeterManager.h"
 #include "screens/NewBallPopup.h"
 #include "tests/game/GameFixture.h"
 
@@ -142,5 +144,21 @@ TEST_F(GameTest, SectionNamesOfTheCollectionAndTheNewBallPopupFollowTheLanguage)
     EXPECT_EQ(popup.nameTxt->text, c.english) << "switched while the popup shows";
     popup.Close();
   }
+}
+// The HUD's boss-next sign shares its English with the buttons that move on, but not its German:
+// it keeps its own entry through a language switch, shown or not at the time.
+TEST_F(GameTest, TheBossNextSignReadsItsOwnWordNotTheMoveOnButtons) {
+  StartAndAccept();
+  pd::saveData->bossLevelCounter = static_cast<int32_t>(gv::tuning->boss_frequency) - 1;
+  ASSERT_TRUE(gv::isBossNext());
+  gv::SetLanguage("de");
+  MeterManager& meter = *core_->meterManager;
+  meter.UpdateMeter(false);
+  ASSERT_TRUE(meter.bossSign->activeSelf());
+  EXPECT_EQ(meter.bossSignTxt->text, "NÄCHSTES");
+  gv::SetLanguage("eng");
+  EXPECT_EQ(meter.bossSignTxt->text, "NEXT");
+  gv::SetLanguage("de");
+  EXPECT_EQ(meter.bossSignTxt->text, "NÄCHSTES");
 }
 }  // namespace

@@ -54,7 +54,7 @@ TEST(StringTables, EnglishHoldsTheScreensOwnTexts) {
       {"^CHESTS", "CHESTS"},                   {"^NICE", "NICE!"},                 {"^COOL", "COOL!"},
       {"^WOW", "WOW!"},                        {"^GREAT", "GREAT!"},               {"^YAY", "YAY!"},
       {"^AMAZING", "AMAZING!"},                {"^PROCESSING", "Processing..."},
-      {"^LEVEL_BONUS", "LEVEL BONUS"},         {"^EXTRA_BALL_SIGN", "EXTRA BALL"},
+      {"^LEVEL_BONUS", "LEVEL BONUS"},         {"^EXTRA_BALL_SIGN", "EXTRA BALL"}, {"^NEXT_UP", "NEXT"},
       {"^CONSENT_PERSONALISED_ON", "See ads tailored by your interests"},
       {"^CONSENT_PERSONALISED_OFF", "Don't see ads personalised by your interests"},
       {"^CONSENT_WELCOME_TITLE", "Welcome to Plinkra!"},
@@ -66,6 +66,17 @@ TEST(StringTables, EnglishHoldsTheScreensOwnTexts) {
     auto found = english.find(key);
     ASSERT_NE(found, english.end());
     EXPECT_EQ(found->second, text);
+  }
+}
+
+// Texts on screen together that mean different things never share a word: the skip-level pill
+// and the HUD's sign that a boss comes next (German once said WEITER on both).
+TEST(StringTables, TextsShownTogetherReadApartInEveryLanguage) {
+  const std::pair<const char*, const char*> together[] = {{"^SKIP", "^NEXT_UP"}};
+  for (const char* code : kLanguages) {
+    SCOPED_TRACE(code);
+    std::map<std::string, std::string> table = LoadTable(code);
+    for (const auto& [a, b] : together) EXPECT_NE(table[a], table[b]) << a << " and " << b;
   }
 }
 

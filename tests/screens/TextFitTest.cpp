@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "collection/BallMenu.h"
 #include "platform/FileIO.h"
 #include "platform/gfx/Font.h"
 #include "platform/render/RenderSystem.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMeasure.h"
+#include "screens/NeedGoldPopup.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -63,8 +66,8 @@ class TextFitTest : public GameTest {
 
 // Every text the screens are built with, shown or not, in each of the eight languages: its
 // glyphs stay inside its box (a long word shrinks the type rather than run over a button's end or
-// a card's edge) and clear of the icon on its button, with a gap.
-TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEveryLanguage) {
+// a card's edge) without shrinking to a smudge, and clear of the icon on its button, with a gap.
+TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxLegibleAndClearOfItsIconInEveryLanguage) {
   const char* const languages[] = {"eng", "fr", "de", "es", "ru", "zh", "ja", "ko"};
   for (const char* code : languages) {
     SCOPED_TRACE(code);
@@ -82,6 +85,11 @@ TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEv
         const std::string what = PathOf(t->gameObject()) + ": \"" + t->text + "\"";
         EXPECT_LE(need.x, box.x + 1) << what;
         EXPECT_LE(need.y, box.y + 1) << what;
+        // Shrinking keeps a long word inside its box, but a caption that loses more than two
+        // fifths of its size and ends under the smallest size a screen sets (the ad badge's 24)
+        // reads as a smudge: the Russian skip caption did on its narrow pill.
+        const float drawn = t->FittedSize();
+        EXPECT_TRUE(drawn >= 0.6f * t->fontSize || drawn >= 24) << what << " drawn at " << drawn;
         if (const plk::GameObject* button = t->gameObject().parent()) {
           for (const auto& icon : button->children()) {
             if ((icon->name() != "Icon" && icon->name() != "Badge") || !icon->GetComponent<plk::Image>()) continue;
@@ -97,6 +105,23 @@ TEST_F(TextFitTest, EveryTextOfEveryScreenStaysInsideItsBoxAndClearOfItsIconInEv
     }
     EXPECT_GT(checked, 60);
   }
+}
+
+// The need-gold popup opens over the collection, whose section dots show through its dim: the
+// Close link keeps half its own height clear of them and of the card above it.
+TEST_F(TextFitTest, NeedGoldCloseLinkStandsClearOfTheCardAndTheCollectionsDots) {
+  Start();
+  Run(0.1);
+  core_->ballMenu->gameObject().SetActive(true);
+  core_->needGold->Open();
+  Run(2);  // the link has sprung in
+  const plk::UiRect ink = InkBounds(*core_->needGold->closeBtn->GetComponentInChildren<plk::Text>(true));
+  const float gap = (ink.yMax - ink.yMin) * 0.5f;
+  auto apart = [&ink](const plk::UiRect& r) { return std::max(r.yMin - ink.yMax, ink.yMin - r.yMax); };
+  std::vector<plk::GameObject*> others{core_->needGold->gameObject().FindDeep("Card")};
+  for (const plk::Image* dot : core_->ballMenu->menuDots) others.push_back(&dot->gameObject());
+  ASSERT_EQ(others.size(), 5u);
+  for (plk::GameObject* o : others) EXPECT_GE(apart(plk::RectTransform::Of(*o).worldBounds()), gap) << o->name();
 }
 
 }  // namespace
