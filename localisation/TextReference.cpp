@@ -15,10 +15,17 @@ void TextReference::Update(const std::string& newKey, const std::string& newNum)
   num = newNum;
 }
 
-void TextReference::ApplySpacing(const std::string& activeLanguage) const {
+void TextReference::ApplySpacing(const std::string& activeLanguage) {
   plk::TextTarget* text = reference.Get();
   if (text == nullptr) return;
   bool english = activeLanguage == "eng";
   text->SetCharacterSpacing(english ? charSpacing : 0);
   text->SetLineSpacing(english ? lineSpacing : 0);
+  const bool cjk = activeLanguage == "zh" || activeLanguage == "ja" || activeLanguage == "ko";
+  const float scale = cjk ? kCjkCaptionScale : 1.0f;
+  // Relative to the size set now, so a size the screen changed since is kept.
+  if (const float size = text->CaptionSize(); size > 0 && scale != captionScale) {
+    text->SetCaptionSize(size / captionScale * scale);
+    captionScale = scale;
+  }
 }

@@ -14,10 +14,16 @@ class TextReference {
   std::string num;
   float charSpacing = 0;
   float lineSpacing = 0;
+  // How much larger than designed the caption is set now (1 until a CJK language scales it).
+  float captionScale = 1;
 
   bool Refers(const plk::TextTarget* text) const { return reference.Refers(text); }
   bool Alive() const { return reference.Get() != nullptr; }
   void Update(const std::string& newKey, const std::string& newNum);
-  // Designed spacing in English; every other language renders with none.
-  void ApplySpacing(const std::string& activeLanguage) const;
+  // Designed spacing in English; every other language renders with none. A one-line caption in
+  // Chinese, Japanese or Korean is set kCjkCaptionScale larger: the CJK face's glyphs take less of
+  // its line than the Latin face's capitals and their strokes are finer, so at the same size a
+  // badge's "次へ" read small and thin beside "NEXT". Shrinking to fit still keeps it in its box.
+  void ApplySpacing(const std::string& activeLanguage);
+  static constexpr float kCjkCaptionScale = 1.3f;
 };

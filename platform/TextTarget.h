@@ -29,6 +29,10 @@ class TextTarget {
   virtual float LineSpacing() const = 0;
   virtual void SetCharacterSpacing(float spacing) = 0;
   virtual void SetLineSpacing(float spacing) = 0;
+  // The size a one-line caption is set at, which the service may scale per script; 0 (and
+  // SetCaptionSize ignored) for wrapped running text and for targets without a size of their own.
+  virtual float CaptionSize() const { return 0; }
+  virtual void SetCaptionSize(float /*size*/) {}
 
   // Expires when this text is destroyed, so anyone holding it can tell.
   std::weak_ptr<void> Life() const { return life_; }

@@ -43,7 +43,8 @@ NeedGoldPopup* NeedGoldPopup::Build(GameObject* canvas) {
   K::Title("Title", card, {0, 380}, "NEED MORE GOLD", K::kHeadingSize * 0.9f);
   K::Icon("Coins", card, "coin", {0, 140}, 260);
   p->getGoldAmtTxt = CoinText::Build("Amount", card, {0, -60}, 80);
-  p->getGoldBtn = K::PillButton("ballMenuReward", card, {0, -250}, {640, 180}, "GET GOLD", K::kGo, K::kGoDark, "video");
+  // Nearly the card's width (its pulse stays inside it), so "ПОЛУЧИТЬ ЗОЛОТО" keeps most of its size.
+  p->getGoldBtn = K::PillButton("ballMenuReward", card, {0, -250}, {760, 180}, "GET GOLD", K::kGo, K::kGoDark, "video");
   // Midway between the card (down to -360) and the collection's section dots (from -499) that
   // show through the backdrop, clear of both.
   p->closeBtn = K::TextButton("closeNeedGold", root, {0, -430}, "Close");

@@ -28,7 +28,8 @@ RemoveAdsBar* RemoveAdsBar::Build(plk::GameObject* canvas) {
   RemoveAdsBar* bar = root->AddComponent<RemoveAdsBar>();
   bar->phone = Frame("phone", root, 180, 460, 110);
   bar->phoneOld = Frame("phoneOld", root, 170, 440, 104);
-  bar->tablet = Frame("tablet", root, 150, 400, 96);
+  // The tablet's dish leaves room either side: a wider strip keeps "WERBUNG ENTFERNEN" near its size.
+  bar->tablet = Frame("tablet", root, 150, 520, 96);
   bar->androidPhoneNew = Frame("androidPhoneNew", root, 200, 480, 116);
   root->SetActive(false);
   return bar;

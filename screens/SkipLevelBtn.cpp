@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayControls.h"
 
@@ -41,6 +42,9 @@ SkipLevelBtn* SkipLevelBtn::Build(plk::GameObject* canvas) {
   tag->shape = plk::UiShape::Circle;
   tag->raycastTarget = false;
   K::Icon("Icon", b, "video", tagAt, 64);
+  // The caption's box ends under the tag, so a script set larger (the CJK captions) stays clear of it.
+  plk::RectTransform& caption = plk::RectTransform::Of(b->GetComponentInChildren<plk::Text>(true)->gameObject());
+  caption.SetSizeDelta({caption.sizeDelta().x, 56});
   return s;
 }
 

@@ -35,6 +35,10 @@ class Text : public Graphic, public TextTarget {
   float LineSpacing() const override { return lineSpacing; }
   void SetCharacterSpacing(float s) override { characterSpacing = s; }
   void SetLineSpacing(float s) override { lineSpacing = s; }
+  float CaptionSize() const override { return wordWrap ? 0 : fontSize; }
+  void SetCaptionSize(float s) override {
+    if (!wordWrap) fontSize = s;
+  }
 
   // Width and height the text needs on one line per paragraph, in canvas units, by the installed
   // measurement.

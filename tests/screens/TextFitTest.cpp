@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "collection/BallMenu.h"
+#include "common/FBRef.h"
+#include "common/gv.h"
+#include "common/pd.h"
+#include "localisation/TextReference.h"
+#include "playfield/MeterManager.h"
 #include "platform/FileIO.h"
 #include "platform/gfx/Font.h"
 #include "platform/render/RenderSystem.h"
@@ -122,6 +127,59 @@ TEST_F(TextFitTest, NeedGoldCloseLinkStandsClearOfTheCardAndTheCollectionsDots) 
   for (const plk::Image* dot : core_->ballMenu->menuDots) others.push_back(&dot->gameObject());
   ASSERT_EQ(others.size(), 5u);
   for (plk::GameObject* o : others) EXPECT_GE(apart(plk::RectTransform::Of(*o).worldBounds()), gap) << o->name();
+}
+
+// The CJK face's ideographs take less of its line than the Latin face's capitals, so a one-line
+// caption in Chinese, Japanese or Korean is set larger (the boss-next sign's "次へ" read small
+// beside "NEXT"); wrapped running text keeps its size, and English gets the designed size back.
+TEST_F(TextFitTest, CjkCaptionsAreSetLargerAndRunningTextIsNot) {
+  StartAndAccept();
+  pd::saveData->bossLevelCounter = static_cast<int32_t>(gv::tuning->boss_frequency) - 1;
+  MeterManager& meter = *core_->meterManager;
+  meter.UpdateMeter(false);
+  ASSERT_TRUE(meter.bossSign->activeSelf());
+  const plk::Text& sign = *meter.bossSignTxt;
+  const float designed = sign.fontSize;
+  std::vector<plk::Text*> wrapped;
+  for (const auto& root : scene_->roots()) root->GetComponentsInChildren(wrapped, true);
+  std::erase_if(wrapped, [](const plk::Text* t) { return !t->wordWrap; });
+  ASSERT_FALSE(wrapped.empty());
+  std::vector<float> running;
+  for (const plk::Text* t : wrapped) running.push_back(t->fontSize);
+  for (const char* code : {"zh", "ja", "ko", "eng", "ja", "de"}) {
+    SCOPED_TRACE(code);
+    gv::SetLanguage(code);
+    const bool cjk = std::string(code) == "zh" || std::string(code) == "ja" || std::string(code) == "ko";
+    EXPECT_FLOAT_EQ(sign.fontSize, cjk ? designed * TextReference::kCjkCaptionScale : designed);
+    for (size_t i = 0; i < wrapped.size(); ++i) EXPECT_EQ(wrapped[i]->fontSize, running[i]) << PathOf(wrapped[i]->gameObject());
+  }
+}
+
+// Long captions keep most of their size where their button has been given the room: Russian
+// "ПОЛУЧИТЬ ЗОЛОТО" on the need-gold popup's wide button, German "WERBUNG ENTFERNEN" on the
+// tablet's remove-ads strip.
+TEST_F(TextFitTest, LongCaptionsKeepMostOfTheirSizeOnTheirWideButtons) {
+  struct Case {
+    const char* language;
+    const char* button;  // the caption's path, from the canvas
+  };
+  const Case cases[] = {{"ru", "GameCanvas/NeedGoldPopup/Card/ballMenuReward/Caption"},
+                        {"de", "GameCanvas/RemoveAdsBar/tablet/Strip/removeAds/Caption"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Start();
+    gv::SetLanguage(c.language);
+    Run(0.1);
+    const plk::Text* caption = nullptr;
+    for (const auto& root : scene_->roots()) {
+      std::vector<plk::Text*> texts;
+      root->GetComponentsInChildren(texts, true);
+      for (const plk::Text* t : texts)
+        if (PathOf(t->gameObject()) == c.button) caption = t;
+    }
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(caption->FittedSize(), 0.7f * caption->fontSize) << caption->text;
+  }
 }
 
 }  // namespace
