@@ -149,11 +149,11 @@ void Localizer::SetReference(plk::TextTarget* textRef, const std::string& key, c
   for (TextReference& known : TextReferences) {
     if (!known.Refers(textRef)) continue;
     known.Update(key, num);
-    known.ApplySpacing(language);
+    known.ApplyLanguage(language);
     return;
   }
   TextReferences.emplace_back(textRef, key, num);
-  TextReferences.back().ApplySpacing(language);
+  TextReferences.back().ApplyLanguage(language);
 }
 
 void Localizer::UpdateReferences() {

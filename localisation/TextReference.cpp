@@ -3,6 +3,8 @@
 #include <cassert>
 #include <utility>
 
+#include "localisation/Fonts.h"
+
 TextReference::TextReference(plk::TextTarget* text, std::string key, std::string num)
     : reference(text), key(std::move(key)), num(std::move(num)) {
   assert(text != nullptr && "a text reference needs a text");
@@ -15,13 +17,14 @@ void TextReference::Update(const std::string& newKey, const std::string& newNum)
   num = newNum;
 }
 
-void TextReference::ApplySpacing(const std::string& activeLanguage) {
+void TextReference::ApplyLanguage(const std::string& activeLanguage) {
   plk::TextTarget* text = reference.Get();
   if (text == nullptr) return;
   bool english = activeLanguage == "eng";
   text->SetCharacterSpacing(english ? charSpacing : 0);
   text->SetLineSpacing(english ? lineSpacing : 0);
-  const bool cjk = activeLanguage == "zh" || activeLanguage == "ja" || activeLanguage == "ko";
+  // The languages set in the CJK face are the ones its captions are scaled for.
+  const bool cjk = Fonts::ForLanguage(activeLanguage) != Fonts::Base;
   const float scale = cjk ? kCjkCaptionScale : 1.0f;
   // Relative to the size set now, so a size the screen changed since is kept.
   if (const float size = text->CaptionSize(); size > 0 && scale != captionScale) {

@@ -24,6 +24,6 @@ class TextReference {
   // Chinese, Japanese or Korean is set kCjkCaptionScale larger: the CJK face's glyphs take less of
   // its line than the Latin face's capitals and their strokes are finer, so at the same size a
   // badge's "次へ" read small and thin beside "NEXT". Shrinking to fit still keeps it in its box.
-  void ApplySpacing(const std::string& activeLanguage);
+  void ApplyLanguage(const std::string& activeLanguage);
   static constexpr float kCjkCaptionScale = 1.3f;
 };
