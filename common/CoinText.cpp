@@ -28,7 +28,8 @@ void CoinText::SetAmt(int32_t amt) {
 CoinText* CoinText::Build(const std::string& name, plk::GameObject* parent, plk::Vec2 pos, float height, Icon icon) {
   plk::GameObject* o = UiBuilder::Element(name, parent, pos, {height * 8, height * 1.3f});
   CoinText* c = o->AddComponent<CoinText>();
-  if (icon == Icon::Ball) {
+  const bool balls = icon == Icon::Ball;
+  if (balls) {
     c->coin = ScreenKit::BallIcon("Ball", o, {0, 0}, height * 1.1f);
   } else {
     plk::Image* image = UiBuilder::Panel("Coin", o, {0, 0}, {height * 1.1f, height * 1.1f}, {1, 1, 1, 1});
@@ -37,7 +38,6 @@ CoinText* CoinText::Build(const std::string& name, plk::GameObject* parent, plk:
     c->coin = &image->gameObject();
   }
   // Gold in gold and brown; a count of balls in the stage score's white and ink.
-  const bool balls = icon == Icon::Ball;
   c->txt = UiBuilder::Label("Amount", o, {0, 0}, {height * 6, height * 1.3f}, "0", height,
                             balls ? ScreenKit::kWhite : kGoldText);
   c->txt->outlineColor = balls ? ScreenKit::kInk : kOutline;
